@@ -1,0 +1,49 @@
+// File: engine/dictionary_buffer.h
+// The word list: every known word, sorted in unsigned byte order, as one text of newline +
+// word entries ending in a zero byte. The program owns one, `mainWordList`, created at
+// start-up and released at shutdown; the matchers, the tracker, the candidate list, the
+// dictionary files and the editor all work on it.
+#pragma once
+
+#include <cstdint>
+
+namespace qm {
+
+struct PrefixMatcher;
+
+constexpr int kTextCapacity = 60000;     // bytes of `text`
+constexpr int kMaxTextLength = 59999;    // the zero byte at textLength stays inside text
+constexpr int16_t kWordLengthLimit = 60;
+constexpr int16_t kDefaultPopupItemLimit = 5;
+
+struct DictionaryBuffer {
+  int16_t wordLengthLimit;   // 60, never changed
+  int16_t popupItemLimit;    // most entries the popup shows
+  uint16_t textLength;       // bytes of text in use, the terminating zero not counted
+  char text[kTextCapacity];  // "\nword\nword...\0"
+};
+
+// Returns a new, empty list (limits 60 and 5, all text bytes zero), or nullptr when the
+// memory cannot be had.
+DictionaryBuffer* createDictionaryBuffer();
+void releaseDictionaryBuffer(DictionaryBuffer* list);
+
+// Zeroes all text bytes and textLength; the two limits keep their values.
+void clear(DictionaryBuffer* list);
+
+int16_t getPopupItemLimit(const DictionaryBuffer* list);
+void setPopupItemLimit(DictionaryBuffer* list, int16_t limit);
+
+// Inserts `word` at its sorted place unless it is shorter than minWordLength, a listed word
+// begins with it, or it does not fit (the first refusal of the run shows the buffer-full
+// message). `matcher` is freshly reset or was fed the word's leading characters over this
+// list; its search state is the starting point and its matchOffset changes.
+void insertWord(DictionaryBuffer* list, const char* word, PrefixMatcher* matcher);
+
+extern DictionaryBuffer* mainWordList;
+extern int16_t bufferFullReported;
+
+void createMainWordList();   // mainWordList = create; programmingWindowsMerged = 0
+void releaseMainWordList();  // release when not null, set null; programmingWindowsMerged = 0
+
+}  // namespace qm
