@@ -46,4 +46,7 @@ extern int16_t bufferFullReported;
 void createMainWordList();   // mainWordList = create; programmingWindowsMerged = 0
 void releaseMainWordList();  // release when not null, set null; programmingWindowsMerged = 0
 
+// Releases mainWordList and clears bufferFullReported, as at program start.
+void resetDictionaryBufferState();
+
 }  // namespace qm
