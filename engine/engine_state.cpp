@@ -1,0 +1,13 @@
+#include "engine/engine_state.h"
+
+#include "engine/dictionary_buffer.h"
+#include "engine/prefix_matcher.h"
+
+namespace qm {
+
+void resetEngineState() {
+  resetDictionaryBufferState();
+  resetPrefixMatcherState();
+}
+
+}  // namespace qm
