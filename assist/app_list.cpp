@@ -1,0 +1,78 @@
+// The application registry's list operations and its file, quillmat.hap.
+#include "assist/app_list.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace qm {
+
+AppList appList;
+
+void resetAppListState() { appList = AppList{}; }
+
+void addEntry(AppList* list, const AppEntry& entry) {
+  if (list->appCount >= kAppListCapacity) return;
+  list->entries[list->appCount] = entry;
+  // The title is limited to its 24 bytes even when the caller forgot the NUL.
+  list->entries[list->appCount].title[kAppTitleLimit] = '\0';
+  ++list->appCount;
+}
+
+void removeEntry(AppList* list, int16_t index) {
+  if (index < 0 || index >= list->appCount) return;
+  for (int16_t i = index; i + 1 < list->appCount; ++i) list->entries[i] = list->entries[i + 1];
+  --list->appCount;
+  list->entries[list->appCount] = AppEntry{};
+}
+
+void entryTitle(const AppList* list, int16_t index, char* out) {
+  out[0] = '\0';
+  if (index < 0 || index >= list->appCount) return;
+  std::memcpy(out, list->entries[index].title, kAppTitleSize);
+}
+
+int16_t matchesTitle(const AppList* list, const char* windowTitle, int16_t depth) {
+  for (int16_t i = 0; i < list->appCount; ++i) {
+    const AppEntry& entry = list->entries[i];
+    if (entry.depth != depth) continue;
+    // strncmp stops at the window title's NUL, so a shorter window title never matches.
+    const size_t n = std::strlen(entry.title);
+    if (std::strncmp(windowTitle, entry.title, n) == 0) return 1;
+  }
+  return 0;
+}
+
+void loadAppList(AppList* list, const char* path) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return;
+  unsigned char record[kAppRecordSize];
+  while (std::fread(record, 1, kAppRecordSize, file) == kAppRecordSize) {
+    AppEntry entry{};
+    // Bytes after the title's NUL mean nothing; only the title itself is kept, and a title
+    // that fills all 24 bytes loses its last one to the NUL.
+    size_t length = 0;
+    while (length < kAppTitleLimit && record[length] != '\0') ++length;
+    std::memcpy(entry.title, record, length);
+    entry.depth = static_cast<int16_t>(record[24] | (record[25] << 8));
+    addEntry(list, entry);
+  }
+  std::fclose(file);
+}
+
+void saveAppList(const AppList* list, const char* path) {
+  std::FILE* file = std::fopen(path, "wb");
+  if (file == nullptr) return;
+  for (int16_t i = 0; i < list->appCount; ++i) {
+    const AppEntry& entry = list->entries[i];
+    unsigned char record[kAppRecordSize] = {};
+    const size_t length = strnlen(entry.title, kAppTitleLimit);
+    std::memcpy(record, entry.title, length);
+    const uint16_t depth = static_cast<uint16_t>(entry.depth);
+    record[24] = static_cast<unsigned char>(depth & 0xFF);
+    record[25] = static_cast<unsigned char>(depth >> 8);
+    if (std::fwrite(record, 1, kAppRecordSize, file) != kAppRecordSize) break;
+  }
+  std::fclose(file);
+}
+
+}  // namespace qm

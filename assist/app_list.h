@@ -1,0 +1,61 @@
+// File: assist/app_list.h
+// The registry of set-up applications: title prefixes and focus depths, stored in
+// quillmat.hap as 26-byte records. The program owns one list, `appList`, filled once at
+// start-up by loadAppList and changed by the Setup and Un-Setup commands of the main window.
+#pragma once
+
+#include <cstdint>
+
+namespace qm {
+
+constexpr int kAppTitleSize = 24;     // title bytes in an entry, the NUL included
+constexpr int kAppTitleLimit = 23;    // longest title an entry holds
+constexpr int kAppListCapacity = 23;  // entries the list holds
+constexpr int kAppRecordSize = 26;    // bytes of one record in quillmat.hap
+
+// One set-up application: the beginning of its top-level window's title and the depth of
+// the focus window below that top-level window.
+struct AppEntry {
+  char title[kAppTitleSize];  // NUL-terminated; compared case-sensitively
+  int16_t depth;              // GetParent steps from the focus window to its top level
+};
+static_assert(sizeof(AppEntry) == kAppRecordSize, "an entry is one quillmat.hap record");
+
+struct AppList {
+  int16_t appCount = 0;  // 0 to kAppListCapacity, entries in the order they were added
+  AppEntry entries[kAppListCapacity] = {};
+};
+
+// Appends a copy of `entry` unless the list is full; a full list is left as it is. The same
+// title and depth may be set up twice.
+void addEntry(AppList* list, const AppEntry& entry);
+
+// Removes entry `index`, keeping the order of the others; an index outside the list changes
+// nothing.
+void removeEntry(AppList* list, int16_t index);
+
+// Copies entry `index`'s title into `out` (room for kAppTitleSize bytes); `out` is empty for
+// an index outside the list.
+void entryTitle(const AppList* list, int16_t index, char* out);
+
+// Returns 1 when some entry's title is a prefix of `windowTitle` (byte for byte, case
+// counting) and its depth equals `depth`, else 0. An empty title matches every window at its
+// depth.
+int16_t matchesTitle(const AppList* list, const char* windowTitle, int16_t depth);
+
+// Appends the records of the file at `path` to the list (records past the capacity are
+// dropped, a short last record is ignored). A file that cannot be opened leaves the list as
+// it is; nothing is reported. A title without a NUL in its 24 bytes is cut to 23 characters.
+void loadAppList(AppList* list, const char* path);
+
+// Replaces the file at `path` with the list's records: each title, zeros after its NUL, and
+// the depth in little-endian order. A file that cannot be created is skipped silently.
+void saveAppList(const AppList* list, const char* path);
+
+// The program's list.
+extern AppList appList;
+
+// Empties the program's list, as at program start.
+void resetAppListState();
+
+}  // namespace qm
