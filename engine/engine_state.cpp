@@ -1,5 +1,6 @@
 #include "engine/engine_state.h"
 
+#include "engine/candidate_list.h"
 #include "engine/dictionary_buffer.h"
 #include "engine/prefix_matcher.h"
 
@@ -8,6 +9,7 @@ namespace qm {
 void resetEngineState() {
   resetDictionaryBufferState();
   resetPrefixMatcherState();
+  resetCandidateListState();
 }
 
 }  // namespace qm

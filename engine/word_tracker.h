@@ -1,0 +1,37 @@
+// File: engine/word_tracker.h
+// The word tracker: turns the key events of an assisted application into the state of the two
+// program-wide matchers, and learns finished words into mainWordList. It keeps no state of its
+// own; the current word is exactMatcher's key. The keyboard hook calls `trackKey`, then
+// `popupWanted`.
+#pragma once
+
+#include <cstdint>
+
+namespace qm {
+
+// Event codes handed over by the keyboard hook.
+constexpr int16_t CharEvent = 403;    // value: the key's character (Enter as 10)
+constexpr int16_t EscapeEvent = 0;    // Escape: the word goes on
+constexpr int16_t OtherKeyEvent = 8;  // any key without a character of 1 to 127
+// Values of a CharEvent that are not characters.
+constexpr int16_t DeleteChar = -1;
+constexpr int16_t BackspaceChar = -2;
+
+// Handles one key press: a word character extends the word (up to 59 characters; the 60th in
+// a row ends the word and is dropped), Backspace drops the last character and rebuilds both
+// matchers, Delete, a zero character and Escape change nothing, and everything else ends the
+// word. Every event code other than CharEvent and EscapeEvent counts as OtherKeyEvent.
+void trackKey(int16_t event, int16_t value);
+
+// True when some listed word begins with the typed prefix (in either case of its first letter
+// while Ignore Lead Char. Case is on) and more than popupThreshold - 1 characters are typed.
+bool popupWanted();
+
+// Ends the current word: learns it when it has at least minWordLength characters (unless a
+// listed word begins with it), then resets both matchers.
+void endWord();
+
+// A to Z become a to z; a to z become A to Z; every other byte stays as it is.
+char flipCase(char c);
+
+}  // namespace qm
