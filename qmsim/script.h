@@ -1,0 +1,63 @@
+// File: qmsim/script.h
+// A scenario script as parsed: its commands in order, each with the line it came from. The
+// parser (script_parser.h) builds a Script; the runner (script_runner.h) plays it against the
+// program on the simulated desktop. Plain values, owned by whoever holds the Script.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace qmsim {
+
+enum class Op {
+  // set-up, before or after start
+  Screen, File, Dict, Window, Focus, Caret, Start,
+  // input while the program runs
+  Type, Key, Down, Up, Menu, Choose, Answer, Dialog, Close,
+  // expectations
+  ExpectText, ExpectPopup, ExpectNoPopup, ExpectCorner, ExpectMessage, ExpectNoMessage,
+  ExpectStatus, ExpectWords, ExpectFile, ExpectNoFile, ExpectDict, ExpectCaption,
+};
+
+// Whether the command is an expectation, which counts once in the closing line.
+bool isExpectation(Op op);
+
+// A key combination: the modifiers go down in order, the key goes down and up, the
+// modifiers go up in reverse order. Codes are virtual keys.
+struct KeyCombo {
+  std::vector<uint8_t> modifiers;
+  uint8_t key = 0;
+};
+
+enum class AnswerKind { Ok, Yes, No, Cancel };
+
+struct DialogAction {
+  enum class Kind { Set, Check, Uncheck, Click, Select, DblClick };
+  Kind kind = Kind::Click;
+  int control = 0;   // control id in the dialog template
+  std::string text;  // Set: the new edit text; Select, DblClick: the list entry
+};
+
+struct Command {
+  Op op = Op::Start;
+  int line = 0;                      // 1-based line of the script
+  std::string name;                  // window ID, file NAME, dialog NAME
+  std::string text;                  // the command's STRING
+  std::vector<std::string> strings;  // WORDs of dict and words, items of popup
+  std::string parent;                // window ... parent ID (empty: none)
+  int x = 0, y = 0;                  // window at, caret; screen W H
+  int number = 0;                    // menu N, choose N
+  bool right = false;                // expect corner right
+  AnswerKind answer = AnswerKind::Ok;
+  std::vector<KeyCombo> combos;      // key COMBO...; down/up use combos[0].key
+  std::vector<DialogAction> actions; // dialog NAME ACTION...
+};
+
+struct Script {
+  std::string path;                 // as named on the command line, for messages
+  std::vector<Command> commands;
+  std::vector<std::string> errors;  // "SCRIPT:LINE: ..." for every line that did not parse
+};
+
+}  // namespace qmsim
