@@ -1,0 +1,58 @@
+#include "shell/data_file_path.h"
+
+#include <cstring>
+
+namespace qm {
+
+char programDirectory[kPathBufferSize] = {};
+int16_t programDirectoryLength = 0;
+
+namespace {
+
+bool isSeparator(char c) { return c == '/' || c == '\\'; }
+
+// The platform fills an 80-byte buffer, so a path of 79 characters may have been cut.
+constexpr size_t kPossiblyCutLength = kPathLimit - 1;
+
+}  // namespace
+
+void setProgramDirectory(const char* programFile) {
+  resetDataFilePathState();
+  if (programFile == nullptr) return;
+  size_t length = std::strlen(programFile);
+  if (length == 0 || length >= kPossiblyCutLength) return;
+
+  // Drive and directory run to the last separator; a drive alone ("C:") is kept as well.
+  size_t keep = 0;
+  for (size_t i = 0; i < length; ++i) {
+    if (isSeparator(programFile[i])) keep = i + 1;
+  }
+  if (keep == 0 && length >= 2 && programFile[1] == ':') keep = 2;
+  if (keep == 0) return;
+
+  bool needsSeparator = !isSeparator(programFile[keep - 1]);
+  size_t total = keep + (needsSeparator ? 1 : 0);
+  if (total + kDataFileNameLimit > static_cast<size_t>(kPathLimit)) return;
+
+  std::memcpy(programDirectory, programFile, keep);
+  if (needsSeparator) programDirectory[keep] = '/';
+  programDirectory[total] = '\0';
+  programDirectoryLength = static_cast<int16_t>(total);
+}
+
+const char* dataFilePath(const char* name) {
+  programDirectory[programDirectoryLength] = '\0';
+  size_t room = static_cast<size_t>(kPathLimit - programDirectoryLength);
+  size_t length = std::strlen(name);
+  if (length > room) length = room;
+  std::memcpy(programDirectory + programDirectoryLength, name, length);
+  programDirectory[programDirectoryLength + length] = '\0';
+  return programDirectory;
+}
+
+void resetDataFilePathState() {
+  std::memset(programDirectory, 0, sizeof programDirectory);
+  programDirectoryLength = 0;
+}
+
+}  // namespace qm
