@@ -1,0 +1,198 @@
+#include "engine/word_tracker.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/active_settings.h"
+#include "engine/prefix_matcher.h"
+#include "tests/engine/engine_fixture.h"
+
+namespace qm::test {
+namespace {
+
+using Words = std::vector<std::string>;
+
+class EngineWordTracker : public EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    setWords({"Banana", "apple", "apricot"});
+  }
+  void type(const std::string& s) {
+    for (char c : s) trackKey(CharEvent, static_cast<unsigned char>(c));
+  }
+  std::string typed() const { return exactMatcher.key + 1; }
+};
+
+TEST_F(EngineWordTracker, PopupWantedFromTheSecondCharacter) {
+  type("a");
+  EXPECT_EQ(exactMatcher.found, 1);
+  EXPECT_EQ(exactMatcher.keyLength, 2);
+  EXPECT_FALSE(popupWanted());
+  type("p");
+  EXPECT_TRUE(popupWanted());
+}
+
+TEST_F(EngineWordTracker, LeadCharacterCase) {
+  struct Case {
+    const char* name;
+    int16_t leadCharCase;
+    const char* typed;
+    int16_t exactFound;
+    int16_t flippedFound;
+    bool wanted;
+  };
+  const Case cases[] = {
+      {"ignore case on, Ap finds apple", 0, "Ap", 0, 1, true},
+      {"ignore case on, ba finds Banana", 0, "ba", 0, 1, true},
+      {"ignore case on, ap finds apple both ways", 0, "ap", 1, 0, true},
+      {"ignore case off, Ap finds nothing", 1, "Ap", 0, 0, false},
+      {"ignore case off, ba finds nothing", 1, "ba", 0, 0, false},
+      {"digit first: nothing to flip", 0, "9a", 0, 0, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    leadCharCase = c.leadCharCase;
+    trackKey(CharEvent, ' ');
+    type(c.typed);
+    EXPECT_EQ(exactMatcher.found, c.exactFound);
+    EXPECT_EQ(flippedMatcher.found, c.flippedFound);
+    EXPECT_EQ(popupWanted(), c.wanted);
+    if (c.leadCharCase != 0) {
+      EXPECT_TRUE(isEmpty(&flippedMatcher));
+    }
+  }
+}
+
+TEST_F(EngineWordTracker, FlippedMatcherFlipsOnlyTheFirstCharacter) {
+  leadCharCase = 0;
+  type("aP");
+  EXPECT_STREQ(flippedMatcher.key, "\nAP");
+}
+
+TEST_F(EngineWordTracker, BackspaceRebuildsBothMatchers) {
+  leadCharCase = 0;
+  type("apx");
+  EXPECT_EQ(exactMatcher.found, 0);
+  trackKey(CharEvent, BackspaceChar);
+  EXPECT_EQ(typed(), "ap");
+  EXPECT_EQ(exactMatcher.found, 1);
+  EXPECT_EQ(exactMatcher.matchOffset, 7);  // apple
+  EXPECT_STREQ(flippedMatcher.key, "\nAp");
+  EXPECT_TRUE(popupWanted());
+  trackKey(CharEvent, BackspaceChar);
+  trackKey(CharEvent, BackspaceChar);
+  EXPECT_TRUE(isEmpty(&exactMatcher));
+  trackKey(CharEvent, BackspaceChar);  // nothing typed: stays empty, no earlier word comes back
+  EXPECT_TRUE(isEmpty(&exactMatcher));
+  EXPECT_EQ(exactMatcher.key[0], '\n');
+  EXPECT_TRUE(isEmpty(&flippedMatcher));
+  EXPECT_FALSE(popupWanted());
+}
+
+TEST_F(EngineWordTracker, WhatEndsAWord) {
+  struct Case {
+    const char* name;
+    int16_t event;
+    int16_t value;
+    bool ends;
+  };
+  const Case cases[] = {
+      {"blank", CharEvent, ' ', true},
+      {"Enter", CharEvent, 10, true},
+      {"Tab", CharEvent, 9, true},
+      {"hyphen", CharEvent, '-', true},
+      {"apostrophe", CharEvent, '\'', true},
+      {"character above 127", OtherKeyEvent, 0, true},
+      {"arrow key", OtherKeyEvent, 0, true},
+      {"unknown event code", 77, 'a', true},
+      {"Escape", EscapeEvent, 27, false},
+      {"Delete", CharEvent, DeleteChar, false},
+      {"character 0", CharEvent, 0, false},
+      {"underscore", CharEvent, '_', false},
+      {"digit", CharEvent, '7', false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setWords({"Banana", "apple", "apricot"});
+    resetPrefixMatcherState();
+    type("internation");
+    trackKey(c.event, c.value);
+    if (c.ends) {
+      EXPECT_TRUE(isEmpty(&exactMatcher));
+      EXPECT_EQ(words(), (Words{"Banana", "apple", "apricot", "internation"}));
+    } else {
+      EXPECT_EQ(typed().substr(0, 11), "internation");
+      EXPECT_EQ(words().size(), 3u);
+    }
+  }
+}
+
+TEST_F(EngineWordTracker, LearnsLongEnoughWordsOnly) {
+  struct Case {
+    const char* name;
+    int16_t minWordLength;
+    const char* typed;
+    bool learned;
+  };
+  const Case cases[] = {
+      {"8 letters, minimum 9", 9, "abcdefgh", false},
+      {"9 letters, minimum 9", 9, "abcdefghi", true},
+      {"covered by a listed word", 3, "apric", false},
+      {"listed word is a prefix of it", 3, "apricots", true},
+      {"kept in its case", 3, "APPLE", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    setWords({"Banana", "apple", "apricot"});
+    minWordLength = c.minWordLength;
+    type(c.typed);
+    trackKey(CharEvent, ' ');
+    Words w = words();
+    bool present = false;
+    for (const std::string& x : w) present = present || x == c.typed;
+    EXPECT_EQ(present, c.learned);
+    EXPECT_EQ(w.size(), c.learned ? 4u : 3u);
+  }
+}
+
+TEST_F(EngineWordTracker, SixtiethCharacterEndsTheWord) {
+  type(std::string(59, 'q'));
+  EXPECT_EQ(exactMatcher.keyLength, 60);
+  type("q");  // the 60th: ends and learns the 59, and is dropped
+  EXPECT_TRUE(isEmpty(&exactMatcher));
+  EXPECT_EQ(words().back(), std::string(59, 'q'));
+  type("r");  // the 61st starts a new word
+  EXPECT_EQ(typed(), "r");
+}
+
+TEST_F(EngineWordTracker, PopupThreshold) {
+  popupThreshold = 5;
+  setWords({"abcdefgh"});
+  const bool expected[] = {false, false, false, false, true, true};
+  for (int i = 0; i < 6; ++i) {
+    type(std::string(1, "abcdef"[i]));
+    EXPECT_EQ(popupWanted(), expected[i]) << (i + 1) << " characters";
+  }
+}
+
+TEST_F(EngineWordTracker, FlipCase) {
+  struct Case {
+    char in, out;
+  };
+  const Case cases[] = {{'a', 'A'}, {'Z', 'z'}, {'m', 'M'}, {'5', '5'}, {'_', '_'},
+                        {'@', '@'}, {'[', '['}, {'`', '`'}, {'{', '{'}};
+  for (const Case& c : cases) EXPECT_EQ(flipCase(c.in), c.out) << c.in;
+}
+
+TEST_F(EngineWordTracker, NoMainWordList) {
+  releaseMainWordList();
+  type("abcdefghijk ");
+  type("ab");
+  EXPECT_FALSE(popupWanted());
+}
+
+}  // namespace
+}  // namespace qm::test
