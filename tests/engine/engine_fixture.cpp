@@ -17,7 +17,9 @@ int16_t recordMessage(const char* text, const char* choices) {
 }
 }  // namespace
 
-void EngineTest::SetUp() {
+void EngineTest::SetUp() { resetEngineStateForTest(); }
+
+void EngineTest::resetEngineStateForTest() {
   resetEngineState();
   resetActiveSettings();
   createMainWordList();

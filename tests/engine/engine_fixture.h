@@ -36,6 +36,8 @@ class EngineTest : public ::testing::Test {
   std::string text() const;
 
   DictionaryBuffer* list() const { return mainWordList; }
+  // Starts again from a fresh program state inside one test.
+  void resetEngineStateForTest();
 };
 
 // Lays out `words` as the text of `list`: newline + word for each, zero byte after the last.
