@@ -1,0 +1,277 @@
+#include "dictionary/dictionary_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+#include "dictionary/replacement_file.h"
+#include "engine/show_message.h"
+
+namespace qm {
+
+namespace {
+
+constexpr int kTextOffsetAt = 0;
+constexpr int kFormatCodeAt = 2;
+constexpr int kExtraBlockCountAt = 4;
+constexpr int kSignatureAt = 6;
+constexpr int kLabelAt = 10;
+constexpr int kTextBytesAt = 42;
+constexpr int kReservedAt = 44;
+
+uint16_t get16(const unsigned char* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
+
+void put16(unsigned char* p, uint16_t v) {
+  p[0] = static_cast<unsigned char>(v & 0xFF);
+  p[1] = static_cast<unsigned char>(v >> 8);
+}
+
+int32_t get32(const unsigned char* p) {
+  uint32_t v = static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+               static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
+  return static_cast<int32_t>(v);
+}
+
+void put32(unsigned char* p, int32_t value) {
+  uint32_t v = static_cast<uint32_t>(value);
+  for (int i = 0; i < 4; ++i) p[i] = static_cast<unsigned char>(v >> (8 * i));
+}
+
+// Reads the 68 header bytes at the stream's position as one item.
+bool readHeader(FILE* stream, DictionaryFileHeader* header) {
+  unsigned char bytes[kHeaderSize];
+  if (std::fread(bytes, kHeaderSize, 1, stream) != 1) return false;
+  decodeHeader(bytes, header);
+  return true;
+}
+
+bool writeHeader(FILE* stream, const DictionaryFileHeader& header) {
+  unsigned char bytes[kHeaderSize];
+  encodeHeader(header, bytes);
+  return std::fwrite(bytes, kHeaderSize, 1, stream) == 1;
+}
+
+// Where a text that goes on past the buffer is cut: after the last whole entry among the
+// `count` bytes read, given the byte that follows them.
+size_t wholeEntriesEnd(const char* text, size_t count, int next) {
+  if (next == '\n' || next == EOF) return count;
+  while (count > 0 && text[count - 1] != '\n') --count;
+  return count > 0 ? count - 1 : 0;  // the newline that began the cut entry goes too
+}
+
+// Writes the complete file for `header` and `text` to a fresh stream. When `old` is given
+// (positioned just after its header), the bytes between the header and textOffset are taken
+// from it, zeros where it ends early, exactly as a save in place leaves them.
+bool writeWholeFile(FILE* out, const DictionaryFileHeader& header, FILE* old, const char* text,
+                    size_t length) {
+  unsigned char bytes[kHeaderSize];
+  encodeHeader(header, bytes);
+  size_t offset = header.textOffset;
+  if (old == nullptr) {
+    if (std::fwrite(bytes, kHeaderSize, 1, out) != 1) return false;
+    if (std::fputc(kGapByte, out) == EOF) return false;
+  } else {
+    size_t headerPart = offset < kHeaderSize ? offset : kHeaderSize;
+    if (std::fwrite(bytes, 1, headerPart, out) != headerPart) return false;
+    unsigned char chunk[4096];
+    for (size_t at = kHeaderSize; at < offset;) {
+      size_t want = offset - at < sizeof chunk ? offset - at : sizeof chunk;
+      size_t got = std::fread(chunk, 1, want, old);
+      if (std::ferror(old)) return false;  // the blocks cannot be kept: keep the old file
+      std::memset(chunk + got, 0, want - got);
+      if (std::fwrite(chunk, 1, want, out) != want) return false;
+      at += want;
+    }
+  }
+  if (length > 0 && std::fwrite(text, length, 1, out) != 1) return false;
+  return !std::ferror(out);
+}
+
+// The save in place, for a directory that admits no new file: over the open dictionary file
+// `old` when given, else over a file created or truncated at `path`.
+int16_t saveInPlace(const DictionaryBuffer* list, size_t length, const char* path, FILE* old,
+                    const DictionaryFileHeader& header) {
+  FILE* stream = old;
+  if (stream != nullptr) {
+    std::fseek(stream, 0, SEEK_SET);
+    writeHeader(stream, header);
+    std::fseek(stream, header.textOffset, SEEK_SET);
+  } else {
+    stream = openOrComplain(path, "wb");
+    if (stream == nullptr) return 1;
+    writeHeader(stream, header);
+    std::fputc(kGapByte, stream);
+  }
+  if (length > 0) std::fwrite(list->text, length, 1, stream);
+  long position = std::ftell(stream);
+  bool failed = std::ferror(stream) != 0;
+  if (std::fclose(stream) != 0) failed = true;
+  if (failed) return 16;
+  truncateFile(path, static_cast<int32_t>(position));
+  return 0;
+}
+
+}  // namespace
+
+void decodeHeader(const unsigned char bytes[kHeaderSize], DictionaryFileHeader* header) {
+  header->textOffset = get16(bytes + kTextOffsetAt);
+  header->formatCode = get16(bytes + kFormatCodeAt);
+  header->extraBlockCount = get16(bytes + kExtraBlockCountAt);
+  header->signature = get32(bytes + kSignatureAt);
+  std::memcpy(header->label, bytes + kLabelAt, kLabelSize);
+  header->textBytes = get16(bytes + kTextBytesAt);
+  std::memcpy(header->reserved, bytes + kReservedAt, sizeof header->reserved);
+}
+
+void encodeHeader(const DictionaryFileHeader& header, unsigned char bytes[kHeaderSize]) {
+  put16(bytes + kTextOffsetAt, header.textOffset);
+  put16(bytes + kFormatCodeAt, header.formatCode);
+  put16(bytes + kExtraBlockCountAt, header.extraBlockCount);
+  put32(bytes + kSignatureAt, header.signature);
+  std::memcpy(bytes + kLabelAt, header.label, kLabelSize);
+  put16(bytes + kTextBytesAt, header.textBytes);
+  std::memcpy(bytes + kReservedAt, header.reserved, sizeof header.reserved);
+}
+
+DictionaryFileHeader newDictionaryFileHeader(uint16_t textBytes) {
+  DictionaryFileHeader header;
+  std::memset(&header, 0, sizeof header);
+  header.textOffset = kNewTextOffset;
+  header.formatCode = kNewFormatCode;
+  header.extraBlockCount = 0;
+  header.signature = kDictionarySignature;
+  header.textBytes = textBytes;
+  return header;
+}
+
+bool isValidHeader(const DictionaryFileHeader& header) {
+  uint16_t expected = static_cast<uint16_t>(kNewTextOffset + kBlockSize * header.extraBlockCount);
+  return header.signature == kDictionarySignature && header.textOffset == expected;
+}
+
+bool isDictionaryFile(const char* path) {
+  if (path == nullptr) return false;
+  FILE* stream = std::fopen(path, "rbe");
+  if (stream == nullptr) return false;
+  DictionaryFileHeader header;
+  bool valid = readHeader(stream, &header) && isValidHeader(header);
+  std::fclose(stream);
+  return valid;
+}
+
+FILE* openDictionaryFile(const char* path, DictionaryFileHeader* header) {
+  if (!isDictionaryFile(path)) return nullptr;
+  FILE* stream = openOrComplain(path, "rb");
+  if (stream == nullptr) return nullptr;
+  // The file may have changed since the test; a header that no longer reads is no file.
+  if (!readHeader(stream, header) || std::fseek(stream, header->textOffset, SEEK_SET) != 0) {
+    std::fclose(stream);
+    return nullptr;
+  }
+  return stream;
+}
+
+int16_t loadDictionary(DictionaryBuffer* list, const char* path) {
+  if (list == nullptr) return 1;
+  DictionaryFileHeader header;
+  FILE* stream = openDictionaryFile(path, &header);
+  if (stream == nullptr) return 1;
+  size_t wanted = header.textBytes;
+  size_t got;
+  if (wanted <= static_cast<size_t>(kMaxTextLength)) {
+    got = std::fread(list->text, 1, wanted, stream);
+  } else {
+    got = std::fread(list->text, 1, kMaxTextLength, stream);
+    if (got == static_cast<size_t>(kMaxTextLength)) {
+      got = wholeEntriesEnd(list->text, got, std::fgetc(stream));
+    }
+  }
+  std::memset(list->text + got, 0, sizeof list->text - got);
+  list->textLength = static_cast<uint16_t>(got);
+  int16_t result = std::ferror(stream) ? 16 : 0;
+  std::fclose(stream);
+  return result;
+}
+
+int16_t saveDictionary(const DictionaryBuffer* list, const char* path) {
+  if (list == nullptr || path == nullptr) return 1;
+  size_t length = list->textLength;
+  if (length > static_cast<size_t>(kMaxTextLength)) length = kMaxTextLength;
+
+  // What is being replaced: an existing dictionary file keeps its header, gap and blocks.
+  DictionaryFileHeader header;
+  FILE* old = nullptr;
+  if (isDictionaryFile(path)) {
+    old = openOrComplain(path, "rb+");
+    if (old != nullptr && !readHeader(old, &header)) {
+      std::fclose(old);
+      old = nullptr;
+    }
+  }
+  if (old == nullptr) {
+    header = newDictionaryFileHeader(0);
+    // The whole file is replaced; one we may not write stays as it is.
+    if (access(path, F_OK) == 0 && access(path, W_OK) != 0) {
+      reportCannotOpen(path);
+      return 1;
+    }
+  }
+  header.textBytes = static_cast<uint16_t>(length);
+
+  ReplacementFile replacement;
+  if (beginReplacement(path, &replacement)) {
+    bool written = writeWholeFile(replacement.stream, header, old, list->text, length);
+    switch (finishReplacement(&replacement, written)) {
+      case ReplaceResult::kReplaced:
+        if (old != nullptr) std::fclose(old);
+        return 0;
+      case ReplaceResult::kWriteFailed:
+        if (old != nullptr) std::fclose(old);
+        return 16;
+      case ReplaceResult::kNotReplaced:
+        if (old != nullptr) std::fseek(old, 0, SEEK_SET);
+        break;  // the file stays where it is: rewrite it in place
+    }
+  }
+  return saveInPlace(list, length, path, old, header);
+}
+
+FILE* openOrComplain(const char* path, const char* mode) {
+  FILE* stream = nullptr;
+  if (path != nullptr && mode != nullptr) {
+    if (std::strcmp(mode, "wb") == 0) {
+      // Dictionary files hold what the user typed: a new one is the user's alone.
+      int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      if (fd >= 0) {
+        stream = fdopen(fd, "wb");
+        if (stream == nullptr) close(fd);
+      }
+    } else if (std::strcmp(mode, "rb") == 0) {
+      stream = std::fopen(path, "rbe");
+    } else if (std::strcmp(mode, "rb+") == 0) {
+      stream = std::fopen(path, "rb+e");
+    }
+  }
+  if (stream == nullptr) reportCannotOpen(path == nullptr ? "" : path);
+  return stream;
+}
+
+void reportCannotOpen(const char* path) {
+  char text[80];
+  std::snprintf(text, sizeof text, "Cannot open file %-.58s", path == nullptr ? "" : path);
+  showMessage(text, "");
+}
+
+int16_t truncateFile(const char* path, int32_t length) {
+  if (path == nullptr || length < 0) return -1;
+  int fd = open(path, O_RDWR | O_CLOEXEC);
+  if (fd < 0) return -1;
+  int result = ftruncate(fd, length);
+  close(fd);
+  return result == 0 ? 0 : -1;
+}
+
+}  // namespace qm

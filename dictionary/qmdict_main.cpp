@@ -1,0 +1,252 @@
+// qmdict: the dictionary-file operations from the command line, for building dictionaries in
+// batch and for tests. Every message the operations show is printed on standard error.
+#include <sys/stat.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "dictionary/added_dictionary_list.h"
+#include "dictionary/dictionary_file.h"
+#include "dictionary/word_harvest.h"
+#include "engine/active_settings.h"
+#include "engine/dictionary_buffer.h"
+#include "engine/show_message.h"
+
+namespace {
+
+constexpr int kExitOk = 0;
+constexpr int kExitFailed = 1;
+constexpr int kExitUsage = 2;
+
+constexpr const char* kUsage =
+    "Usage: qmdict COMMAND [ARGUMENTS]\n"
+    "\n"
+    "Commands:\n"
+    "  words FILE                       print the entries of dictionary file FILE, one per\n"
+    "                                   line, in stored order\n"
+    "  info FILE                        print the header fields of dictionary file FILE,\n"
+    "                                   one 'name value' per line\n"
+    "  add [--min N] DICT FILE...       load DICT (an empty list when it does not exist),\n"
+    "                                   merge in every FILE (a dictionary file's entries, or\n"
+    "                                   the words of a text file), and save DICT\n"
+    "  subtract [--min N] DICT FILE...  the same, removing the entries or words of every FILE\n"
+    "  harvest [--min N] FILE           print the words found in text file FILE, sorted,\n"
+    "                                   each once\n"
+    "\n"
+    "Options:\n"
+    "  --min N    shortest word taken from a text file (at least 2; default 9)\n"
+    "  --help     print this text\n"
+    "\n"
+    "Messages go to standard error, each beginning with 'qmdict: '. Exit status: 0 on\n"
+    "success, 1 when an operation failed or a file was refused (for example 'Not a\n"
+    "dictionary file'), 2 on a usage error.\n";
+
+int16_t printMessage(const char* text, const char*) {
+  std::fprintf(stderr, "qmdict: %s\n", text);
+  return qm::kAnswerYes;
+}
+
+void complain(const char* text, const char* path) {
+  std::fprintf(stderr, "qmdict: %s %s\n", text, path);
+}
+
+int usageError(const char* text) {
+  std::fprintf(stderr, "qmdict: %s\n%s", text, kUsage);
+  return kExitUsage;
+}
+
+// Prints the entries of a word list, one per line: the pieces between newlines, empty ones
+// passed over, every byte as stored.
+void printEntries(const char* text, size_t length) {
+  size_t start = 0;
+  for (size_t i = 0; i <= length; ++i) {
+    if (i == length || text[i] == '\n') {
+      if (i > start) {
+        std::fwrite(text + start, 1, i - start, stdout);
+        std::fputc('\n', stdout);
+      }
+      start = i + 1;
+    }
+  }
+}
+
+// A work list that frees itself.
+struct OwnedList {
+  qm::DictionaryBuffer* list = qm::createDictionaryBuffer();
+  ~OwnedList() { qm::releaseDictionaryBuffer(list); }
+};
+
+int finishOutput(int status) {
+  if (std::fflush(stdout) != 0 || std::ferror(stdout)) {
+    std::fprintf(stderr, "qmdict: cannot write the output\n");
+    return kExitFailed;
+  }
+  return status;
+}
+
+int runWords(const char* path) {
+  if (!qm::isDictionaryFile(path)) {
+    qm::showMessage("Not a dictionary file", "");
+    return kExitFailed;
+  }
+  OwnedList work;
+  if (work.list == nullptr) {
+    qm::showMessage("Memory Allocation Error", "");
+    return kExitFailed;
+  }
+  int16_t result = qm::loadDictionary(work.list, path);
+  if (result == 1) return kExitFailed;
+  printEntries(work.list->text, work.list->textLength);
+  if (result != 0) complain("read error in", path);
+  return finishOutput(result == 0 ? kExitOk : kExitFailed);
+}
+
+int runInfo(const char* path) {
+  if (!qm::isDictionaryFile(path)) {
+    qm::showMessage("Not a dictionary file", "");
+    return kExitFailed;
+  }
+  qm::DictionaryFileHeader header;
+  FILE* stream = qm::openDictionaryFile(path, &header);
+  if (stream == nullptr) return kExitFailed;
+  std::fclose(stream);
+  char label[qm::kLabelSize + 1];
+  std::memcpy(label, header.label, qm::kLabelSize);
+  label[qm::kLabelSize] = 0;
+  std::printf("textOffset %u\n", static_cast<unsigned>(header.textOffset));
+  std::printf("formatCode %u\n", static_cast<unsigned>(header.formatCode));
+  std::printf("extraBlockCount %u\n", static_cast<unsigned>(header.extraBlockCount));
+  std::printf("signature %ld\n", static_cast<long>(header.signature));
+  std::printf("label %s\n", label);
+  std::printf("textBytes %u\n", static_cast<unsigned>(header.textBytes));
+  return finishOutput(kExitOk);
+}
+
+bool fileExists(const char* path) {
+  struct stat st;
+  return stat(path, &st) == 0 || errno != ENOENT;
+}
+
+// add and subtract: load DICT, apply every FILE, save DICT.
+int runMerge(bool adding, const char* dictPath, char** files, int fileCount) {
+  OwnedList work;
+  if (work.list == nullptr) {
+    qm::showMessage("Memory Allocation Error", "");
+    return kExitFailed;
+  }
+  if (fileExists(dictPath)) {
+    if (!qm::isDictionaryFile(dictPath)) {
+      qm::showMessage("Not a dictionary file", "");
+      return kExitFailed;
+    }
+    int16_t loaded = qm::loadDictionary(work.list, dictPath);
+    if (loaded != 0) {
+      // Saving a list that did not load whole would lose words of DICT.
+      if (loaded == 16) complain("read error in", dictPath);
+      return kExitFailed;
+    }
+  }
+  int status = kExitOk;
+  qm::AddedDictionaryList added(work.list);
+  for (int i = 0; i < fileCount; ++i) {
+    const char* path = files[i];
+    // A file that cannot be read is refused here; the operations would pass over a text
+    // file they cannot open and still report success.
+    FILE* probe = std::fopen(path, "rb");
+    if (probe == nullptr) {
+      qm::reportCannotOpen(path);
+      status = kExitFailed;
+      continue;
+    }
+    std::fclose(probe);
+    int16_t result = adding ? added.addDictionaryFile(path) : qm::subtractFile(work.list, path);
+    if (result != 0) {
+      if (result == 16) complain("read error in", path);
+      status = kExitFailed;
+    }
+  }
+  int16_t saved = qm::saveDictionary(work.list, dictPath);
+  if (saved != 0) {
+    if (saved == 16) complain("write error in", dictPath);
+    status = kExitFailed;
+  }
+  return status;
+}
+
+int runHarvest(const char* path, int16_t minimum) {
+  char* words = static_cast<char*>(std::malloc(qm::kTextCapacity));
+  if (words == nullptr) {
+    qm::showMessage("Memory Allocation Error", "");
+    return kExitFailed;
+  }
+  uint16_t length;
+  int16_t result = qm::harvestWords(path, words, &length, minimum);
+  printEntries(words, length);
+  std::free(words);
+  if (result == 16) complain("read error in", path);
+  return finishOutput(result == 0 ? kExitOk : kExitFailed);
+}
+
+bool parseMinimum(const char* text, int16_t* value) {
+  if (text == nullptr || *text == 0) return false;
+  char* end = nullptr;
+  errno = 0;
+  long v = std::strtol(text, &end, 10);
+  if (errno != 0 || *end != 0 || v < 2 || v > 32767) return false;
+  *value = static_cast<int16_t>(v);
+  return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qm::setMessageHandler(printMessage);
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--help") == 0) {
+      std::fputs(kUsage, stdout);
+      return finishOutput(kExitOk);
+    }
+  }
+  if (argc < 2) return usageError("a command is needed");
+  const char* command = argv[1];
+
+  // Options come before the operands; "--" ends them.
+  int16_t minimum = 9;
+  bool minimumGiven = false;
+  int at = 2;
+  while (at < argc && argv[at][0] == '-' && argv[at][1] != 0) {
+    if (std::strcmp(argv[at], "--") == 0) {
+      ++at;
+      break;
+    }
+    if (std::strcmp(argv[at], "--min") == 0) {
+      if (at + 1 >= argc || !parseMinimum(argv[at + 1], &minimum)) {
+        return usageError("--min needs a whole number of at least 2");
+      }
+      minimumGiven = true;
+      at += 2;
+      continue;
+    }
+    return usageError("unknown option");
+  }
+  char** operands = argv + at;
+  int operandCount = argc - at;
+  qm::minWordLength = minimum;
+
+  if (std::strcmp(command, "words") == 0 || std::strcmp(command, "info") == 0) {
+    if (minimumGiven) return usageError("--min is not an option of this command");
+    if (operandCount != 1) return usageError("one FILE is needed");
+    return command[0] == 'w' ? runWords(operands[0]) : runInfo(operands[0]);
+  }
+  if (std::strcmp(command, "add") == 0 || std::strcmp(command, "subtract") == 0) {
+    if (operandCount < 2) return usageError("DICT and at least one FILE are needed");
+    return runMerge(command[0] == 'a', operands[0], operands + 1, operandCount - 1);
+  }
+  if (std::strcmp(command, "harvest") == 0) {
+    if (operandCount != 1) return usageError("one FILE is needed");
+    return runHarvest(operands[0], minimum);
+  }
+  return usageError("unknown command");
+}

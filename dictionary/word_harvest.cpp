@@ -1,0 +1,134 @@
+#include "dictionary/word_harvest.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+
+#include "dictionary/dictionary_file.h"
+#include "dictionary/word_list_merge.h"
+#include "dictionary/work_buffer.h"
+#include "engine/prefix_matcher.h"
+#include "engine/show_message.h"
+
+namespace qm {
+
+namespace {
+
+// The word-character class as a table, taken once from isWordBreak: the harvest asks it for
+// every byte of the file.
+struct WordCharacters {
+  bool isWord[256];
+  WordCharacters() {
+    for (int c = 0; c < 256; ++c) isWord[c] = !isWordBreak(c);
+  }
+};
+
+const WordCharacters& wordCharacters() {
+  static const WordCharacters table;
+  return table;
+}
+
+struct Chunk {
+  char* store;         // words with their terminators, the first at offset 1
+  const char** table;  // the words of this chunk, in the order found
+  char* sorted;        // this chunk's word list
+  int position;
+  int count;
+};
+
+// Sorts the chunk's words and folds them into the output, then empties the chunk.
+void closeChunk(Chunk* chunk, char* output, uint16_t* outputLength) {
+  if (chunk->count > 0) {
+    if (*outputLength == 0) {
+      sortUniqueWords(chunk->table, chunk->count, output, outputLength);
+    } else {
+      uint16_t sortedLength;
+      sortUniqueWords(chunk->table, chunk->count, chunk->sorted, &sortedLength);
+      joinBuf(output, chunk->sorted, output, outputLength);
+    }
+  }
+  chunk->position = 0;
+  chunk->count = 0;
+}
+
+}  // namespace
+
+void sortUniqueWords(const char** table, int count, char* output, uint16_t* outputLength) {
+  std::sort(table, table + count,
+            [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
+  size_t n = 0;
+  const char* previous = nullptr;
+  for (int i = 0; i < count; ++i) {
+    const char* word = table[i];
+    if (previous != nullptr && std::strcmp(previous, word) == 0) continue;
+    size_t length = std::strlen(word);
+    output[n] = '\n';
+    std::memcpy(output + n + 1, word, length);
+    n += 1 + length;
+    previous = word;
+  }
+  output[n] = 0;
+  *outputLength = static_cast<uint16_t>(n);
+}
+
+int16_t harvestWords(const char* path, char* output, uint16_t* outputLength,
+                     int16_t minimumLength) {
+  output[0] = 0;
+  *outputLength = 0;
+  Chunk chunk;
+  chunk.store = static_cast<char*>(obtainWorkBuffer(kWorkBufferSize));
+  chunk.table = static_cast<const char**>(obtainWorkBuffer(kWordTableSize * sizeof(char*)));
+  chunk.sorted = static_cast<char*>(obtainWorkBuffer(kWorkBufferSize));
+  chunk.position = 0;
+  chunk.count = 0;
+  auto release = [&chunk] {
+    releaseWorkBuffer(chunk.store);
+    releaseWorkBuffer(chunk.table);
+    releaseWorkBuffer(chunk.sorted);
+  };
+  if (chunk.store == nullptr || chunk.table == nullptr || chunk.sorted == nullptr) {
+    showMessage("Memory Allocation Error", "");
+    release();
+    return 1;
+  }
+  FILE* stream = openOrComplain(path, "rb");
+  if (stream == nullptr) {
+    release();
+    return 1;
+  }
+
+  const bool* isWord = wordCharacters().isWord;
+  // Every word has at least one character, whatever the minimum says.
+  int minimum = minimumLength < 1 ? 1 : minimumLength;
+  char word[kHarvestWordLimit + 1];
+  int c = getc_unlocked(stream);
+  while (c != EOF) {
+    if (!isWord[c]) {
+      c = getc_unlocked(stream);
+      continue;
+    }
+    int length = 0;
+    while (c != EOF && isWord[c]) {
+      if (length < kHarvestWordLimit) word[length++] = static_cast<char>(c);
+      c = getc_unlocked(stream);
+    }
+    // c now holds the delimiter that ended the word, or the end of the file.
+    if (length >= minimum && length < kHarvestWordLimit) {
+      chunk.position += 1;
+      char* stored = chunk.store + chunk.position;
+      std::memcpy(stored, word, static_cast<size_t>(length));
+      stored[length] = 0;
+      chunk.table[chunk.count++] = stored;
+      chunk.position += length;
+      if (chunk.position >= kChunkLimit) closeChunk(&chunk, output, outputLength);
+    }
+  }
+  closeChunk(&chunk, output, outputLength);
+
+  int16_t result = std::ferror(stream) ? 16 : 0;
+  std::fclose(stream);
+  release();
+  return result;
+}
+
+}  // namespace qm
