@@ -1,0 +1,131 @@
+// The qmdict tool, run as a program: output, messages on standard error and exit status.
+#include <sys/wait.h>
+
+#include <cstdlib>
+
+#include "tests/dictionary/test_support.h"
+
+namespace qm::test {
+namespace {
+
+class DictionaryTool : public DictionaryTestBase {
+ protected:
+  struct Run {
+    int status;
+    std::string out;
+    std::string err;
+  };
+  // Runs qmdict with `arguments` (already quoted for the shell).
+  Run qmdict(const std::string& arguments) {
+    std::string command = std::string("'") + QMDICT_PATH + "' " + arguments + " >'" +
+                          path("out") + "' 2>'" + path("err") + "'";
+    int raw = std::system(command.c_str());
+    Run run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = readFile(path("out"));
+    run.err = readFile(path("err"));
+    return run;
+  }
+  std::string q(const std::string& name) { return "'" + path(name) + "'"; }
+};
+
+TEST_F(DictionaryTool, WordsAndInfo) {
+  writeFile(path("d.qmd"),
+            headerBytes(153, 7, 1, -388, 14, "my label") + std::string(85, '\xFF') +
+                "\nzeta\n\nalpha\n");
+  Run words = qmdict("words " + q("d.qmd"));
+  EXPECT_EQ(0, words.status);
+  EXPECT_EQ("zeta\nalpha\n", words.out);  // stored order, empty entries passed over
+  EXPECT_EQ("", words.err);
+  Run info = qmdict("info " + q("d.qmd"));
+  EXPECT_EQ(0, info.status);
+  EXPECT_EQ(
+      "textOffset 153\nformatCode 7\nextraBlockCount 1\nsignature -388\nlabel my label\n"
+      "textBytes 14\n",
+      info.out);
+}
+
+TEST_F(DictionaryTool, AddCreatesTheDictionaryAndSubtractTakesWordsOut) {
+  writeFile(path("a.txt"), "Harvested words: alphabet, birthday; alphabet.");
+  writeFile(path("extra.qmd"), newDictionaryFile("\nextraordinary\nzz"));
+  Run add = qmdict("add --min 5 " + q("d.qmd") + " " + q("a.txt") + " " + q("extra.qmd"));
+  EXPECT_EQ(0, add.status);
+  EXPECT_EQ("", add.err);
+  EXPECT_EQ(newDictionaryFile("\nHarvested\nalphabet\nbirthday\nextraordinary\nwords\nzz"),
+            readFile(path("d.qmd")));
+  EXPECT_EQ(0600u, fileMode(path("d.qmd")));
+
+  Run subtract = qmdict("subtract --min 5 " + q("d.qmd") + " " + q("a.txt"));
+  EXPECT_EQ(0, subtract.status);
+  EXPECT_EQ("extraordinary\nzz\n", qmdict("words " + q("d.qmd")).out);
+  // The default minimum is 9: only the long word of the text counts.
+  writeFile(path("b.txt"), "extraordinary zz");
+  EXPECT_EQ(0, qmdict("subtract " + q("d.qmd") + " " + q("b.txt")).status);
+  EXPECT_EQ("zz\n", qmdict("words " + q("d.qmd")).out);
+}
+
+TEST_F(DictionaryTool, Harvest) {
+  writeFile(path("t.txt"), "Hello, world! hello_world 42x");
+  Run run = qmdict("harvest --min 3 " + q("t.txt"));
+  EXPECT_EQ(0, run.status);
+  EXPECT_EQ("42x\nHello\nhello_world\nworld\n", run.out);
+  EXPECT_EQ("hello_world\n", qmdict("harvest " + q("t.txt")).out);
+}
+
+TEST_F(DictionaryTool, RefusalsAndFailures) {
+  struct Case {
+    const char* what;
+    std::string arguments;
+    int status;
+    std::string err;  // the first line of standard error
+  };
+  writeFile(path("plain.qmd"), "not a dictionary at all");
+  writeFile(path("d.qmd"), newDictionaryFile("\nword"));
+  std::string missing = path("missing.txt");
+  const Case cases[] = {
+      {"words of a text file", "words " + q("plain.qmd"), 1, "qmdict: Not a dictionary file"},
+      {"info of a missing file", "info " + q("missing.txt"), 1, "qmdict: Not a dictionary file"},
+      {"add to a text file", "add " + q("plain.qmd") + " " + q("d.qmd"), 1,
+       "qmdict: Not a dictionary file"},
+      {"add of a file that is missing", "add " + q("d.qmd") + " " + q("missing.txt"), 1,
+       "qmdict: Cannot open file " + missing.substr(0, 58)},
+      {"harvest of a missing file", "harvest " + q("missing.txt"), 1,
+       "qmdict: Cannot open file " + missing.substr(0, 58)},
+      {"no command", "", 2, "qmdict: a command is needed"},
+      {"unknown command", "list " + q("d.qmd"), 2, "qmdict: unknown command"},
+      {"--min below 2", "harvest --min 1 " + q("d.qmd"), 2,
+       "qmdict: --min needs a whole number of at least 2"},
+      {"--min not a number", "add --min x " + q("d.qmd") + " " + q("d.qmd"), 2,
+       "qmdict: --min needs a whole number of at least 2"},
+      {"--min without a value", "harvest --min", 2,
+       "qmdict: --min needs a whole number of at least 2"},
+      {"--min for words", "words --min 3 " + q("d.qmd"), 2,
+       "qmdict: --min is not an option of this command"},
+      {"add without FILE", "add " + q("d.qmd"), 2,
+       "qmdict: DICT and at least one FILE are needed"},
+      {"two files for words", "words " + q("d.qmd") + " " + q("d.qmd"), 2,
+       "qmdict: one FILE is needed"},
+      {"unknown option", "harvest --max 3 " + q("d.qmd"), 2, "qmdict: unknown option"},
+  };
+  for (const Case& c : cases) {
+    Run run = qmdict(c.arguments);
+    EXPECT_EQ(c.status, run.status) << c.what;
+    EXPECT_EQ(c.err, run.err.substr(0, run.err.find('\n'))) << c.what;
+  }
+  EXPECT_EQ("not a dictionary at all", readFile(path("plain.qmd")));
+  EXPECT_EQ(newDictionaryFile("\nword"), readFile(path("d.qmd")));
+}
+
+TEST_F(DictionaryTool, HelpDescribesEveryCommand) {
+  Run run = qmdict("--help");
+  EXPECT_EQ(0, run.status);
+  for (const char* word : {"words FILE", "info FILE", "add [--min N] DICT FILE...",
+                           "subtract [--min N] DICT FILE...", "harvest [--min N] FILE",
+                           "default 9", "Exit status"}) {
+    EXPECT_NE(std::string::npos, run.out.find(word)) << word;
+  }
+  EXPECT_EQ(0, qmdict("add --help").status);
+}
+
+}  // namespace
+}  // namespace qm::test
