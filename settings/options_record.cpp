@@ -1,0 +1,87 @@
+#include "settings/options_record.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "engine/active_settings.h"
+#include "engine/dictionary_buffer.h"
+
+namespace qm {
+
+OptionsRecord optionsRecord = {};
+
+namespace {
+
+// The fields in file order; the file layout is defined by this table, not by the struct's
+// memory layout.
+int16_t OptionsRecord::*const kFieldOrder[] = {
+    &OptionsRecord::popupLocation,      &OptionsRecord::autoReload,
+    &OptionsRecord::autoSave,           &OptionsRecord::popupItemLimit,
+    &OptionsRecord::popupThreshold,     &OptionsRecord::minWordLength,
+    &OptionsRecord::menuTitle,          &OptionsRecord::letterPlusPlus,
+    &OptionsRecord::programmingWindows, &OptionsRecord::leadCharCase,
+};
+static_assert(sizeof(kFieldOrder) / sizeof(kFieldOrder[0]) * 2 == kOptionsRecordSize,
+              "ten 16-bit fields");
+
+}  // namespace
+
+void encodeOptionsRecord(const OptionsRecord& record, uint8_t bytes[kOptionsRecordSize]) {
+  int at = 0;
+  for (auto field : kFieldOrder) {
+    uint16_t value = static_cast<uint16_t>(record.*field);
+    bytes[at++] = static_cast<uint8_t>(value & 0xFF);
+    bytes[at++] = static_cast<uint8_t>(value >> 8);
+  }
+}
+
+void decodeOptionsRecord(const uint8_t* bytes, int count, OptionsRecord* record) {
+  if (count < 0) count = 0;
+  if (count > kOptionsRecordSize) count = kOptionsRecordSize;
+  uint8_t merged[kOptionsRecordSize];
+  encodeOptionsRecord(*record, merged);
+  std::memcpy(merged, bytes, static_cast<size_t>(count));
+  int at = 0;
+  for (auto field : kFieldOrder) {
+    uint16_t value = static_cast<uint16_t>(merged[at] | (merged[at + 1] << 8));
+    record->*field = static_cast<int16_t>(value);
+    at += 2;
+  }
+}
+
+bool readOptionsFile(const char* path, OptionsRecord* record) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return false;
+  uint8_t bytes[kOptionsRecordSize];
+  size_t count = std::fread(bytes, 1, sizeof bytes, file);
+  std::fclose(file);
+  decodeOptionsRecord(bytes, static_cast<int>(count), record);
+  return true;
+}
+
+bool writeOptionsFile(const char* path, const OptionsRecord& record) {
+  std::FILE* file = std::fopen(path, "wb");
+  if (file == nullptr) return false;
+  uint8_t bytes[kOptionsRecordSize];
+  encodeOptionsRecord(record, bytes);
+  bool ok = std::fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes;
+  ok = (std::fclose(file) == 0) && ok;
+  return ok;
+}
+
+void fillOptionsFromActive(OptionsRecord* record, const DictionaryBuffer* list) {
+  record->popupLocation = popupLocation;
+  record->autoReload = autoReload;
+  record->autoSave = autoSave;
+  record->popupItemLimit = list != nullptr ? list->popupItemLimit : kDefaultPopupItemLimit;
+  record->popupThreshold = popupThreshold;
+  record->minWordLength = minWordLength;
+  record->menuTitle = menuTitle;
+  record->letterPlusPlus = letterPlusPlus;
+  record->programmingWindows = programmingWindowsMerged;
+  record->leadCharCase = leadCharCase;
+}
+
+void resetOptionsRecord() { optionsRecord = OptionsRecord{}; }
+
+}  // namespace qm

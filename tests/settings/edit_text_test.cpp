@@ -1,0 +1,131 @@
+#include "settings/edit_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/active_settings.h"
+#include "tests/settings/settings_fixture.h"
+
+namespace qm::test {
+namespace {
+
+using Words = std::vector<std::string>;
+
+class SettingsEditText : public SettingsTest {};
+
+TEST_F(SettingsEditText, WordListBecomesCrLfLines) {
+  struct Case {
+    const char* name;
+    std::string source;  // list text after its leading newline
+    uint32_t size;
+    std::string expected;
+    uint32_t converted;
+  };
+  const Case cases[] = {
+      {"two entries", "cat\ndog", 100, "cat\r\ndog", 7},
+      {"one entry", "cat", 100, "cat", 3},
+      {"empty", "", 100, "", 0},
+      {"ends with a newline", "cat\n", 100, "cat\r\n", 4},
+      {"line exactly fits", "cat\ndog\n", 11, "cat\r\ndog\r\n", 8},
+      {"line one too long", "cat\ndog\n", 10, "cat\r\n", 4},
+      {"last part exactly fits", "cat\ndog", 9, "cat\r\ndog", 7},
+      {"last part one too long", "cat\ndogs", 9, "cat\r\n", 4},
+      {"first line does not fit", "cats\ndog", 6, "", 0},
+      {"size 6 holds cat CR LF", "cat\ndog", 6, "cat\r\n", 4},
+      {"size 5 holds nothing", "cat\ndog", 5, "", 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    std::string out(c.size + 8, '#');
+    uint32_t converted = toEditText(&out[0], c.source.c_str(), c.size);
+    EXPECT_EQ(std::string(out.c_str()), c.expected);
+    EXPECT_EQ(converted, c.converted);
+    EXPECT_EQ(out[c.size], '#') << "wrote past the size";
+  }
+}
+
+TEST_F(SettingsEditText, EditedTextBecomesSortedEntries) {
+  struct Case {
+    const char* name;
+    int16_t minLength;
+    std::string edit;
+    Words expected;
+  };
+  const std::string seventy(70, 'x');
+  const Case cases[] = {
+      {"unchanged", 3, "cat\r\ndog", {"cat", "dog"}},
+      {"out of order", 3, "dog\r\ncat", {"cat", "dog"}},
+      {"short and empty lines dropped", 4, "bird\r\ncat\r\n\r\nfish", {"bird", "fish"}},
+      {"long line cut to 59", 3, seventy, {std::string(59, 'x')}},
+      {"line with a space", 3, "best regards", {"best regards"}},
+      {"repeated line", 3, "cat\r\ncat\r\ndog", {"cat", "dog"}},
+      {"prefix after its longer word", 3, "cats\r\ncat", {"cats"}},
+      {"empty text", 3, "", {}},
+      {"trailing line end", 3, "cat\r\ndog\r\n", {"cat", "dog"}},
+      {"unsigned byte order", 3, "\xE9t\xE9\r\nabc", {"abc", "\xE9t\xE9"}},
+      {"upper case first", 3, "apple\r\nApple", {"Apple", "apple"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    minWordLength = c.minLength;
+    setWords({"old", "words"});
+    fromEditText(list(), c.edit.c_str());
+    EXPECT_EQ(words(), c.expected);
+    EXPECT_EQ(list()->text[list()->textLength], '\0');
+  }
+}
+
+// A line end that is not CR LF still ends the line: no newline may reach an entry, and a
+// CR at the very end must not make the reader step past the terminator.
+TEST_F(SettingsEditText, LoneCrOrLfEndsALine) {
+  struct Case {
+    const char* name;
+    std::string edit;
+    Words expected;
+  };
+  const Case cases[] = {
+      {"lone LF", "dog\ncat", {"cat", "dog"}},
+      {"lone CR", "dog\rcat", {"cat", "dog"}},
+      {"CR at the end", "dog\r", {"dog"}},
+      {"CR CR LF", "dog\r\r\ncat", {"cat", "dog"}},
+  };
+  minWordLength = 3;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    fromEditText(list(), c.edit.c_str());
+    EXPECT_EQ(words(), c.expected);
+    EXPECT_EQ(text().find('\r'), std::string::npos);
+  }
+}
+
+TEST_F(SettingsEditText, RoundTripKeepsAList) {
+  minWordLength = 2;
+  Words many;
+  for (int i = 0; i < 500; ++i) many.push_back("w" + std::to_string(10000 + i * 7));
+  setWords(many);
+  const std::string before = text();
+  std::string edit(64000, '\0');
+  ASSERT_EQ(toEditText(&edit[0], list()->text + 1, 64000), before.size() - 1);
+  fromEditText(list(), edit.c_str());
+  EXPECT_EQ(text(), before);
+}
+
+TEST_F(SettingsEditText, RebuildStopsAtTheLimit) {
+  minWordLength = 2;
+  // 59-byte lines in ascending order: 1,100 of them hold far more than 59,940 bytes.
+  std::string edit;
+  for (int i = 0; i < 1100; ++i) {
+    std::string line = "w" + std::to_string(100000 + i);
+    line.resize(59, 'x');
+    edit += line + "\r\n";
+  }
+  fromEditText(list(), edit.c_str());
+  EXPECT_GE(list()->textLength, kRebuildLimit);
+  EXPECT_LE(list()->textLength, kMaxTextLength);
+  EXPECT_EQ(words().size(), (kRebuildLimit + 59u) / 60u);
+}
+
+}  // namespace
+}  // namespace qm::test
