@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "engine/key_search.h"
+
 namespace qm {
 
 PrefixMatcher exactMatcher;
@@ -37,15 +39,15 @@ void feedChar(const DictionaryBuffer* list, char c, PrefixMatcher* matcher) {
   uint16_t end = list != nullptr ? list->textLength : 0;
   if (end > kMaxTextLength) end = kMaxTextLength;
   size_t needleLength = static_cast<size_t>(matcher->keyLength) + 1;
-  const void* hit = nullptr;
+  const char* hit = nullptr;
   // The search is bounded by textLength, so a matcher left over from a longer text finds
   // nothing rather than reading stale bytes.
   if (from < end) {
-    hit = memmem(list->text + from, end - from, matcher->key, needleLength);
+    hit = findKey(list->text + from, end - from, matcher->key, needleLength);
   }
   if (hit != nullptr) {
     matcher->found = 1;
-    matcher->matchOffset = static_cast<uint16_t>(static_cast<const char*>(hit) - list->text);
+    matcher->matchOffset = static_cast<uint16_t>(hit - list->text);
   } else {
     matcher->found = 0;
   }
