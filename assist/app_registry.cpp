@@ -1,0 +1,36 @@
+// Matching focused windows against the application list, and the Un-Setup submenu.
+#include "assist/app_registry.h"
+
+#include "assist/app_list.h"
+#include "assist/platform_calls.h"
+#include "assist/shell_values.h"
+#include "platform/window_api.h"
+
+namespace qm {
+
+platform::HMENU unsetupMenu = nullptr;
+
+void resetAppRegistryState() { unsetupMenu = nullptr; }
+
+int16_t matchesWindow(platform::HWND top, int16_t depth) {
+  if (top == nullptr) return 0;
+  char title[kAppTitleLimit] = {0};
+  platform::GetWindowText(top, title, kAppTitleLimit);
+  return matchesTitle(&appList, title, depth);
+}
+
+void rebuildUnsetupMenu() {
+  bool firstBuild = false;
+  if (unsetupMenu != nullptr) {
+    clearMenu(unsetupMenu);
+  } else {
+    unsetupMenu = createMenu();
+    if (unsetupMenu == nullptr) return;
+    firstBuild = true;
+  }
+  for (int16_t i = 0; i < appList.appCount; ++i)
+    appendMenuItem(unsetupMenu, kUnsetupFirstId + i, appList.entries[i].title);
+  if (firstBuild) replaceMenuBarItem(mainWindowHandle, kUnsetupFirstId, unsetupMenu, kUnsetupMenuText);
+}
+
+}  // namespace qm

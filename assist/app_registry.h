@@ -1,0 +1,32 @@
+// File: assist/app_registry.h
+// The application registry on the desktop: whether a focused window belongs to a set-up
+// application of `appList` (assist/app_list.h), and the Un-Setup Application submenu of the
+// main window that lists the entries. The submenu, once built, belongs to the main window's
+// menu bar; `unsetupMenu` only remembers it.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+namespace qm {
+
+constexpr unsigned kUnsetupFirstId = 200;  // id of entry i is 200 + i
+constexpr const char* kUnsetupMenuText = "&Un-Setup Application";
+
+// Returns 1 when the title of `top` (read with a limit of 23, so its first 22 characters at
+// most) begins with some entry's title and that entry's depth equals `depth`; else 0. No
+// window (0) belongs to no application.
+int16_t matchesWindow(platform::HWND top, int16_t depth);
+
+// Fills the Un-Setup Application submenu anew with one item per entry (id 200 + i, the
+// entry's title). On its first build it creates the submenu and puts it in place of the
+// item with id 200 of mainWindowHandle's menu bar.
+void rebuildUnsetupMenu();
+
+extern platform::HMENU unsetupMenu;  // 0 until the first build
+
+// Forgets the submenu, as at program start (the menu bar that held it is gone).
+void resetAppRegistryState();
+
+}  // namespace qm

@@ -1,0 +1,59 @@
+// The completion popup menu.
+#include "assist/completion_popup.h"
+
+#include "assist/hook_state.h"
+#include "assist/platform_calls.h"
+#include "assist/shell_values.h"
+#include "engine/active_settings.h"
+#include "engine/candidate_list.h"
+#include "platform/window_api.h"
+
+namespace qm {
+
+PopupCorner choosePopupCorner(int16_t location, int caretScreenX, int16_t width) {
+  const bool upperRight = location > 0 || (location == 0 && caretScreenX < width / 2);
+  if (upperRight) return {width, kUpperRightFlags};
+  return {0, kUpperLeftFlags};
+}
+
+namespace {
+
+// A held-back key goes to the application once the menu no longer needs the keyboard.
+void replay(HeldKey* slot, bool down) {
+  if (slot->virtualKey == 0) return;
+  postKey(targetWindow, down, slot->virtualKey, slot->keyData);
+  slot->virtualKey = 0;
+}
+
+}  // namespace
+
+int16_t showCompletionPopup(DictionaryBuffer* list, platform::HWND owner) {
+  if (popupShown || list == nullptr) return 0;
+  platform::HMENU menu = createMenu();
+  if (menu == nullptr) return 0;
+
+  platform::POINT caret = {0, 0};
+  platform::GetCaretPos(&caret);
+  platform::ClientToScreen(targetWindow, &caret);
+  const PopupCorner corner = choosePopupCorner(popupLocation, caret.x, screenWidth);
+
+  if (menuTitle) appendMenuItem(menu, kPopupTitleId, kPopupTitle);
+  buildCandidates(list);
+  const int16_t limit = getPopupItemLimit(list);
+  for (int16_t i = 0; i < limit; ++i) {
+    const char* text = entryText(i);
+    if (text[0] == '\0') break;
+    appendMenuItem(menu, kFirstEntryId + i, text);
+  }
+
+  popupShown = 1;
+  trackMenu(menu, corner.flags, corner.x, kPopupTop, owner);
+  popupShown = 0;
+  destroyMenu(menu);
+
+  replay(&replayDown, true);
+  replay(&replayUp, false);
+  return 0;
+}
+
+}  // namespace qm

@@ -1,0 +1,75 @@
+// Posting a completion's characters to the application.
+#include "assist/key_injection.h"
+
+#include "assist/hook_state.h"
+#include "assist/platform_calls.h"
+#include "assist/shift_table.h"
+#include "engine/candidate_list.h"
+#include "engine/dictionary_buffer.h"
+#include "platform/virtual_keys.h"
+#include "platform/window_api.h"
+
+namespace qm {
+
+uint8_t savedShiftState = 0;
+
+void resetKeyInjectionState() { savedShiftState = 0; }
+
+namespace {
+
+CharKind kindOf(uint8_t c) {
+  if (!isLetter(c)) return CharKind::NotLetter;
+  return isUpperLetter(c) ? CharKind::UpperLetter : CharKind::LowerLetter;
+}
+
+}  // namespace
+
+int16_t postCharDown(uint8_t c) {
+  const KeyForChar key = keyForChar(c);
+  if (!key.exists) return 1;
+  uint8_t state[kKeyboardStateSize];
+  readKeyboardState(state);
+  savedShiftState = state[platform::VK_SHIFT];
+  const bool capsLockOn = (state[platform::VK_CAPITAL] & platform::kKeyToggled) != 0;
+  const bool shiftDown = shiftDownFor(kindOf(c), capsLockOn, key.needsShift);
+  state[platform::VK_SHIFT] = shiftDown ? (savedShiftState | platform::kKeyDown)
+                                        : (savedShiftState & ~platform::kKeyDown);
+  writeKeyboardState(state);
+  postKey(targetWindow, true, key.virtualKey, keyDownData(key.scanWord));
+  return 1;
+}
+
+int16_t postCharUp(uint8_t c) {
+  const KeyForChar key = keyForChar(c);
+  if (!key.exists) return 1;
+  postKey(targetWindow, false, key.virtualKey, keyUpData(key.scanWord));
+  uint8_t state[kKeyboardStateSize];
+  readKeyboardState(state);
+  state[platform::VK_SHIFT] = savedShiftState;
+  writeKeyboardState(state);
+  return 1;
+}
+
+int16_t typeCompletion(int16_t index) {
+  uint8_t state[kKeyboardStateSize];
+  readKeyboardState(state);
+  state[platform::VK_CONTROL] &= static_cast<uint8_t>(~platform::kKeyDown);
+  writeKeyboardState(state);
+
+  platform::SetCapture(targetWindow);
+  const char* text = suffixToType(mainWordList, index);
+  for (const char* p = text; *p != '\0'; ++p) {
+    const uint8_t c = static_cast<uint8_t>(*p);
+    // Without a key for the character nothing is posted and Shift is left alone.
+    if (!keyForChar(c).exists) continue;
+    postCharDown(c);
+    // Lets the application translate the key-down while the faked Shift is in place.
+    platform::MSG message;
+    platform::PeekMessage(&message, nullptr, 0, 0, platform::PM_NOREMOVE);
+    postCharUp(c);
+  }
+  platform::ReleaseCapture();
+  return 0;
+}
+
+}  // namespace qm

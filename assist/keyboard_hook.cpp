@@ -1,0 +1,180 @@
+// The keyboard hook procedure and its helpers.
+#include "assist/keyboard_hook.h"
+
+#include "assist/app_registry.h"
+#include "assist/hook_state.h"
+#include "assist/platform_calls.h"
+#include "assist/shell_values.h"
+#include "engine/dictionary_buffer.h"
+#include "engine/prefix_matcher.h"
+#include "engine/word_tracker.h"
+#include "platform/hook_api.h"
+#include "platform/messages.h"
+#include "platform/virtual_keys.h"
+#include "platform/window_api.h"
+
+namespace qm {
+
+namespace {
+
+using platform::HWND;
+using platform::LPARAM;
+using platform::LRESULT;
+using platform::WPARAM;
+
+constexpr uint32_t kReleaseBit = 0x80000000u;
+constexpr uint32_t kEscapeKeyData = 1;  // repeat count 1; what the menu loop reads
+
+LRESULT passOn(int code, WPARAM wParam, LPARAM lParam) {
+  platform::DefHookProc(code, wParam, lParam, &hookChainValue);
+  return 0;
+}
+
+void postToMain(platform::UINT message, WPARAM wParam) {
+  platform::PostMessage(mainWindowHandle, message, wParam, 0);
+}
+
+bool isLetterKey(unsigned virtualKey) { return virtualKey >= 'A' && virtualKey <= 'Z'; }
+
+// Shift, Control and Caps Lock only change how other keys translate.
+bool isModifierKey(unsigned virtualKey) {
+  return virtualKey == platform::VK_SHIFT || virtualKey == platform::VK_CONTROL ||
+         virtualKey == platform::VK_CAPITAL;
+}
+
+void checkSelectionHotkey(bool down, unsigned virtualKey, HWND focus) {
+  if (!down || virtualKey != platform::VK_F7) return;
+  if (!keyIsDown(platform::VK_CONTROL) || !keyIsDown(platform::VK_MENU)) return;
+  topLevelAncestor(focus, &selectedWindow, &selectedDepth);
+  postToMain(platform::WM_PAINT, 0);
+  assisting = 1;
+  assistanceOn = 1;
+}
+
+// Titles are read here only, when the focus has moved: a key of an application that stays
+// focused costs one comparison.
+void checkFocusChange(HWND focus) {
+  if (!assistanceOn || focus == lastFocusWindow) return;
+  lastFocusWindow = focus;
+  reset(&exactMatcher);
+  reset(&flippedMatcher);
+  HWND top = nullptr;
+  int16_t depth = 0;
+  topLevelAncestor(focus, &top, &depth);
+  if (selectedWindow != nullptr && top == selectedWindow && depth == selectedDepth)
+    assisting = 1;
+  else
+    assisting = matchesWindow(top, depth);
+  postToMain(platform::WM_PAINT, 0);
+}
+
+void translateAndTrack(unsigned virtualKey, uint32_t keyData) {
+  lastKeyDown = virtualKey;
+  const KeyEvent key = translateKey(virtualKey, keyData);
+  trackKey(key.event, key.value);
+  if (!popupShown && popupWanted()) requestPopup();
+}
+
+// Every key of the assisted application is discarded while the popup is open: Control is
+// kept from it, Control+letter chooses an entry, any other key closes the popup and is held
+// back for the application.
+LRESULT routeWhilePopupShown(bool down, unsigned virtualKey, uint32_t keyData) {
+  if (!down) {
+    if (replayDown.virtualKey != 0) replayUp = {virtualKey, keyData};
+    return 1;
+  }
+  if (virtualKey == platform::VK_CONTROL) {
+    swallowControlUp = 1;
+    return 1;
+  }
+  postToMain(platform::WM_KEYDOWN, platform::VK_ESCAPE);
+  if (keyIsDown(platform::VK_CONTROL) && isLetterKey(virtualKey)) {
+    postToMain(platform::WM_COMMAND, virtualKey + kLetterCommandOffset);
+    swallowLetterUp = virtualKey;
+    return 1;
+  }
+  replayDown = {virtualKey, keyData};
+  if (virtualKey == platform::VK_SHIFT || virtualKey == platform::VK_CAPITAL ||
+      virtualKey == platform::VK_ESCAPE)
+    return 1;
+  // A fresh popup for the prefix that now includes the key.
+  if (popupWanted()) requestPopup();
+  return 1;
+}
+
+}  // namespace
+
+void topLevelAncestor(HWND window, HWND* top, int16_t* depth) {
+  *top = window;
+  *depth = 0;
+  if (window == nullptr) return;
+  // A parent chain longer than any real one means a cycle in a broken window tree; stop
+  // rather than loop for ever.
+  for (int steps = 0; steps < 0x7FFF; ++steps) {
+    HWND parent = platform::GetParent(*top);
+    if (parent == nullptr) return;
+    *top = parent;
+    ++*depth;
+  }
+}
+
+KeyEvent translateKey(unsigned virtualKey, uint32_t keyData) {
+  uint8_t state[kKeyboardStateSize];
+  readKeyboardState(state);
+  if (virtualKey == platform::VK_DELETE) return {CharEvent, DeleteChar};
+  uint8_t c = 0;
+  if (translateToChar(virtualKey, keyData >> 16, state, &c) != 1) return {OtherKeyEvent, 0};
+  if (c >= 128) {
+    writeKeyboardState(state);
+    return {OtherKeyEvent, 0};
+  }
+  switch (c) {
+    case 8:
+      return {CharEvent, BackspaceChar};
+    case 13:
+      return {CharEvent, 10};
+    case 27:
+      return {EscapeEvent, 27};
+    default:
+      return {CharEvent, static_cast<int16_t>(c)};
+  }
+}
+
+void requestPopup() {
+  targetWindow = platform::GetFocus();
+  postToMain(platform::WM_COMMAND, kShowPopupCommand);
+}
+
+LRESULT KBHOOK(int code, WPARAM wParam, LPARAM lParam) {
+  // Before start-up has made the word list and after shutdown has released it, the hook
+  // keeps its hands off: the tracker would work on a list that is not there.
+  if (mainWordList == nullptr) return passOn(code, wParam, lParam);
+
+  const unsigned virtualKey = static_cast<unsigned>(wParam & 0xFFFF);
+  const uint32_t keyData = static_cast<uint32_t>(lParam);
+  const bool down = (keyData & kReleaseBit) == 0;
+  const HWND focus = platform::GetFocus();
+
+  checkSelectionHotkey(down, virtualKey, focus);
+  checkFocusChange(focus);
+  if (!assisting) return passOn(code, wParam, lParam);
+
+  if (!down) {
+    if (virtualKey == lastKeyDown) lastKeyDown = 0;
+    if (swallowControlUp && virtualKey == platform::VK_CONTROL) {
+      swallowControlUp = 0;
+      return 1;
+    }
+    if (swallowLetterUp != 0 && virtualKey == swallowLetterUp) {
+      swallowLetterUp = 0;
+      return 1;
+    }
+  } else if (virtualKey != lastKeyDown && !isModifierKey(virtualKey)) {
+    translateAndTrack(virtualKey, keyData);
+  }
+
+  if (!popupShown) return passOn(code, wParam, lParam);
+  return routeWhilePopupShown(down, virtualKey, keyData);
+}
+
+}  // namespace qm

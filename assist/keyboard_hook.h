@@ -1,0 +1,43 @@
+// File: assist/keyboard_hook.h
+// KBHOOK, the keyboard hook procedure: selection with Control+Alt+F7, the focus-change
+// check, translation of key-downs for the word tracker, popup requests, and the routing of
+// keys while the popup is open. Start-up installs it with SetWindowsHook(WH_KEYBOARD, KBHOOK)
+// and stores the result in hookChainValue (assist/shell_values.h). State: assist/hook_state.h.
+#pragma once
+
+#include <cstdint>
+
+#include "platform/types.h"
+
+namespace qm {
+
+// Command ids that the hook posts to the main window.
+constexpr unsigned kShowPopupCommand = 100;    // show the completion popup
+constexpr unsigned kLetterCommandOffset = 36;  // Control+letter: virtual key + 36, 101 to 126
+
+// Handles one key event (wParam the virtual key, lParam the key data, bit 31 set for a
+// release) before the application receives it. Returns 1 to discard the event, 0 to pass it
+// on; before returning 0 it hands the event to the next hook with DefHookProc. Posts, never
+// sends, its requests to mainWindowHandle. While no word list exists (before start-up has
+// made one, after shutdown has released it) every event is passed on untouched.
+platform::LRESULT KBHOOK(int code, platform::WPARAM wParam, platform::LPARAM lParam);
+
+// Follows GetParent from `window` up to the window without a parent: that is `*top`, and
+// `*depth` the number of steps. Window 0 gives (0, 0).
+void topLevelAncestor(platform::HWND window, platform::HWND* top, int16_t* depth);
+
+// The word tracker's event for a key-down: Delete as DeleteChar, a key that gives exactly one
+// character below 128 as that character (Backspace as BackspaceChar, Enter as 10, Escape as
+// EscapeEvent), everything else as OtherKeyEvent. A character above 127 writes the keyboard
+// state read before the translation back.
+struct KeyEvent {
+  int16_t event;
+  int16_t value;
+};
+KeyEvent translateKey(unsigned virtualKey, uint32_t keyData);
+
+// Remembers the focus window as the one that gets the completion, and posts the popup
+// request (WM_COMMAND 100) to the main window.
+void requestPopup();
+
+}  // namespace qm
