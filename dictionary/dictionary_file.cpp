@@ -64,7 +64,8 @@ size_t wholeEntriesEnd(const char* text, size_t count, int next) {
 
 // Writes the complete file for `header` and `text` to a fresh stream. When `old` is given
 // (positioned just after its header), the bytes between the header and textOffset are taken
-// from it, zeros where it ends early, exactly as a save in place leaves them.
+// from it, zeros where it ends early, exactly as a save in place leaves them. The text never
+// begins inside the header (saveDictionary sees to that).
 bool writeWholeFile(FILE* out, const DictionaryFileHeader& header, FILE* old, const char* text,
                     size_t length) {
   unsigned char bytes[kHeaderSize];
@@ -74,8 +75,7 @@ bool writeWholeFile(FILE* out, const DictionaryFileHeader& header, FILE* old, co
     if (std::fwrite(bytes, kHeaderSize, 1, out) != 1) return false;
     if (std::fputc(kGapByte, out) == EOF) return false;
   } else {
-    size_t headerPart = offset < kHeaderSize ? offset : kHeaderSize;
-    if (std::fwrite(bytes, 1, headerPart, out) != headerPart) return false;
+    if (std::fwrite(bytes, kHeaderSize, 1, out) != 1) return false;
     unsigned char chunk[4096];
     for (size_t at = kHeaderSize; at < offset;) {
       size_t want = offset - at < sizeof chunk ? offset - at : sizeof chunk;
@@ -206,7 +206,10 @@ int16_t saveDictionary(const DictionaryBuffer* list, const char* path) {
   FILE* old = nullptr;
   if (isDictionaryFile(path)) {
     old = openOrComplain(path, "rb+");
-    if (old != nullptr && !readHeader(old, &header)) {
+    // An offset that wrapped round to a place inside the header would put the text over
+    // the header's own fields and leave a file no longer recognised: such a header is not
+    // kept, and the file is saved as a new one.
+    if (old != nullptr && (!readHeader(old, &header) || header.textOffset < kHeaderSize)) {
       std::fclose(old);
       old = nullptr;
     }

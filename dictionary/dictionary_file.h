@@ -60,8 +60,9 @@ FILE* openDictionaryFile(const char* path, DictionaryFileHeader* header);
 int16_t loadDictionary(DictionaryBuffer* list, const char* path);
 
 // Saves the list's text to `path`. Over an existing dictionary file every header byte but
-// textBytes, the gap and the blocks are kept and the text follows them; any other path gets
-// a new 69-byte header and gap. The new file is written completely beside the old one and
+// textBytes, the gap and the blocks are kept and the text follows them; any other path, and
+// a dictionary file whose textOffset lies inside its own header, gets a new 69-byte header
+// and gap. The new file is written completely beside the old one and
 // renamed over it, so a failed save leaves the old file as it was; only where the directory
 // admits no new file is the file rewritten in place. An existing file keeps its mode, a new
 // one is readable and writable by the user alone. Returns 0, 16 when a write failed, or 1

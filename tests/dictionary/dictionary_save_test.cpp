@@ -49,7 +49,6 @@ TEST_F(DictionarySave, WhatASaveKeepsOfTheFileItReplaces) {
   std::string labelledAfter = labelled;
   labelledAfter[42] = static_cast<char>(text.size());
   std::string wrapped = headerBytes(53, 102, 780, -388, 0);
-  std::string wrappedAfter = headerBytes(53, 102, 780, -388, 13).substr(0, 53);
   const Case cases[] = {
       {"a longer dictionary: the file ends after the new text",
        newDictionaryFile("\napple\nbanana\ncherry\ndamson\nelderberry"), newDictionaryFile(text)},
@@ -57,8 +56,10 @@ TEST_F(DictionarySave, WhatASaveKeepsOfTheFileItReplaces) {
        labelledAfter + blocks + text},
       {"blocks the file does not hold read as zeros", labelled + blocks.substr(0, 20),
        labelledAfter + blocks.substr(0, 20) + std::string(149, '\0') + text},
-      {"a wrapped offset of 53 puts the text inside the header", wrapped + "\nold",
-       wrappedAfter + text},
+      {"an offset wrapped into the header is not kept", wrapped + "\nold",
+       newDictionaryFile(text)},
+      {"... even one that would put the text over the signature",
+       headerBytes(1, 102, 15603, -388, 3) + "\nold", newDictionaryFile(text)},
       {"a plain text file named .QMD is replaced", "apple banana cherry", newDictionaryFile(text)},
   };
   for (const Case& c : cases) {

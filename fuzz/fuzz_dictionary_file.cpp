@@ -1,0 +1,77 @@
+// Fuzzes a dictionary file through its whole life in the program: load it, learn words into
+// it, merge it with itself, subtract it, save it over itself and to a new file, and load the
+// saves back, which must give the list that was saved.
+#include <unistd.h>
+
+#include <cstring>
+
+#include "dictionary/dictionary_file.h"
+#include "dictionary/word_list_merge.h"
+#include "dictionary/added_dictionary_list.h"
+#include "engine/active_settings.h"
+#include "engine/prefix_matcher.h"
+#include "fuzz/fuzz_support.h"
+
+namespace {
+
+qm::DictionaryBuffer* list = nullptr;
+qm::DictionaryBuffer* reloaded = nullptr;
+
+// Saves the list to `path`, loads it back, and checks both agree.
+void checkRoundTrip(const std::string& path) {
+  if (qm::saveDictionary(list, path.c_str()) != 0) return;
+  qm::fuzz::check(qm::loadDictionary(reloaded, path.c_str()) == 0, "reload failed");
+  qm::fuzz::check(reloaded->textLength == list->textLength, "reloaded length differs");
+  qm::fuzz::check(std::memcmp(reloaded->text, list->text, list->textLength) == 0,
+                  "reloaded text differs");
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  qm::fuzz::setUp();
+  if (list == nullptr) {
+    list = qm::createDictionaryBuffer();
+    reloaded = qm::createDictionaryBuffer();
+  }
+  qm::clear(list);
+  qm::minWordLength = 2;
+  std::string in = qm::fuzz::scratchPath("in.qmd");
+  qm::fuzz::writeBytes(in, data, size);
+
+  if (qm::loadDictionary(list, in.c_str()) == 1) return 0;
+  qm::fuzz::checkLoaded(*list, "load");
+
+  // Learn the runs of word characters at the end of the input, as typed words would be.
+  char word[60];
+  int n = 0;
+  for (size_t i = size > 512 ? size - 512 : 0; i <= size; ++i) {
+    int c = i < size ? data[i] : -1;
+    if (!qm::isWordBreak(c) && n < 59) {
+      word[n++] = static_cast<char>(c);
+      continue;
+    }
+    if (n > 0) {
+      word[n] = 0;
+      qm::PrefixMatcher matcher;
+      qm::reset(&matcher);
+      qm::insertWord(list, word, &matcher);
+      qm::fuzz::checkLoaded(*list, "insertWord");
+    }
+    n = 0;
+  }
+
+  qm::DictionaryFileHeader header;
+  qm::addBufFromDisk(list, qm::openDictionaryFile(in.c_str(), &header));
+  qm::fuzz::checkMergeOutput(list->text, list->textLength, "addBufFromDisk");
+  if (size > 0 && (data[0] & 1)) {
+    qm::subtractFile(list, in.c_str());
+    qm::fuzz::checkMergeOutput(list->text, list->textLength, "subtractFile");
+  }
+
+  checkRoundTrip(in);  // over the file, keeping whatever its header holds
+  std::string out = qm::fuzz::scratchPath("out.qmd");
+  unlink(out.c_str());
+  checkRoundTrip(out);  // a new file
+  return 0;
+}

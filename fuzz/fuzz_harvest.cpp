@@ -1,0 +1,59 @@
+// Fuzzes word harvesting over arbitrary text. The first byte picks the minimum length. The
+// output must be a sorted list of distinct words of accepted length; while it stays within
+// the limit it must be exactly the set of the text's words.
+#include <cstring>
+#include <set>
+#include <string>
+
+#include "dictionary/word_harvest.h"
+#include "engine/prefix_matcher.h"
+#include "fuzz/fuzz_support.h"
+
+namespace {
+char* output = nullptr;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  qm::fuzz::setUp();
+  if (output == nullptr) output = new char[qm::kTextCapacity];
+  if (size < 1) return 0;
+  int16_t minimum = static_cast<int16_t>(2 + data[0] % 10);
+  std::string path = qm::fuzz::scratchPath("text.txt");
+  qm::fuzz::writeBytes(path, data + 1, size - 1);
+
+  uint16_t length = 0;
+  qm::fuzz::check(qm::harvestWords(path.c_str(), output, &length, minimum) == 0, "harvest failed");
+  qm::fuzz::checkMergeOutput(output, length, "harvestWords");
+
+  // The expected set, straight from the definition of a word.
+  std::set<std::string> words;
+  std::string word;
+  size_t expectedBytes = 0;
+  for (size_t i = 1; i <= size; ++i) {
+    int c = i < size ? data[i] : -1;
+    if (!qm::isWordBreak(c)) {
+      word += static_cast<char>(c);
+      continue;
+    }
+    if (word.size() >= static_cast<size_t>(minimum) && word.size() < 60 && words.insert(word).second) {
+      expectedBytes += 1 + word.size();
+    }
+    word.clear();
+  }
+  std::string got(output, length);
+  std::string previous;
+  size_t start = 1;
+  size_t count = 0;
+  while (start <= got.size() && !got.empty()) {
+    size_t end = got.find('\n', start);
+    if (end == std::string::npos) end = got.size();
+    std::string entry = got.substr(start, end - start);
+    qm::fuzz::check(words.count(entry) == 1, "a harvested word is not in the text");
+    qm::fuzz::check(count == 0 || previous < entry, "harvest not sorted and distinct");
+    previous = entry;
+    ++count;
+    start = end + 1;
+  }
+  if (expectedBytes <= 59940) qm::fuzz::check(count == words.size(), "words missing");
+  return 0;
+}
