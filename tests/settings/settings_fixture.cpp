@@ -10,7 +10,8 @@
 #include "engine/active_settings.h"
 #include "engine/engine_state.h"
 #include "engine/show_message.h"
-#include "settings/settings_state.h"
+#include "settings/data_file_source.h"
+#include "settings/options_record.h"
 
 namespace qm::test {
 
@@ -32,7 +33,7 @@ void SettingsTest::SetUp() {
   resetActiveSettings();
   resetAddedDictionaryState();
   resetWorkBufferState();
-  resetSettingsState();
+  resetSettingsValues();
   createMainWordList();
   addedDictionaryList.setWordList(mainWordList);
   messages.clear();
@@ -40,9 +41,15 @@ void SettingsTest::SetUp() {
   setMessageHandler(recordMessage);
 }
 
+// The values of the settings that need no platform; the dialog tests reset the rest.
+void SettingsTest::resetSettingsValues() {
+  resetOptionsRecord();
+  resetDataFileSource();
+}
+
 void SettingsTest::TearDown() {
   setMessageHandler(nullptr);
-  resetSettingsState();
+  resetSettingsValues();
   resetAddedDictionaryState();
   resetWorkBufferState();
   resetEngineState();

@@ -1,0 +1,53 @@
+#include "settings/apply_options.h"
+
+#include <cstring>
+
+#include "dictionary/added_dictionary_list.h"
+#include "engine/active_settings.h"
+#include "engine/dictionary_buffer.h"
+#include "engine/prefix_matcher.h"
+#include "settings/data_file_source.h"
+#include "settings/options_record.h"
+
+namespace qm {
+
+int16_t applyOptions(OptionsRecord* record) {
+  applyActiveOptions(*record);
+  applyProgrammingWindows(record);
+  return 0;
+}
+
+void applyActiveOptions(const OptionsRecord& record) {
+  if (record.popupItemLimit > 0 && mainWordList != nullptr) {
+    setPopupItemLimit(mainWordList, record.popupItemLimit);
+  }
+  if (record.popupThreshold > 0) popupThreshold = record.popupThreshold;
+  if (record.minWordLength > 1) minWordLength = record.minWordLength;
+  popupLocation = record.popupLocation;
+  autoSave = record.autoSave;
+  autoReload = record.autoReload;
+  menuTitle = record.menuTitle;
+  letterPlusPlus = record.letterPlusPlus;
+  leadCharCase = record.leadCharCase;
+  reset(&exactMatcher);
+  reset(&flippedMatcher);
+}
+
+void applyProgrammingWindows(OptionsRecord* record) {
+  // The name is copied at once: the path function's buffer is shared with every other
+  // caller, and the add below may show a message while it runs.
+  char path[kPathSize];
+  std::strncpy(path, settingsDataFilePath(kProgrammingWindowsFile), kPathSize - 1);
+  path[kPathSize - 1] = '\0';
+
+  if (programmingWindowsMerged == 0 && record->programmingWindows != 0) {
+    int16_t merged = addedDictionaryList.addDictionaryFile(path) == 0 ? 1 : 0;
+    programmingWindowsMerged = merged;
+    record->programmingWindows = merged;
+  } else if (programmingWindowsMerged != 0 && record->programmingWindows == 0) {
+    programmingWindowsMerged = 0;
+    addedDictionaryList.removeDictionaryNamed(path);
+  }
+}
+
+}  // namespace qm

@@ -1,0 +1,170 @@
+#include "settings/apply_options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dictionary/added_dictionary_list.h"
+#include "dictionary/dictionary_file.h"
+#include "engine/active_settings.h"
+#include "engine/prefix_matcher.h"
+#include "settings/data_file_source.h"
+#include "settings/options_record.h"
+#include "tests/settings/settings_fixture.h"
+
+namespace qm::test {
+namespace {
+
+using Words = std::vector<std::string>;
+
+constexpr OptionsRecord kDefaults{0, 1, 1, 5, 2, 9, 1, 0, 0, 1};
+
+class SettingsApplyOptions : public SettingsTest {
+ protected:
+  void SetUp() override {
+    SettingsTest::SetUp();
+    directory = dir() + "/";
+    setDataFilePathFunction(&programFile);
+  }
+  // Names files in the test's directory, as the shell's dataFilePath names them in the
+  // program directory.
+  static const char* programFile(const char* name) {
+    static std::string path;
+    path = directory + name;
+    return path.c_str();
+  }
+  void writeDictionary(const std::string& name, const Words& entries) {
+    DictionaryBuffer* scratch = createDictionaryBuffer();
+    std::string t = listText(entries);
+    std::copy(t.begin(), t.end(), scratch->text);
+    scratch->textLength = static_cast<uint16_t>(t.size());
+    ASSERT_EQ(saveDictionary(scratch, file(name).c_str()), 0);
+    releaseDictionaryBuffer(scratch);
+  }
+  static std::string directory;
+};
+std::string SettingsApplyOptions::directory;
+
+TEST_F(SettingsApplyOptions, NumbersOutsideTheirRangeAreNotApplied) {
+  struct Case {
+    const char* name;
+    int16_t itemLimit, threshold, minLength;
+    int16_t wantLimit, wantThreshold, wantMinLength;
+  };
+  const Case cases[] = {
+      {"all valid", 7, 3, 4, 7, 3, 4},
+      {"zeros", 0, 0, 0, 5, 2, 9},
+      {"negatives", -5, -1, -3, 5, 2, 9},
+      {"smallest valid", 1, 1, 2, 1, 1, 2},
+      {"min length 1", 5, 2, 1, 5, 2, 9},
+      {"largest", 32767, 32767, 32767, 32767, 32767, 32767},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    resetActiveSettings();
+    setPopupItemLimit(list(), 5);
+    OptionsRecord record = kDefaults;
+    record.popupItemLimit = c.itemLimit;
+    record.popupThreshold = c.threshold;
+    record.minWordLength = c.minLength;
+    EXPECT_EQ(applyOptions(&record), 0);
+    EXPECT_EQ(list()->popupItemLimit, c.wantLimit);
+    EXPECT_EQ(popupThreshold, c.wantThreshold);
+    EXPECT_EQ(minWordLength, c.wantMinLength);
+    // The rejected values stay in the record, for the dialog and for Save options.
+    EXPECT_EQ(record.popupItemLimit, c.itemLimit);
+    EXPECT_EQ(record.minWordLength, c.minLength);
+  }
+}
+
+TEST_F(SettingsApplyOptions, SwitchesBecomeActiveAsTheyAre) {
+  OptionsRecord record{-4, 0, 0, 5, 2, 9, 0, 3, 0, 0};
+  applyOptions(&record);
+  EXPECT_EQ(popupLocation, -4);
+  EXPECT_EQ(autoReload, 0);
+  EXPECT_EQ(autoSave, 0);
+  EXPECT_EQ(menuTitle, 0);
+  EXPECT_EQ(letterPlusPlus, 3);
+  EXPECT_EQ(leadCharCase, 0);
+}
+
+TEST_F(SettingsApplyOptions, ResetsBothMatchers) {
+  setWords({"apple", "apply"});
+  feedString(list(), "app", &exactMatcher);
+  feedString(list(), "App", &flippedMatcher);
+  ASSERT_FALSE(isEmpty(&exactMatcher));
+  OptionsRecord record = kDefaults;
+  applyOptions(&record);
+  EXPECT_TRUE(isEmpty(&exactMatcher));
+  EXPECT_TRUE(isEmpty(&flippedMatcher));
+  EXPECT_EQ(exactMatcher.matchOffset, 0);
+}
+
+TEST_F(SettingsApplyOptions, ProgrammingWindowsMergesOnceAndSubtractsWhenTurnedOff) {
+  writeDictionary("windowsh.qmd", {"CreateWindow", "WM_PAINT"});
+  setWords({"apple", "zebra"});
+  OptionsRecord record = kDefaults;
+  record.programmingWindows = 1;
+
+  applyOptions(&record);
+  EXPECT_EQ(words(), (Words{"CreateWindow", "WM_PAINT", "apple", "zebra"}));
+  EXPECT_EQ(programmingWindowsMerged, 1);
+  EXPECT_EQ(record.programmingWindows, 1);
+  EXPECT_EQ(addedDictionaryList.findDictionary(file("windowsh.qmd").c_str()), 0);
+
+  // On again: nothing more is merged, not even words the user removed meanwhile.
+  setWords({"WM_PAINT", "apple", "zebra"});
+  applyOptions(&record);
+  EXPECT_EQ(words(), (Words{"WM_PAINT", "apple", "zebra"}));
+  EXPECT_EQ(addedDictionaryList.count, 1);
+
+  record.programmingWindows = 0;
+  applyOptions(&record);
+  EXPECT_EQ(words(), (Words{"apple", "zebra"}));
+  EXPECT_EQ(programmingWindowsMerged, 0);
+  EXPECT_EQ(addedDictionaryList.count, 0);
+  EXPECT_TRUE(messages.empty());
+}
+
+TEST_F(SettingsApplyOptions, MissingWindowshCountsAsMergedAfterItsMessage) {
+  setWords({"apple"});
+  OptionsRecord record = kDefaults;
+  record.programmingWindows = 1;
+  applyOptions(&record);
+  ASSERT_EQ(messages.size(), 1u);
+  EXPECT_EQ(messages[0].rfind("Cannot open file ", 0), 0u) << messages[0];
+  EXPECT_EQ(words(), (Words{"apple"}));
+  EXPECT_EQ(programmingWindowsMerged, 1);
+  EXPECT_EQ(record.programmingWindows, 1);
+}
+
+TEST_F(SettingsApplyOptions, FailedAddLeavesProgrammingWindowsOff) {
+  writeDictionary("windowsh.qmd", {"CreateWindow"});
+  addedDictionaryList.setWordList(nullptr);   // the add cannot merge anywhere
+  OptionsRecord record = kDefaults;
+  record.programmingWindows = 1;
+  applyOptions(&record);
+  EXPECT_EQ(programmingWindowsMerged, 0);
+  EXPECT_EQ(record.programmingWindows, 0);
+}
+
+// Start-up applies the settings before the dictionary is loaded and the Programming Windows
+// dictionary after it: the load replaces the whole list, and would drop merged words.
+TEST_F(SettingsApplyOptions, ProgrammingWindowsCanBeAppliedAfterALoad) {
+  writeDictionary("windowsh.qmd", {"CreateWindow"});
+  writeDictionary("user.qmd", {"apple"});
+  OptionsRecord record = kDefaults;
+  record.programmingWindows = 1;
+  record.minWordLength = 4;
+  applyActiveOptions(record);
+  EXPECT_EQ(minWordLength, 4);
+  EXPECT_EQ(programmingWindowsMerged, 0);
+  ASSERT_EQ(loadDictionary(list(), file("user.qmd").c_str()), 0);
+  applyProgrammingWindows(&record);
+  EXPECT_EQ(words(), (Words{"CreateWindow", "apple"}));
+  EXPECT_EQ(programmingWindowsMerged, 1);
+}
+
+}  // namespace
+}  // namespace qm::test
