@@ -1,0 +1,51 @@
+// File: platform/x11/foreign_windows.h
+// Other applications' windows as the hook needs them: the window that has the keyboard focus,
+// its chain of parents up to the application's own top-level window (the client window that
+// carries WM_STATE, never a window manager's frame), titles, and a stand-in for the caret.
+// Any of these windows may vanish at any moment; every query survives that and answers 0 or "".
+#pragma once
+
+#include <X11/Xlib.h>
+
+namespace platform::x11 {
+
+class ForeignWindows {
+ public:
+  explicit ForeignWindows(Display* display);
+
+  // The window that receives typed keys. XGetInputFocus's answer, except: PointerRoot (no
+  // window manager, focus follows the pointer) gives the client window under the pointer; a
+  // window manager's frame gives the client window inside it; None and the root give 0.
+  Window focus();
+
+  // The parent of an application window, or 0 when the window is a top-level client window
+  // (it carries WM_STATE, or its parent is the root), the root itself, or gone.
+  Window parent(Window window);
+
+  // Copies the title into out (at most limit - 1 bytes and a NUL; 8-bit, characters beyond
+  // Latin-1 become '?') from _NET_WM_NAME, else WM_NAME. Returns the length; 0 for no title.
+  int title(Window window, char* out, int limit);
+
+  // Where the caret stands: X cannot read another application's caret, so the centre of the
+  // window stands in, in that window's own coordinates. False when the window is gone.
+  bool caretStandIn(Window window, int& x, int& y);
+
+  // A point of the window's coordinates on the screen; false when the window is gone.
+  bool toScreen(Window window, int& x, int& y);
+
+  // Whether the window still exists.
+  bool exists(Window window);
+
+  Window root() const { return root_; }
+
+ private:
+  bool hasWmState(Window window);
+  Window clientBelow(Window frame, int depth);
+  Window clientUnderPointer();
+
+  Display* display_;
+  Window root_;
+  Atom wmState_, netWmName_, utf8String_;
+};
+
+}  // namespace platform::x11

@@ -1,0 +1,111 @@
+#include "platform/x11/key_injector.h"
+
+#include "platform/x11/virtual_keys.h"
+
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+
+namespace platform::x11 {
+
+namespace {
+
+struct ModifierKeys {
+  uint8_t generic;
+  KeySym left;
+  KeySym right;
+};
+
+// generic virtual key   left keysym    right keysym
+constexpr ModifierKeys kModifierKeys[] = {
+    {vk::Shift, XK_Shift_L, XK_Shift_R},
+    {vk::Control, XK_Control_L, XK_Control_R},
+};
+
+const ModifierKeys* modifierKeys(uint8_t generic) {
+  for (const ModifierKeys& row : kModifierKeys)
+    if (row.generic == generic) return &row;
+  return nullptr;
+}
+
+}  // namespace
+
+void Injector::reset() {
+  for (bool& b : held_) b = false;
+  for (bool& b : pressedByUs_) b = false;
+  stale_ = true;
+}
+
+void Injector::refreshHeld() {
+  if (!stale_) return;
+  char keys[32];
+  XQueryKeymap(display_, keys);
+  for (int keycode = 0; keycode < 256; ++keycode)
+    held_[keycode] = keys[keycode / 8] & (1 << (keycode % 8));
+  stale_ = false;
+}
+
+void Injector::send(unsigned keycode, bool press) {
+  XTestFakeKeyEvent(display_, keycode, press ? True : False, CurrentTime);
+  XNoOp(display_);
+  held_[keycode] = press;
+  pressedByUs_[keycode] = press;
+}
+
+void Injector::key(unsigned keycode, bool press) {
+  if (!available_ || keycode < 8 || keycode > 255) return;
+  refreshHeld();
+  if (press && held_[keycode]) send(keycode, false);
+  send(keycode, press);
+  XFlush(display_);
+}
+
+void Injector::postKey(unsigned keycodeForVirtualKey, uint32_t lParam) {
+  unsigned keycode = keycodeOfScanWord(static_cast<uint16_t>((lParam >> 16) & 0x1FF));
+  if (!keycode) keycode = keycodeForVirtualKey;
+  if (!keycode) return;  // no key of this keyboard makes it: dropped, like a refused post
+  key(keycode, (lParam & 0x80000000u) == 0);
+}
+
+bool Injector::modifierHeld(uint8_t generic) {
+  const ModifierKeys* row = modifierKeys(generic);
+  if (!row || !available_) return false;
+  refreshHeld();
+  for (int keycode = layout_.minKeycode(); keycode <= layout_.maxKeycode(); ++keycode) {
+    if (!held_[keycode]) continue;
+    KeySym sym = layout_.keysymAt(keycode, 0, 0);
+    if (sym == row->left || sym == row->right) return true;
+  }
+  return false;
+}
+
+void Injector::setModifier(uint8_t generic, bool down) {
+  const ModifierKeys* row = modifierKeys(generic);
+  if (!row || !available_) return;
+  refreshHeld();
+  if (down == modifierHeld(generic)) return;
+  if (down) {
+    unsigned keycode = layout_.keycodeOf(row->left);
+    if (!keycode) keycode = layout_.keycodeOf(row->right);
+    if (keycode) send(keycode, true);
+  } else {
+    for (int keycode = layout_.minKeycode(); keycode <= layout_.maxKeycode(); ++keycode) {
+      if (!held_[keycode]) continue;
+      KeySym sym = layout_.keysymAt(keycode, 0, 0);
+      if (sym == row->left || sym == row->right) send(keycode, false);
+    }
+  }
+  XFlush(display_);
+}
+
+void Injector::releaseOwnKeys() {
+  if (!available_) return;
+  bool any = false;
+  for (int keycode = 8; keycode < 256; ++keycode) {
+    if (!pressedByUs_[keycode]) continue;
+    send(keycode, false);
+    any = true;
+  }
+  if (any) XFlush(display_);
+}
+
+}  // namespace platform::x11

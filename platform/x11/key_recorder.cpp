@@ -1,0 +1,186 @@
+#include "platform/x11/key_recorder.h"
+
+#include <X11/Xproto.h>
+#include <X11/extensions/record.h>
+#include <X11/extensions/xtestproto.h>
+
+#include <poll.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace platform::x11 {
+
+namespace {
+
+uint16_t read16(const unsigned char* p) {
+  uint16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+
+int16_t readSigned16(const unsigned char* p) {
+  int16_t v;
+  std::memcpy(&v, p, 2);
+  return v;
+}
+
+}  // namespace
+
+bool KeyRecorder::start(Display* control, Display* injector, int xtestOpcode, char* why,
+                        int whySize) {
+  stop();
+  control_ = control;
+  xtestOpcode_ = xtestOpcode;
+
+  // The resource-id base of the injecting connection identifies its requests in the stream.
+  Window probe = XCreateSimpleWindow(injector, DefaultRootWindow(injector), 0, 0, 1, 1, 0, 0, 0);
+  ownBase_ = probe & XRecordIdBaseMask(injector);
+  XDestroyWindow(injector, probe);
+  XFlush(injector);
+
+  XRecordRange* ranges[3] = {XRecordAllocRange(), XRecordAllocRange(), XRecordAllocRange()};
+  if (!ranges[0] || !ranges[1] || !ranges[2]) {
+    for (XRecordRange* r : ranges) XFree(r);
+    std::snprintf(why, whySize, "no memory for the RECORD ranges");
+    return false;
+  }
+  ranges[0]->device_events.first = KeyPress;
+  ranges[0]->device_events.last = ButtonPress;
+  ranges[1]->ext_requests.ext_major.first = static_cast<unsigned char>(xtestOpcode);
+  ranges[1]->ext_requests.ext_major.last = static_cast<unsigned char>(xtestOpcode);
+  ranges[1]->ext_requests.ext_minor.first = X_XTestFakeInput;
+  ranges[1]->ext_requests.ext_minor.last = X_XTestFakeInput;
+  ranges[2]->core_requests.first = X_NoOperation;
+  ranges[2]->core_requests.last = X_NoOperation;
+
+  XRecordClientSpec clients = XRecordAllClients;
+  context_ = XRecordCreateContext(control, XRecordFromServerTime, &clients, 1, ranges, 3);
+  for (XRecordRange* r : ranges) XFree(r);
+  XSync(control, False);
+  if (!context_) {
+    std::snprintf(why, whySize, "the X server refused a RECORD context");
+    return false;
+  }
+
+  data_ = XOpenDisplay(DisplayString(control));
+  if (!data_) {
+    XRecordFreeContext(control, context_);
+    context_ = 0;
+    std::snprintf(why, whySize, "cannot open a second connection to %s", DisplayString(control));
+    return false;
+  }
+  if (!XRecordEnableContextAsync(data_, context_, intercept, reinterpret_cast<XPointer>(this))) {
+    XCloseDisplay(data_);
+    data_ = nullptr;
+    XRecordFreeContext(control, context_);
+    context_ = 0;
+    std::snprintf(why, whySize, "the X server refused to enable the RECORD context");
+    return false;
+  }
+  // The first reply (the start of the recording) tells that the context is live; keys typed
+  // before it would be missed, so start-up waits for it (a fraction of a millisecond).
+  XFlush(data_);
+  for (int waited = 0; !started_ && waited < 2000; waited += 10) {
+    pollfd ready = {ConnectionNumber(data_), POLLIN, 0};
+    poll(&ready, 1, 10);
+    XRecordProcessReplies(data_);
+  }
+  if (!started_) {
+    stop();
+    std::snprintf(why, whySize, "the X server did not start recording");
+    return false;
+  }
+  return true;
+}
+
+void KeyRecorder::stop() {
+  if (context_ && control_) {
+    XRecordDisableContext(control_, context_);
+    XSync(control_, False);
+    if (data_) XRecordProcessReplies(data_);  // lets the end-of-data reply through
+    XRecordFreeContext(control_, context_);
+    XSync(control_, False);
+  }
+  context_ = 0;
+  if (data_) XCloseDisplay(data_);
+  data_ = nullptr;
+  head_ = count_ = 0;
+  started_ = false;
+  ownSpan_ = false;
+}
+
+int KeyRecorder::fd() const { return data_ ? ConnectionNumber(data_) : -1; }
+
+void KeyRecorder::drain() {
+  if (!data_) return;
+  // Each call may hand over only one of the replies that one read brought in; the rest wait
+  // in Xlib's buffer, where poll() cannot see them. Go on until a call brings nothing.
+  for (;;) {
+    unsigned long before = intercepted_;
+    XRecordProcessReplies(data_);
+    if (intercepted_ == before) break;
+  }
+}
+
+bool KeyRecorder::pop(DeviceEvent& out) {
+  if (count_ == 0) return false;
+  out = queue_[head_];
+  head_ = (head_ + 1) % kQueueSize;
+  --count_;
+  return true;
+}
+
+void KeyRecorder::push(const DeviceEvent& event) {
+  if (count_ == kQueueSize) {
+    ++dropped_;
+    return;
+  }
+  queue_[(head_ + count_) % kQueueSize] = event;
+  ++count_;
+}
+
+void KeyRecorder::intercept(XPointer self, XRecordInterceptData* data) {
+  auto* recorder = reinterpret_cast<KeyRecorder*>(self);
+  ++recorder->intercepted_;
+  unsigned long bytes = data->data_len * 4;
+  if (data->category == XRecordStartOfData) recorder->started_ = true;
+  if (data->category == XRecordFromServer && bytes >= 32) {
+    recorder->onDeviceEvent(data->data, bytes, data->server_time);
+  } else if (data->category == XRecordFromClient && data->id_base == recorder->ownBase_) {
+    recorder->onRequest(data->data, bytes);
+  }
+  XRecordFreeData(data);
+}
+
+void KeyRecorder::onRequest(const unsigned char* bytes, unsigned long length) {
+  if (length >= 4 && bytes[0] == X_NoOperation) {
+    ownSpan_ = false;
+    return;
+  }
+  if (length >= 8 && bytes[0] == xtestOpcode_ && bytes[1] == X_XTestFakeInput) {
+    ownSpan_ = true;
+    ownType_ = bytes[4];
+    ownDetail_ = bytes[5];
+  }
+}
+
+void KeyRecorder::onDeviceEvent(const unsigned char* bytes, unsigned long, unsigned long time) {
+  uint8_t type = bytes[0] & 0x7F;
+  if (type != KeyPress && type != KeyRelease && type != ButtonPress) return;
+  DeviceEvent event;
+  event.kind = type == KeyPress ? DeviceEvent::KeyDown
+               : type == KeyRelease ? DeviceEvent::KeyUp : DeviceEvent::ButtonDown;
+  event.code = bytes[1];
+  event.time = static_cast<uint32_t>(time);
+  event.rootX = readSigned16(bytes + 20);
+  event.rootY = readSigned16(bytes + 22);
+  event.state = read16(bytes + 28);
+  if (ownSpan_ && ownType_ == type && ownDetail_ == event.code) {
+    event.ours = true;
+    ownType_ = 0;  // one request makes one event
+  }
+  push(event);
+}
+
+}  // namespace platform::x11

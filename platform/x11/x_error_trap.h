@@ -1,0 +1,40 @@
+// File: platform/x11/x_error_trap.h
+// Survives X errors that other clients cause us: a window that vanishes between the moment we
+// learn its id and the moment we ask about it gives BadWindow, which must not end the program.
+// One process-wide handler; an ErrorTrap on the stack collects the errors of its scope.
+#pragma once
+
+#include <X11/Xlib.h>
+
+namespace platform::x11 {
+
+// Installs the handler; call it after FLTK has opened its display, since FLTK sets its own.
+// Errors outside a trap are printed to stderr with their request code and otherwise ignored,
+// so a stray error never ends the run.
+void installErrorHandler();
+
+// While alive, errors on `display` are counted instead of printed. `failed()` syncs with the
+// server first, so it sees the errors of every request made since the trap began.
+class ErrorTrap {
+ public:
+  explicit ErrorTrap(Display* display);
+  ~ErrorTrap();
+  ErrorTrap(const ErrorTrap&) = delete;
+  ErrorTrap& operator=(const ErrorTrap&) = delete;
+
+  // Returns whether any request of this scope failed; the first error code is `errorCode()`.
+  bool failed();
+  int errorCode() const { return firstError_; }
+
+ private:
+  friend int handleXError(Display*, XErrorEvent*);
+  Display* display_;
+  ErrorTrap* outer_;
+  int firstError_ = 0;
+  int count_ = 0;
+};
+
+// Puts the handler's bookkeeping back to its start state (no trap active).
+void resetErrorTrapState();
+
+}  // namespace platform::x11

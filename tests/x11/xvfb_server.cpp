@@ -1,0 +1,171 @@
+#include "tests/x11/xvfb_server.h"
+
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace qmtest {
+
+namespace {
+
+long nowMs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+}
+
+pid_t spawnWithDisplay(const std::string& display, const std::vector<std::string>& argv) {
+  pid_t pid = fork();
+  if (pid != 0) return pid < 0 ? 0 : pid;
+  setenv("DISPLAY", display.c_str(), 1);
+  int devnull = open("/dev/null", O_RDWR);
+  if (devnull >= 0) {
+    dup2(devnull, 0);
+    if (!getenv("QM_TEST_CHILD_OUTPUT")) {
+      dup2(devnull, 1);
+      dup2(devnull, 2);
+    }
+  }
+  std::vector<char*> args;
+  for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+  args.push_back(nullptr);
+  execvp(args[0], args.data());
+  _exit(127);
+}
+
+}  // namespace
+
+bool XvfbServer::start() {
+  int fds[2];
+  if (pipe(fds) != 0) return false;
+  pid_ = fork();
+  if (pid_ == 0) {
+    close(fds[0]);
+    int devnull = open("/dev/null", O_RDWR);
+    if (devnull >= 0) {
+      dup2(devnull, 0);
+      dup2(devnull, 1);
+      dup2(devnull, 2);
+    }
+    std::string fd = std::to_string(fds[1]);
+    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten",
+           "tcp", "-noreset", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(fds[1]);
+  if (pid_ < 0) {
+    close(fds[0]);
+    pid_ = 0;
+    return false;
+  }
+  char number[16] = {};
+  int used = 0;
+  pollfd p = {fds[0], POLLIN, 0};
+  long end = nowMs() + 10000;
+  while (used < 15 && nowMs() < end) {
+    if (poll(&p, 1, 200) <= 0) continue;
+    ssize_t n = read(fds[0], number + used, 1);
+    if (n <= 0) break;
+    if (number[used] == '\n') break;
+    ++used;
+  }
+  close(fds[0]);
+  number[used] = 0;
+  if (used == 0) {
+    stop();
+    return false;
+  }
+  name_ = std::string(":") + number;
+  return true;
+}
+
+void XvfbServer::stop() {
+  if (pid_) stopProcess(pid_);
+  pid_ = 0;
+}
+
+pid_t XvfbServer::spawn(const std::vector<std::string>& argv) {
+  return spawnWithDisplay(name_, argv);
+}
+
+void stopProcess(pid_t pid) {
+  if (pid <= 0) return;
+  kill(pid, SIGTERM);
+  for (int i = 0; i < 100; ++i) {
+    if (waitpid(pid, nullptr, WNOHANG) == pid) return;
+    usleep(10000);
+  }
+  kill(pid, SIGKILL);
+  waitpid(pid, nullptr, 0);
+}
+
+int runProgram(const std::string& display, const std::vector<std::string>& argv) {
+  pid_t pid = spawnWithDisplay(display, argv);
+  if (!pid) return -1;
+  int status = 0;
+  if (waitpid(pid, &status, 0) != pid) return -1;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+bool waitForEvent(Display* display, const std::function<bool()>& done, int timeoutMs) {
+  long end = nowMs() + timeoutMs;
+  for (;;) {
+    while (XPending(display)) {
+      XEvent event;
+      XNextEvent(display, &event);
+    }
+    if (done()) return true;
+    long left = end - nowMs();
+    if (left <= 0) return false;
+    pollfd p = {ConnectionNumber(display), POLLIN, 0};
+    poll(&p, 1, static_cast<int>(left < 100 ? left : 100));
+  }
+}
+
+bool waitOnFd(int fd, const std::function<void()>& drain, const std::function<bool()>& done,
+              int timeoutMs) {
+  long end = nowMs() + timeoutMs;
+  for (;;) {
+    drain();
+    if (done()) return true;
+    long left = end - nowMs();
+    if (left <= 0) return false;
+    pollfd p = {fd, POLLIN, 0};
+    poll(&p, 1, static_cast<int>(left));
+  }
+}
+
+namespace {
+
+Window searchTitle(Display* display, Window window, const char* title, int depth) {
+  char* name = nullptr;
+  if (XFetchName(display, window, &name) && name) {
+    bool match = std::strcmp(name, title) == 0;
+    XFree(name);
+    if (match) return window;
+  }
+  if (depth >= 3) return 0;
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, window, &root, &parent, &children, &count)) return 0;
+  Window found = 0;
+  for (unsigned i = 0; i < count && !found; ++i)
+    found = searchTitle(display, children[i], title, depth + 1);
+  if (children) XFree(children);
+  return found;
+}
+
+}  // namespace
+
+Window findWindowByTitle(Display* display, const char* title) {
+  return searchTitle(display, DefaultRootWindow(display), title, 0);
+}
+
+}  // namespace qmtest
