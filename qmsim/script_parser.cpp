@@ -271,7 +271,9 @@ bool parseCommand(LineParser& p, Command& c) {
     if (!p.string("text to type", c.text)) return false;
     for (char ch : c.text) {
       unsigned char u = static_cast<unsigned char>(ch);
-      bool typable = (u >= 0x20 && u < 0x7F) || ch == '\n' || ch == '\r' || ch == '\t';
+      // Printable characters and the control characters that Control, Enter, Tab,
+      // Backspace and Escape give; nothing above 0x7E comes from a US key.
+      bool typable = u >= 0x01 && u <= 0x7E;
       if (!typable) return p.fail("no key of the US layout types " + quote(std::string(1, ch)));
     }
     return true;

@@ -1,0 +1,23 @@
+// File: shell/dictionary_path_file.h
+// quillmat.dpt: the 81 bytes of the current dictionary's path as held in memory, written at
+// every shutdown and read at start-up when auto reload is on. Plain file functions; the
+// buffer belongs to the caller (currentDictionaryPath).
+#pragma once
+
+#include "shell/data_file_path.h"
+
+namespace qm {
+
+constexpr int kDictionaryPathFileSize = kPathBufferSize;   // 81
+
+// Reads up to 81 bytes of the file at `file` over the start of `path` (the rest of `path`
+// keeps its bytes). Byte 80 is always made a NUL, so a file without one gives its first 80
+// characters. Returns false, `path` untouched, when the file cannot be opened or holds an
+// empty path (the caller then takes the default dictionary).
+bool readDictionaryPathFile(const char* file, char path[kPathBufferSize]);
+
+// Creates or replaces `file` with the 81 bytes of `path`, whatever follows its NUL. A file
+// that cannot be created is skipped silently.
+void writeDictionaryPathFile(const char* file, const char path[kPathBufferSize]);
+
+}  // namespace qm

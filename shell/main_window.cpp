@@ -1,0 +1,82 @@
+#include "shell/main_window.h"
+
+#include <cstring>
+
+#include "assist/app_list.h"
+#include "assist/hook_state.h"
+#include "assist/shell_values.h"
+#include "platform/platform.h"
+#include "shell/main_commands.h"
+#include "shell/shell_state.h"
+#include "shell/status_text.h"
+#include "shell/win_main.h"
+
+namespace qm {
+
+using namespace platform;
+
+namespace {
+
+// Kept in fixed storage: the status can be long and painting happens often.
+char statusText[kStatusTextSize];
+
+}  // namespace
+
+MainWindow::MainWindow(const char* caption) {
+  HMENU menu = LoadMenu(programInstance, "QMMAINMENU");
+  HWND created = CreateWindow("Quillmate", caption, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0,
+                              screenWidth / 2, screenHeight / 3, nullptr, menu, programInstance,
+                              this);
+  handle = created;
+  if (created == nullptr) return;
+  ShowWindow(created, showCommand);
+  UpdateWindow(created);
+}
+
+LRESULT MainWindow::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_CREATE:
+      return 0;
+    case WM_PAINT:
+      paintStatus();
+      return 0;
+    case WM_COMMAND:
+      runMainCommand(commandId(wParam));
+      return 0;
+    case WM_CLOSE:
+      shutdownSave();
+      return DefWindowProc(handle, message, wParam, lParam);
+    case WM_DESTROY:
+      PostQuitMessage(0);
+      return 0;
+    case WM_ENDSESSION:
+      if (wParam != 0) shutdownSave();
+      return 1;
+    default:
+      return DefWindowProc(handle, message, wParam, lParam);
+  }
+}
+
+void MainWindow::paintStatus() {
+  char selectedTitle[99] = "";
+  if (selectedWindow != nullptr) GetWindowText(selectedWindow, selectedTitle, 99);
+  buildStatusText(statusText, sizeof statusText, currentDictionaryPath, selectedTitle, &appList);
+
+  // A posted WM_PAINT may find nothing invalid; the whole text is drawn every time.
+  InvalidateRect(handle, nullptr, TRUE);
+  PAINTSTRUCT paint;
+  HDC dc = BeginPaint(handle, &paint);
+  DWORD extent = GetTextExtent(dc, "X", 1);
+  int charWidth = LOWORD(extent);
+  int charHeight = HIWORD(extent);
+  RECT rect;
+  GetClientRect(handle, &rect);
+  rect.top += charHeight;
+  rect.bottom -= charHeight;
+  rect.left += 2 * charWidth;
+  rect.right -= 2 * charWidth;
+  DrawText(dc, statusText, lstrlen(statusText), &rect, DT_WORDBREAK);
+  EndPaint(handle, &paint);
+}
+
+}  // namespace qm

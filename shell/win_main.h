@@ -1,0 +1,35 @@
+// File: shell/win_main.h
+// The program's life from end to end: WinMain brings the state up in its fixed order, runs
+// the message loop and returns its exit status; shutdownSave is the end-of-program save;
+// removeKeyboardHook the exit handler that takes the hook out. A program's main() hands
+// WinMain to platform::runTask (qmsim/main.cpp, the X11 program). Start reading at WinMain.
+#pragma once
+
+#include "platform/types.h"
+
+namespace qm {
+
+constexpr const char* kMainWindowClass = "Quillmate";
+constexpr const char* kMainWindowCaption = "Quillmate  [Ctrl+Alt+F7]";
+
+// Start-up: the program directory, the word list, quillmat.hap, the window class, the main
+// window, the keyboard hook, quillmat.opt, the dictionary path (quillmat.dpt or noname.qmd),
+// the dictionary, then windowsh.qmd when Programming Windows is on (after the load, so that
+// the load does not drop it), the submenus; then the message loop. Returns the loop's exit
+// status, or 0 at once when the word list, the class, the window or the hook cannot be had
+// (after the message "Unable to open Quillmate" for the hook, "Memory Allocation Error" for
+// the word list). Expects every program-wide value at its initial state
+// (resetProgramState, shell/program_reset.h).
+int WinMain(platform::HINSTANCE instance, platform::HINSTANCE previous, const char* commandLine,
+            int showCommand);
+
+// The end-of-program save (WM_CLOSE, WM_ENDSESSION): with auto save on, subtracts
+// windowsh.qmd when Programming Windows is on and saves the word list to the current
+// dictionary; always writes quillmat.dpt; releases the word list. Once the word list is
+// released, a second call only writes quillmat.dpt again.
+void shutdownSave();
+
+// Exit handler: removes KBHOOK from the keyboard hook chain.
+void removeKeyboardHook();
+
+}  // namespace qm
