@@ -81,13 +81,12 @@ ReplaceResult finishReplacement(ReplacementFile* file, bool written) {
   bool ok = written && std::fflush(file->stream) == 0 && !std::ferror(file->stream);
   int fd = fileno(file->stream);
   if (ok && fsync(fd) != 0) ok = false;
-  bool modeKept = true;
+  // The new file must carry the old one's owner, group and mode. Where it cannot (the old
+  // file belongs to someone else, or to a group we are not in), it is not put in its place.
+  bool attributesKept = true;
   if (ok && file->targetExists) {
-    // The owner can only be kept where we may give the file away (running as root); for
-    // the user's own files it is the same owner anyway.
-    if (fchown(fd, file->targetOwner, file->targetGroup) != 0) {
-    }
-    modeKept = fchmod(fd, file->targetMode) == 0;
+    attributesKept = fchown(fd, file->targetOwner, file->targetGroup) == 0 &&
+                     fchmod(fd, file->targetMode) == 0;
   }
   if (std::fclose(file->stream) != 0) ok = false;
   file->stream = nullptr;
@@ -95,8 +94,7 @@ ReplaceResult finishReplacement(ReplacementFile* file, bool written) {
     unlink(file->tempPath);
     return ReplaceResult::kWriteFailed;
   }
-  // A file that would not carry the old mode is not put in its place.
-  if (!modeKept || rename(file->tempPath, file->targetPath) != 0) {
+  if (!attributesKept || rename(file->tempPath, file->targetPath) != 0) {
     unlink(file->tempPath);
     return ReplaceResult::kNotReplaced;
   }

@@ -32,8 +32,10 @@ enum class ReplaceResult {
 bool beginReplacement(const char* path, ReplacementFile* file);
 
 // Ends the replacement. When `written` is true and flushing, syncing and closing succeed,
-// gives the new file the mode of the old one (0600 stays for a new path) and renames it over
-// the target. Otherwise the fresh file is removed. The stream is closed in every case.
+// gives the new file the owner, group and mode of the old one (0600 stays for a new path)
+// and renames it over the target. Otherwise the fresh file is removed: kWriteFailed after a
+// failed write, kNotReplaced when the old file's attributes could not be given to it or the
+// rename failed. The stream is closed in every case.
 ReplaceResult finishReplacement(ReplacementFile* file, bool written);
 
 }  // namespace qm

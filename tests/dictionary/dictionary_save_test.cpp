@@ -103,6 +103,21 @@ TEST_F(DictionarySave, AnExistingFileKeepsItsMode) {
   }
 }
 
+TEST_F(DictionarySave, AFileOfAnotherUserKeepsItsOwner) {
+  if (geteuid() != 0) GTEST_SKIP() << "only root can give a file to another user";
+  writeFile(path("d.qmd"), newDictionaryFile("\nold"));
+  ASSERT_EQ(0, chown(path("d.qmd").c_str(), 65534, 65534));
+  chmod(path("d.qmd").c_str(), 0666);
+  ListPtr list = makeList("\nnew");
+  ASSERT_EQ(0, saveDictionary(list.get(), path("d.qmd").c_str()));
+  struct stat st;
+  ASSERT_EQ(0, stat(path("d.qmd").c_str(), &st));
+  EXPECT_EQ(65534u, st.st_uid);
+  EXPECT_EQ(65534u, st.st_gid);
+  EXPECT_EQ(0666u, st.st_mode & 07777);
+  EXPECT_EQ(newDictionaryFile("\nnew"), readFile(path("d.qmd")));
+}
+
 TEST_F(DictionarySave, ThroughASymbolicLinkTheLinkStays) {
   writeFile(path("real.qmd"), newDictionaryFile("\nold"));
   ASSERT_EQ(0, symlink("real.qmd", path("link.qmd").c_str()));
