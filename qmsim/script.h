@@ -56,6 +56,7 @@ struct Command {
 
 struct Script {
   std::string path;                 // as named on the command line, for messages
+  std::string programDirectory;     // what \p in a string stands for, with a trailing '/'
   std::vector<Command> commands;
   std::vector<std::string> errors;  // "SCRIPT:LINE: ..." for every line that did not parse
 };

@@ -378,7 +378,7 @@ bool parseScript(std::string_view content, Script& script) {
     std::string error;
     Command command;
     command.line = lineNumber;
-    if (!splitLine(line, tokens, error)) {
+    if (!splitLine(line, tokens, error, script.programDirectory)) {
       script.errors.push_back(script.path + ":" + std::to_string(lineNumber) + ": " + error);
       continue;
     }

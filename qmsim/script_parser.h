@@ -12,7 +12,7 @@
 namespace qmsim {
 
 // Parses `content` (the whole script file, any bytes) into `script`, whose `path` names it in
-// messages. Returns true when every line parsed; otherwise false, with one message per bad
+// messages and whose `programDirectory` is what \p in a string stands for. Returns true when every line parsed; otherwise false, with one message per bad
 // line in script.errors (the good lines are still in script.commands).
 bool parseScript(std::string_view content, Script& script);
 

@@ -21,7 +21,8 @@ std::string at(size_t index, const std::string& what) {
 
 }  // namespace
 
-bool splitLine(std::string_view line, std::vector<Token>& tokens, std::string& error) {
+bool splitLine(std::string_view line, std::vector<Token>& tokens, std::string& error,
+               std::string_view programDirectory) {
   tokens.clear();
   size_t i = 0;
   const size_t n = line.size();
@@ -58,6 +59,7 @@ bool splitLine(std::string_view line, std::vector<Token>& tokens, std::string& e
           case 'n': token.text.push_back('\n'); i += 2; break;
           case 'r': token.text.push_back('\r'); i += 2; break;
           case 't': token.text.push_back('\t'); i += 2; break;
+          case 'p': token.text.append(programDirectory); i += 2; break;
           case 'x': {
             int high = i + 2 < n ? hexValue(line[i + 2]) : -1;
             int low = i + 3 < n ? hexValue(line[i + 3]) : -1;

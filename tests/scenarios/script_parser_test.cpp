@@ -30,6 +30,13 @@ TEST(ScriptTokens, SplitsWordsAndResolvesEscapes) {
   }
 }
 
+TEST(ScriptTokens, BackslashPStandsForTheProgramDirectory) {
+  std::vector<Token> tokens;
+  std::string error;
+  ASSERT_TRUE(splitLine(R"(x "\pnoname.qmd")", tokens, error, "/tmp/q/")) << error;
+  EXPECT_EQ(tokens[1].text, "/tmp/q/noname.qmd");
+}
+
 TEST(ScriptTokens, RefusesBrokenStrings) {
   const char* lines[] = {
       "type \"open", "type \"bad \\q\"", "type \"\\x4\"", "type \"\\xG0\"", "type \"a\"b",
