@@ -1,0 +1,33 @@
+// The simulated keyboard: one global keyboard state, translated with the US layout.
+#include <cstring>
+
+#include "platform/sim/sim_backend.h"
+#include "platform/sim/sim_state.h"
+#include "platform/sim/us_layout.h"
+#include "platform/virtual_keys.h"
+
+namespace platform::sim {
+
+int16_t SimKeyboard::keyState(int virtualKey) {
+  if (virtualKey < 0 || virtualKey > 255) return 0;
+  BYTE k = sim().keys[virtualKey];
+  // Down gives a negative value with bits 0x8000 and 0x80 set; toggled sets bit 0x01.
+  int16_t value = (k & kKeyDown) ? static_cast<int16_t>(0xFF80) : 0;
+  return static_cast<int16_t>(value | (k & kKeyToggled));
+}
+
+void SimKeyboard::getState(BYTE* state256) { std::memcpy(state256, sim().keys, 256); }
+void SimKeyboard::setState(const BYTE* state256) { std::memcpy(sim().keys, state256, 256); }
+
+int SimKeyboard::toAscii(UINT virtualKey, UINT, const BYTE* state256, WORD* chars, UINT) {
+  return translateKey(virtualKey, state256, chars);
+}
+
+int16_t SimKeyboard::vkKeyScan(char c) { return keyForCharacter(static_cast<unsigned char>(c)); }
+
+DWORD SimKeyboard::oemKeyScan(WORD c) {
+  if (c > 0xFF) return 0xFFFFFFFFu;
+  return scanForCharacter(static_cast<unsigned char>(c));
+}
+
+}  // namespace platform::sim

@@ -1,0 +1,101 @@
+// File: platform/sim/sim_state.h
+// Inside the simulated desktop (not for callers): its program-wide state, shared by the
+// backend objects (sim_keyboard.cpp, sim_apps.cpp, sim_events.cpp, sim_presentation.cpp) and the driver
+// (sim_desktop.cpp). Desktop::reset() puts it back to a fresh desktop.
+#pragma once
+
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/sim/sim_desktop.h"
+#include "platform/types.h"
+
+namespace platform::sim {
+
+struct AppWindow {
+  HWND handle;
+  std::string title;
+  HWND parent;
+  int x, y;
+  int caretX, caretY;
+  std::string text;
+};
+
+struct PostedMessage {
+  HWND window;
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+};
+
+struct Input {
+  enum Kind { KeyDown, KeyUp, TypeChar, Focus, MenuCommand, PopupClick, PopupDismiss, CloseMain, Call };
+  Kind kind;
+  UINT value;         // virtual key, command id, popup position
+  HWND window;        // Focus
+  unsigned char character;   // TypeChar
+  std::function<void()> call;
+};
+
+struct PendingDialog {
+  std::string name;
+  std::deque<DialogAction> actions;
+};
+
+struct OpenDialog {
+  HWND dialog;
+  size_t record;
+  std::deque<DialogAction> actions;
+  int cancels;
+};
+
+struct OpenBox {
+  int box;
+  size_t record;
+  bool queued;
+  Answer answer;
+};
+
+struct SimState {
+  // The desktop.
+  std::vector<AppWindow> apps;
+  uintptr_t nextApp = 0x100;
+  std::deque<PostedMessage> appQueue;
+  HWND focus = 0;
+  HWND caretOwner = 0;
+  HWND capture = 0;
+  BYTE keys[256] = {};
+  SIZE screen = {640, 480};
+  std::string programDirectory;
+  // Input and the user's answers.
+  std::deque<Input> input;
+  std::deque<Answer> answers;
+  std::vector<PendingDialog> pendingDialogs;
+  std::vector<OpenDialog> openDialogs;
+  std::vector<OpenBox> openBoxes;
+  std::function<bool()> idle;
+  int windDown = 0;
+  // Records.
+  std::vector<PopupRecord> popups;
+  int openPopup = -1;
+  std::vector<MessageBoxRecord> boxes;
+  std::vector<DialogRecord> dialogs;
+  std::string status;
+  int beeps = 0;
+  std::vector<std::string> notes;
+};
+
+SimState& sim();
+
+AppWindow* findApp(HWND window);
+// Lets the applications read their queued messages, with the keyboard state of now.
+void runApplications();
+// Delivers the next queued input event; false when it turned out to deliver nothing.
+bool deliverInput();
+// Copies the current state of an open dialog's controls into its record.
+void refreshDialogRecord(size_t record, HWND dialog);
+void note(const std::string& text);
+
+}  // namespace platform::sim

@@ -1,0 +1,152 @@
+#include "platform/x11/desktop.h"
+
+#include "platform/backend_services.h"
+#include "platform/x11/x_error_trap.h"
+
+#include <FL/Fl.H>
+#include <FL/x.H>
+#include <X11/XKBlib.h>
+
+#include <cstdio>
+
+namespace platform::x11 {
+
+namespace {
+
+void onConnectionReadable(int, void*) { desktop().readPending(); }
+
+}  // namespace
+
+Desktop& desktop() {
+  static Desktop d;
+  return d;
+}
+
+bool Desktop::open(char* why, int whySize) {
+  if (input_) return true;
+  input_ = XOpenDisplay(nullptr);
+  if (!input_) {
+    std::snprintf(why, whySize, "cannot open the X display \"%s\"", XDisplayName(nullptr));
+    return false;
+  }
+  fl_open_display();
+  ui_ = fl_display;
+  installErrorHandler();  // after FLTK, which sets a handler of its own
+
+  support_ = probeExtensions(input_, missing_, sizeof missing_);
+  if (support_.xkb) {
+    unsigned mapEvents = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
+    XkbSelectEvents(input_, XkbUseCoreKbd, mapEvents, mapEvents);
+    layout_.load(input_);
+  }
+  state_.synchronize(input_);
+  injector_ = std::make_unique<Injector>(input_, layout_);
+  injector_->setAvailable(support_.xtest);
+  windows_ = std::make_unique<ForeignWindows>(input_);
+  grab_ = std::make_unique<KeyboardGrab>(input_);
+
+  if (support_.record && support_.xtest) {
+    char reason[160] = "";
+    if (!recorder_.start(input_, input_, support_.xtestOpcode, reason, sizeof reason)) {
+      int used = 0;
+      while (missing_[used]) ++used;
+      std::snprintf(missing_ + used, sizeof missing_ - used, "%sRECORD: %s", used ? ", " : "",
+                    reason);
+    }
+  }
+  if (recorder_.running()) Fl::add_fd(recorder_.fd(), FL_READ, onConnectionReadable);
+  Fl::add_fd(ConnectionNumber(input_), FL_READ, onConnectionReadable);
+  return true;
+}
+
+void Desktop::close() {
+  if (!input_) return;
+  if (grab_) grab_->release();
+  if (injector_) injector_->releaseOwnKeys();
+  if (recorder_.running()) Fl::remove_fd(recorder_.fd());
+  Fl::remove_fd(ConnectionNumber(input_));
+  recorder_.stop();
+  layout_.release();
+  grab_.reset();
+  windows_.reset();
+  injector_.reset();
+  XCloseDisplay(input_);
+  input_ = nullptr;
+  passedCount_ = 0;
+  popupWidth_ = 0;
+}
+
+int Desktop::screenWidth() const {
+  Display* d = ui_ ? ui_ : input_;
+  return d ? DisplayWidth(d, DefaultScreen(d)) : 0;
+}
+
+int Desktop::screenHeight() const {
+  Display* d = ui_ ? ui_ : input_;
+  return d ? DisplayHeight(d, DefaultScreen(d)) : 0;
+}
+
+void Desktop::reloadLayout() {
+  if (!support_.xkb) return;
+  layout_.load(input_);
+  injector_->markStale();
+}
+
+void Desktop::readPending() {
+  if (!input_) return;
+  while (XPending(input_)) {
+    XEvent event;
+    XNextEvent(input_, &event);
+    if (event.type == MappingNotify) {
+      XRefreshKeyboardMapping(&event.xmapping);
+      if (event.xmapping.request != MappingPointer) reloadLayout();
+    } else if (support_.xkb && event.type == support_.xkbEventBase) {
+      int kind = reinterpret_cast<XkbAnyEvent*>(&event)->xkb_type;
+      if (kind == XkbNewKeyboardNotify || kind == XkbMapNotify) reloadLayout();
+    }
+    // Key events that the grab brings are dropped here: the hook gets them from RECORD.
+  }
+  recorder_.drain();
+}
+
+bool Desktop::deliverRecordedEvents() {
+  bool any = false;
+  DeviceEvent event;
+  while (recorder_.pop(event)) {
+    any = true;
+    if (event.kind == DeviceEvent::ButtonDown) {
+      bool inside = event.rootX >= popupX_ && event.rootX < popupX_ + popupWidth_ &&
+                    event.rootY >= popupY_ && event.rootY < popupY_ + popupHeight_;
+      if (popupWidth_ > 0 && !inside) dismissPopup();
+      continue;
+    }
+    KeyMessage message = state_.apply(event);
+    if (event.ours) continue;  // typed by us: the hook never sees it
+    injector_->markStale();
+    if (!message.virtualKey) continue;  // a key our virtual keys have no name for
+    bool discarded = deliverKeyEvent(message.virtualKey, static_cast<LPARAM>(message.lParam));
+    if (!discarded && grab_->held() && passedCount_ < kHeldBackSize)
+      passed_[passedCount_++] = {event.code, event.kind == DeviceEvent::KeyDown};
+  }
+  return any;
+}
+
+void Desktop::setPopupRect(int x, int y, int width, int height) {
+  popupX_ = x;
+  popupY_ = y;
+  popupWidth_ = width;
+  popupHeight_ = height;
+}
+
+void Desktop::releaseGrab() {
+  grab_->release();
+  for (int i = 0; i < passedCount_; ++i) injector_->key(passed_[i].keycode, passed_[i].press);
+  passedCount_ = 0;
+}
+
+void Desktop::flush() {
+  if (input_) XFlush(input_);
+  if (ui_) XFlush(ui_);
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,109 @@
+// File: platform/x11/desktop.h
+// The X11 desktop as the backend holds it: the connections (FLTK's for our own windows, one
+// "input" connection for everything global, RECORD's data connection) and one object per
+// concern over them. Owned by the factory (x11_factory.cpp); opened once by main() before
+// the program runs, closed when it ends. Start reading at open() and deliverRecordedEvents().
+#pragma once
+
+#include "platform/types.h"
+#include "platform/x11/extension_probe.h"
+#include "platform/x11/foreign_windows.h"
+#include "platform/x11/key_injector.h"
+#include "platform/x11/key_recorder.h"
+#include "platform/x11/keyboard_grab.h"
+#include "platform/x11/keyboard_layout.h"
+#include "platform/x11/keyboard_state.h"
+
+#include <X11/Xlib.h>
+
+#include <memory>
+
+namespace platform::x11 {
+
+class Desktop {
+ public:
+  Desktop() = default;
+  ~Desktop() { close(); }
+  Desktop(const Desktop&) = delete;
+  Desktop& operator=(const Desktop&) = delete;
+
+  // Opens FLTK's display and the input connection, probes the extensions, reads the layout
+  // and the keys held, and starts recording. Returns false with `why` when there is no X
+  // display at all. A missing extension does not fail here: `hookAvailable()` then says
+  // whether keys can be observed, and `missing()` names what is missing.
+  bool open(char* why, int whySize);
+
+  // Lets go of everything: the keyboard grab, keys we hold pressed, the recording, the
+  // connections. Safe to call twice; runs at exit too.
+  void close();
+
+  bool isOpen() const { return input_ != nullptr; }
+  bool hookAvailable() const { return recorder_.running() && layout_.loaded(); }
+  const char* missing() const { return missing_; }
+
+  Display* input() const { return input_; }
+  Display* ui() const { return ui_; }
+  int screenWidth() const;
+  int screenHeight() const;
+
+  KeyboardLayout& layout() { return layout_; }
+  KeyboardState& keyboard() { return state_; }
+  Injector& injector() { return *injector_; }
+  ForeignWindows& windows() { return *windows_; }
+  KeyboardGrab& grab() { return *grab_; }
+  KeyRecorder& recorder() { return recorder_; }
+
+  // Reads what the input connection has (a changed keyboard mapping is read again; key
+  // events that our keyboard grab brings are dropped, the hook has them from RECORD) and
+  // what the recording has, without blocking.
+  void readPending();
+
+  // Whether recorded events wait to be delivered.
+  bool eventsQueued() const { return recorder_.queued() > 0; }
+
+  // Hands every queued recorded event on: key events of others to the hook chain (our own
+  // injected keys only update the keyboard state), a click beside the open popup dismisses
+  // it. Returns whether anything was delivered.
+  bool deliverRecordedEvents();
+
+  // The popup's rectangle on the screen, to tell a click inside it from one beside it;
+  // width 0 when no popup is shown.
+  void setPopupRect(int x, int y, int width, int height);
+
+  // Releases the keyboard grab and types the keys that the hook let through while the grab
+  // held them (they would otherwise be lost).
+  void releaseGrab();
+
+  // Flushes both of our connections, so that requests reach the server before we sleep.
+  void flush();
+
+ private:
+  void reloadLayout();
+
+  Display* ui_ = nullptr;
+  Display* input_ = nullptr;
+  ExtensionSupport support_;
+  char missing_[256] = "";
+  KeyboardLayout layout_;
+  KeyboardState state_{layout_};
+  KeyRecorder recorder_;
+  std::unique_ptr<Injector> injector_;
+  std::unique_ptr<ForeignWindows> windows_;
+  std::unique_ptr<KeyboardGrab> grab_;
+
+  int popupX_ = 0, popupY_ = 0, popupWidth_ = 0, popupHeight_ = 0;
+
+  // Keys the hook passed on while our grab held the keyboard, typed after the release.
+  static constexpr int kHeldBackSize = 16;
+  struct PassedKey {
+    uint8_t keycode;
+    bool press;
+  };
+  PassedKey passed_[kHeldBackSize] = {};
+  int passedCount_ = 0;
+};
+
+// The one desktop of the program.
+Desktop& desktop();
+
+}  // namespace platform::x11

@@ -1,0 +1,148 @@
+#include "platform/x11/x11_app_windows.h"
+
+#include "platform/backend_services.h"
+#include "platform/messages.h"
+#include "platform/x11/desktop.h"
+#include "platform/x11/own_windows.h"
+#include "platform/x11/x_error_trap.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Window.H>
+#include <FL/x.H>
+
+namespace platform::x11 {
+
+namespace {
+
+Window xidOf(HWND window) { return static_cast<Window>(windowId(window)); }
+HWND handleOf(Window xid) { return windowFromId(static_cast<uintptr_t>(xid)); }
+
+// The dialog or window of ours that a handle belongs to (a control's dialog, else itself).
+HWND ownTopOf(HWND handle) {
+  WindowView view;
+  while (handle && windowView(handle, &view) && view.kind == WindowKind::Control) handle = view.parent;
+  return handle;
+}
+
+}  // namespace
+
+X11AppWindows& appWindows() {
+  static X11AppWindows windows;
+  return windows;
+}
+
+void X11AppWindows::reset() {
+  rawFocus_ = resolvedFocus_ = 0;
+  capture_ = 0;
+}
+
+Window X11AppWindows::foreignFocus() {
+  Display* input = desktop().input();
+  Window raw = 0;
+  int revert = 0;
+  XGetInputFocus(input, &raw, &revert);
+  // A focus that has not changed resolves as before (one round trip per key event); the
+  // pointer's window under PointerRoot can change at any time, so that one is read anew.
+  if (raw != PointerRoot && raw == rawFocus_) return resolvedFocus_;
+  rawFocus_ = raw;
+  resolvedFocus_ = desktop().windows().focus();
+  return resolvedFocus_;
+}
+
+HWND X11AppWindows::focus() {
+  if (!desktop().isOpen()) return 0;
+  Window window = foreignFocus();
+  HWND own = 0;
+  if (isOwnXWindow(rawFocus_ == PointerRoot ? window : rawFocus_, &own) ||
+      isOwnXWindow(window, &own)) {
+    HWND inside = ownFocus();
+    if (inside && (own == 0 || ownTopOf(inside) == own)) return inside;
+    return own;
+  }
+  return handleOf(window);
+}
+
+HWND X11AppWindows::setFocus(HWND window) {
+  HWND previous = focus();
+  if (!window) {
+    setOwnFocus(0);
+    return previous;
+  }
+  if (isOwnWindow(window)) {
+    setOwnFocus(window);
+    // Our window takes the X focus too once it is on the screen (without a window manager
+    // nobody else would give it).
+    Fl_Window* shown = flWindowOf(ownTopOf(window));
+    if (shown && shown->shown() && shown->visible_r()) {
+      ErrorTrap trap(desktop().ui());
+      XSetInputFocus(desktop().ui(), fl_xid(shown), RevertToParent, CurrentTime);
+    }
+    return previous;
+  }
+  setOwnFocus(0);
+  ErrorTrap trap(desktop().input());
+  XSetInputFocus(desktop().input(), xidOf(window), RevertToParent, CurrentTime);
+  rawFocus_ = 0;  // read again next time
+  return previous;
+}
+
+bool X11AppWindows::exists(HWND window) {
+  return desktop().isOpen() && desktop().windows().exists(xidOf(window));
+}
+
+HWND X11AppWindows::parent(HWND window) {
+  if (!desktop().isOpen()) return 0;
+  return handleOf(desktop().windows().parent(xidOf(window)));
+}
+
+int X11AppWindows::title(HWND window, char* buffer, int size) {
+  if (!desktop().isOpen() || size < 1) return 0;
+  return desktop().windows().title(xidOf(window), buffer, size);
+}
+
+bool X11AppWindows::caretPos(POINT* point) {
+  if (!point || !desktop().isOpen()) return false;
+  int x = 0, y = 0;
+  if (!desktop().windows().caretStandIn(foreignFocus(), x, y)) return false;
+  point->x = x;
+  point->y = y;
+  return true;
+}
+
+bool X11AppWindows::clientToScreen(HWND window, POINT* point) {
+  if (!point || !desktop().isOpen()) return false;
+  int x = point->x, y = point->y;
+  if (!desktop().windows().toScreen(xidOf(window), x, y)) return false;
+  point->x = x;
+  point->y = y;
+  return true;
+}
+
+Window X11AppWindows::topLevelOf(Window window) {
+  ForeignWindows& windows = desktop().windows();
+  for (int depth = 0; window && depth < 32; ++depth) {
+    Window up = windows.parent(window);
+    if (!up) return window;
+    window = up;
+  }
+  return window;
+}
+
+bool X11AppWindows::post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (!desktop().isOpen() || !desktop().injector().available()) return false;
+  bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
+  bool up = message == WM_KEYUP || message == WM_SYSKEYUP;
+  if (!down && !up) return false;
+  Window target = xidOf(window);
+  Window focused = foreignFocus();
+  if (focused != target && (!focused || topLevelOf(focused) != topLevelOf(target))) return false;
+  uint32_t data = static_cast<uint32_t>(lParam);
+  data = up ? (data | 0x80000000u) : (data & ~0x80000000u);
+  unsigned keycode = desktop().keyboard().keycodeOfVirtualKey(static_cast<uint8_t>(wParam));
+  desktop().injector().postKey(keycode, data);
+  return true;
+}
+
+void X11AppWindows::setCapture(HWND window) { capture_ = window; }
+
+}  // namespace platform::x11

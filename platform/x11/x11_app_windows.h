@@ -1,0 +1,53 @@
+// File: platform/x11/x11_app_windows.h
+// The backend's AppWindows (platform/backend.h) on X11: the focus (ours or another
+// application's), parents, titles, the caret's stand-in and key messages posted to other
+// applications as real keys.
+//
+//   [X] Focus window, also without a window manager (PointerRoot: the window under the pointer)
+//   [X] Parent chain up to the application's client window, never a window manager frame
+//   [X] Titles from _NET_WM_NAME (UTF-8, shown as Latin-1), else WM_NAME
+//   [X] Key messages to another application, typed with XTEST into the focused window
+//   [ ] The caret of another application: X cannot tell it. The centre of the focus window
+//       stands in for it, everywhere (GetCaretPos gives that point in the window's own
+//       coordinates, so ClientToScreen of the focus window finds its screen position).
+//   [ ] Mouse capture of another application's window: there is none on X; SetCapture
+//       only notes the window.
+//   [ ] Keys posted to a window that no longer holds the focus (nor does any window of its
+//       application): X can only type into the focus, so the message is refused rather than
+//       typed into some other program.
+#pragma once
+
+#include "platform/backend.h"
+
+#include <X11/Xlib.h>
+
+namespace platform::x11 {
+
+class X11AppWindows : public AppWindows {
+ public:
+  HWND focus() override;
+  HWND setFocus(HWND window) override;
+  bool exists(HWND window) override;
+  HWND parent(HWND window) override;
+  int title(HWND window, char* buffer, int size) override;
+  bool caretPos(POINT* point) override;
+  bool clientToScreen(HWND window, POINT* point) override;
+  bool post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+  void setCapture(HWND window) override;
+
+  // Forgets the cached focus (a new program run).
+  void reset();
+
+ private:
+  Window foreignFocus();
+  Window topLevelOf(Window window);
+
+  // The last raw focus read from the server and the application window it resolved to.
+  Window rawFocus_ = 0;
+  Window resolvedFocus_ = 0;
+  HWND capture_ = 0;
+};
+
+X11AppWindows& appWindows();
+
+}  // namespace platform::x11
