@@ -64,7 +64,7 @@ bool expandCharacter(unsigned char c) {
   UINT vk = static_cast<UINT>(key) & 0xFF;
   bool shift = (key & 0x100) != 0;
   bool control = (key & 0x200) != 0;
-  if (vk >= 'A' && vk <= 'Z' && (s.keys[VK_CAPITAL] & kKeyToggled)) shift = !shift;
+  if (!control && vk >= 'A' && vk <= 'Z' && (s.keys[VK_CAPITAL] & kKeyToggled)) shift = !shift;
   std::vector<Input> keys;
   auto press = [&keys](UINT k, bool up) { keys.push_back(Input{up ? Input::KeyUp : Input::KeyDown, k, 0, 0, {}}); };
   if (control) press(VK_CONTROL, false);
