@@ -1,0 +1,410 @@
+#include "qmsim/script_runner.h"
+
+#include <cstring>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/dictionary_buffer.h"
+#include "platform/backend.h"
+#include "platform/platform.h"
+#include "platform/sim/sim_desktop.h"
+#include "qmsim/program_files.h"
+#include "qmsim/script_tokens.h"
+#include "resources/program_resources.h"
+#include "shell/program_reset.h"
+#include "shell/win_main.h"
+
+namespace qmsim {
+
+namespace sim = platform::sim;
+
+namespace {
+
+// Longest file content shown in a message; the rest is summed up by its length.
+constexpr size_t kShownBytes = 160;
+
+std::string shownBytes(const std::string& bytes) {
+  if (bytes.size() <= kShownBytes) return quote(bytes);
+  return quote(bytes.substr(0, kShownBytes)) + "... (" + std::to_string(bytes.size()) +
+         " bytes)";
+}
+
+std::string listOf(const std::vector<std::string>& items) {
+  if (items.empty()) return "nothing";
+  std::string out;
+  for (const std::string& item : items) {
+    if (!out.empty()) out += " ";
+    out += quote(item);
+  }
+  return out;
+}
+
+sim::Answer answerOf(AnswerKind kind) {
+  switch (kind) {
+    case AnswerKind::Ok: return sim::Answer::Ok;
+    case AnswerKind::Yes: return sim::Answer::Yes;
+    case AnswerKind::No: return sim::Answer::No;
+    case AnswerKind::Cancel: return sim::Answer::Cancel;
+  }
+  return sim::Answer::Ok;
+}
+
+sim::DialogAction actionOf(const DialogAction& action) {
+  sim::DialogAction out;
+  out.id = action.control;
+  out.text = action.text;
+  switch (action.kind) {
+    case DialogAction::Kind::Set: out.kind = sim::DialogAction::SetText; break;
+    case DialogAction::Kind::Check: out.kind = sim::DialogAction::Check; break;
+    case DialogAction::Kind::Uncheck: out.kind = sim::DialogAction::Uncheck; break;
+    case DialogAction::Kind::Click: out.kind = sim::DialogAction::Click; break;
+    case DialogAction::Kind::Select: out.kind = sim::DialogAction::Select; break;
+    case DialogAction::Kind::DblClick: out.kind = sim::DialogAction::DoubleClick; break;
+  }
+  return out;
+}
+
+class Runner {
+ public:
+  Runner(const Script& script, const std::string& programDirectory, Tally& tally, FILE* out)
+      : script_(script), directory_(programDirectory), tally_(tally), out_(out) {}
+
+  void run() {
+    sim::Desktop& desktop = sim::desktop();
+    desktop.reset();
+    desktop.setProgramDirectory(directory_);
+    desktop.setIdleHandler([this] { return onIdle(); });
+    const std::vector<Command>& commands = script_.commands;
+    while (next_ < commands.size()) {
+      const Command& command = commands[next_++];
+      if (command.op == Op::Start) {
+        startProgram();
+      } else {
+        runLine(command, false);
+      }
+    }
+    reportNotes();
+    desktop.setIdleHandler(nullptr);
+    desktop.reset();
+  }
+
+ private:
+  // Runs the program from WinMain until it ends; the script goes on in onIdle meanwhile.
+  void startProgram() {
+    sim::Desktop& desktop = sim::desktop();
+    if (started_) desktop.resetProgram();
+    qm::resetProgramState();
+    started_ = true;
+    closing_ = false;
+    platform::runTask(qm::WinMain, qm::programResources(), platform::SW_SHOWNORMAL);
+    reportNotes();
+  }
+
+  // The program waits with nothing queued: run lines until one queues input. Returns false
+  // at the end of the script, or after `close`, so that the desktop winds the program down.
+  bool onIdle() {
+    reportNotes();
+    if (closing_) return false;
+    const std::vector<Command>& commands = script_.commands;
+    while (next_ < commands.size()) {
+      const Command& command = commands[next_++];
+      if (command.op == Op::Start) {
+        fail(command, "start: the program is running already");
+        continue;
+      }
+      if (runLine(command, true)) return true;
+    }
+    return false;
+  }
+
+  // Runs one line other than start. Returns true when it queued input for the program.
+  bool runLine(const Command& c, bool running) {
+    sim::Desktop& desktop = sim::desktop();
+    if (isExpectation(c.op)) {
+      check(c);
+      return false;
+    }
+    switch (c.op) {
+      case Op::Screen:
+        desktop.setScreenSize(c.x, c.y);
+        return false;
+      case Op::File: {
+        std::string error;
+        if (!writeProgramFile(c.name, c.text, error)) fail(c, error);
+        return false;
+      }
+      case Op::Dict: {
+        std::string error;
+        if (!writeProgramFile(c.name, dictionaryFileBytes(c.strings), error)) fail(c, error);
+        return false;
+      }
+      case Op::Window: {
+        if (windows_.count(c.name) != 0) {
+          fail(c, "window " + c.name + " exists already");
+          return false;
+        }
+        platform::HWND parent = nullptr;
+        if (!c.parent.empty() && !window(c, c.parent, &parent)) return false;
+        windows_[c.name] = desktop.createWindow(c.text, parent, c.x, c.y);
+        return false;
+      }
+      case Op::Focus: {
+        platform::HWND target = nullptr;
+        if (!window(c, c.name, &target)) return false;
+        if (!running) {
+          // Before the program runs there is no wait to deliver a click in: the focus
+          // moves at once, so the program starts with it.
+          platform::backend().apps.setFocus(target);
+          return false;
+        }
+        desktop.focus(target);
+        noteInput(c);
+        return true;
+      }
+      case Op::Caret: {
+        platform::HWND target = nullptr;
+        if (window(c, c.name, &target)) desktop.setCaret(target, c.x, c.y);
+        return false;
+      }
+      case Op::Answer:
+        desktop.answerMessageBox(answerOf(c.answer));
+        return false;
+      case Op::Dialog: {
+        std::vector<sim::DialogAction> actions;
+        for (const DialogAction& action : c.actions) actions.push_back(actionOf(action));
+        desktop.actInDialog(c.name, std::move(actions));
+        return false;
+      }
+      default:
+        break;
+    }
+
+    // Input: only while the program runs.
+    if (!running) {
+      fail(c, "the program is not running (start it first)");
+      return false;
+    }
+    switch (c.op) {
+      case Op::Type:
+        if (c.text.empty()) return false;
+        desktop.type(c.text);
+        break;
+      case Op::Key:
+        for (const KeyCombo& combo : c.combos) {
+          for (uint8_t modifier : combo.modifiers) desktop.keyDown(modifier);
+          desktop.keyDown(combo.key);
+          desktop.keyUp(combo.key);
+          for (size_t i = combo.modifiers.size(); i-- > 0;) desktop.keyUp(combo.modifiers[i]);
+        }
+        break;
+      case Op::Down:
+        desktop.keyDown(c.combos[0].key);
+        break;
+      case Op::Up:
+        desktop.keyUp(c.combos[0].key);
+        break;
+      case Op::Menu:
+        desktop.menuCommand(static_cast<platform::UINT>(c.number));
+        break;
+      case Op::Choose: {
+        const sim::PopupRecord* popup = desktop.openPopup();
+        if (popup == nullptr) {
+          fail(c, "choose: no popup is open");
+          return false;
+        }
+        if (static_cast<size_t>(c.number) >= popup->items.size()) {
+          fail(c, "choose: the popup has " + std::to_string(popup->items.size()) + " items");
+          return false;
+        }
+        desktop.clickPopupItem(c.number);
+        break;
+      }
+      case Op::Close:
+        desktop.closeMainWindow();
+        closing_ = true;
+        break;
+      default:
+        return false;
+    }
+    noteInput(c);
+    return true;
+  }
+
+  void check(const Command& c) {
+    sim::Desktop& desktop = sim::desktop();
+    switch (c.op) {
+      case Op::ExpectText: {
+        platform::HWND target = nullptr;
+        if (!window(c, c.name, &target)) return;
+        std::string got = desktop.text(target);
+        expect(c, got == c.text, "text of " + c.name + " " + quote(c.text), quote(got));
+        return;
+      }
+      case Op::ExpectPopup: {
+        const sim::PopupRecord* popup = desktop.openPopup();
+        if (popup == nullptr) {
+          expect(c, false, "popup " + listOf(c.strings), "no popup");
+          return;
+        }
+        std::vector<std::string> items;
+        for (const sim::PopupItemRecord& item : popup->items) items.push_back(item.text);
+        expect(c, items == c.strings, "popup " + listOf(c.strings), "popup " + listOf(items));
+        return;
+      }
+      case Op::ExpectNoPopup: {
+        const sim::PopupRecord* popup = desktop.openPopup();
+        std::vector<std::string> items;
+        if (popup != nullptr) {
+          for (const sim::PopupItemRecord& item : popup->items) items.push_back(item.text);
+        }
+        expect(c, popup == nullptr, "no popup", "popup " + listOf(items));
+        return;
+      }
+      case Op::ExpectCorner: {
+        const std::vector<sim::PopupRecord>& popups = desktop.popups();
+        const char* wanted = c.right ? "right" : "left";
+        if (popups.empty()) {
+          expect(c, false, std::string("corner ") + wanted, "no popup yet");
+          return;
+        }
+        const sim::PopupRecord& last = popups.back();
+        bool right = last.flags == 1 || (last.flags != 2 && last.x > 0);
+        expect(c, right == c.right, std::string("corner ") + wanted,
+               std::string("corner ") + (right ? "right" : "left"));
+        return;
+      }
+      case Op::ExpectMessage: {
+        const std::vector<sim::MessageBoxRecord>& boxes = desktop.messageBoxes();
+        messagesSeen_ = boxes.size();
+        if (boxes.empty()) {
+          expect(c, false, "message " + quote(c.text), "no message box");
+          return;
+        }
+        expect(c, boxes.back().text == c.text, "message " + quote(c.text),
+               "message " + quote(boxes.back().text));
+        return;
+      }
+      case Op::ExpectNoMessage: {
+        const std::vector<sim::MessageBoxRecord>& boxes = desktop.messageBoxes();
+        size_t seen = messagesSeen_;
+        messagesSeen_ = boxes.size();
+        expect(c, boxes.size() == seen, "no message",
+               boxes.size() == seen ? std::string() : "message " + quote(boxes[seen].text));
+        return;
+      }
+      case Op::ExpectStatus: {
+        std::string got = desktop.statusText();
+        expect(c, got == c.text, "status " + quote(c.text), "status " + quote(got));
+        return;
+      }
+      case Op::ExpectWords: {
+        if (qm::mainWordList == nullptr) {
+          expect(c, false, "words " + listOf(c.strings), "no word list (the program is not running)");
+          return;
+        }
+        std::vector<std::string> words = wordsOfText(
+            std::string(qm::mainWordList->text, qm::mainWordList->textLength));
+        expect(c, words == c.strings, "words " + listOf(c.strings), "words " + listOf(words));
+        return;
+      }
+      case Op::ExpectFile: {
+        std::string bytes;
+        if (!readProgramFile(c.name, bytes)) {
+          expect(c, false, "file " + c.name + " " + shownBytes(c.text), "no file");
+          return;
+        }
+        expect(c, bytes == c.text, "file " + c.name + " " + shownBytes(c.text),
+               shownBytes(bytes));
+        return;
+      }
+      case Op::ExpectNoFile:
+        expect(c, !programFileExists(c.name), "no file " + c.name, "a file " + c.name);
+        return;
+      case Op::ExpectDict: {
+        std::vector<std::string> words;
+        std::string error;
+        if (!readDictionaryWords(c.name, words, error)) {
+          expect(c, false, "dictionary " + c.name + " holding " + listOf(c.strings), error);
+          return;
+        }
+        expect(c, words == c.strings, "dictionary " + c.name + " holding " + listOf(c.strings),
+               "one holding " + listOf(words));
+        return;
+      }
+      case Op::ExpectCaption: {
+        const sim::DialogRecord* dialog = desktop.lastDialog(c.name);
+        if (dialog == nullptr) {
+          expect(c, false, "caption of " + c.name + " " + quote(c.text), "no dialog " + c.name);
+          return;
+        }
+        expect(c, dialog->caption == c.text, "caption of " + c.name + " " + quote(c.text),
+               quote(dialog->caption));
+        return;
+      }
+      default:
+        return;
+    }
+  }
+
+  // Counts an expectation; a failed one is reported with what was expected and what was seen.
+  void expect(const Command& c, bool ok, const std::string& expected, const std::string& got) {
+    if (ok) {
+      ++tally_.passed;
+      return;
+    }
+    ++tally_.failed;
+    std::fprintf(out_, "%s:%d: expected %s but got %s\n", script_.path.c_str(), c.line,
+                 expected.c_str(), got.c_str());
+  }
+
+  // A line that could not be carried out counts as a failure.
+  void fail(const Command& c, const std::string& message) {
+    ++tally_.failed;
+    std::fprintf(out_, "%s:%d: %s\n", script_.path.c_str(), c.line, message.c_str());
+  }
+
+  bool window(const Command& c, const std::string& id, platform::HWND* out) {
+    auto found = windows_.find(id);
+    if (found == windows_.end()) {
+      fail(c, "no window " + id + " (make it with window " + id + " \"TITLE\")");
+      return false;
+    }
+    *out = found->second;
+    return true;
+  }
+
+  void noteInput(const Command& c) { lastInputLine_ = c.line; }
+
+  // What the desktop could not deliver as asked, attributed to the last line that gave
+  // input. Shown, not counted: an expectation after it says whether it mattered.
+  void reportNotes() {
+    const std::vector<std::string>& notes = sim::desktop().notes();
+    for (; notesSeen_ < notes.size(); ++notesSeen_) {
+      std::fprintf(out_, "%s:%d: note: %s\n", script_.path.c_str(), lastInputLine_,
+                   notes[notesSeen_].c_str());
+    }
+  }
+
+  const Script& script_;
+  std::string directory_;
+  Tally& tally_;
+  FILE* out_;
+  size_t next_ = 0;
+  bool started_ = false;
+  bool closing_ = false;
+  std::map<std::string, platform::HWND> windows_;
+  size_t messagesSeen_ = 0;
+  size_t notesSeen_ = 0;
+  int lastInputLine_ = 0;
+};
+
+}  // namespace
+
+void runScript(const Script& script, const std::string& programDirectory, Tally& tally,
+               FILE* out) {
+  Runner runner(script, programDirectory, tally, out);
+  runner.run();
+}
+
+}  // namespace qmsim
