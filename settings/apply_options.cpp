@@ -1,5 +1,6 @@
 #include "settings/apply_options.h"
 
+#include <cstdio>
 #include <cstring>
 
 #include "dictionary/added_dictionary_list.h"
@@ -10,6 +11,15 @@
 #include "settings/options_record.h"
 
 namespace qm {
+
+namespace {
+bool readable(const char* path) {
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) return false;
+  std::fclose(file);
+  return true;
+}
+}  // namespace
 
 int16_t applyOptions(OptionsRecord* record) {
   applyActiveOptions(*record);
@@ -46,7 +56,13 @@ void applyProgrammingWindows(OptionsRecord* record) {
     record->programmingWindows = merged;
   } else if (programmingWindowsMerged != 0 && record->programmingWindows == 0) {
     programmingWindowsMerged = 0;
-    addedDictionaryList.removeDictionaryNamed(path);
+    if (addedDictionaryList.findDictionary(path) >= 0) {
+      addedDictionaryList.removeDictionaryNamed(path);
+    } else if (readable(path) && addedDictionaryList.wordList != nullptr) {
+      // A text file's words were merged without its name being recorded; they are taken
+      // out all the same, as the shutdown save would take them out while the option is on.
+      subtractFile(addedDictionaryList.wordList, path);
+    }
   }
 }
 

@@ -24,7 +24,8 @@ void applyActiveOptions(const OptionsRecord& record);
 // Brings the merged state of windowsh.qmd in line with the record: adds it as an added
 // dictionary when it is wanted and not merged (programmingWindowsMerged and the record's
 // field become 1 when the add succeeds, else 0), removes it when it is merged and not
-// wanted, and else does nothing. Start-up calls this after the dictionary is loaded, so
+// wanted (a text file, whose name the add does not record, is subtracted), and else does
+// nothing. Start-up calls this after the dictionary is loaded, so
 // that the load does not drop the merged words.
 void applyProgrammingWindows(OptionsRecord* record);
 

@@ -27,6 +27,12 @@ struct EditBuffers {
 }  // namespace
 
 int16_t editDictionary(DictionaryBuffer* list) {
+  // Rebuilding stops at kRebuildLimit bytes: a longer list would lose its last entries when
+  // accepted unchanged, so it is not offered for editing.
+  if (list->textLength > kRebuildLimit) {
+    showMessage(kDictionaryTooLargeMessage, "");
+    return 0;
+  }
   EditBuffers buffers;
   buffers.edit = static_cast<char*>(obtainWorkBuffer(kEditBufferSize));
   if (buffers.edit == nullptr) {

@@ -18,13 +18,13 @@ namespace {
 
 // The state of the dialog that runs now: its work buffer (limit + 1 bytes) and the limit.
 char* workBuffer = nullptr;
-int16_t workLimit = 0;
+int workLimit = 0;
 
 }  // namespace
 
-int16_t runInputDialog(char* text, const char* name, int16_t limit, HWND owner) {
+int16_t runInputDialog(char* text, const char* name, int limit, HWND owner) {
   if (limit < 1) limit = 1;
-  char* buffer = static_cast<char*>(obtainWorkBuffer(limit + 1u));
+  char* buffer = static_cast<char*>(obtainWorkBuffer(static_cast<size_t>(limit) + 1));
   if (buffer == nullptr) {
     showMessage("Memory Allocation Error", "");
     return 0;
@@ -36,7 +36,7 @@ int16_t runInputDialog(char* text, const char* name, int16_t limit, HWND owner) 
   // One dialog runs at a time; keeping the outer state makes a nested run harmless all
   // the same.
   char* outerBuffer = workBuffer;
-  int16_t outerLimit = workLimit;
+  int outerLimit = workLimit;
   workBuffer = buffer;
   workLimit = limit;
 

@@ -17,9 +17,10 @@ constexpr int kCancel = 104;
 }  // namespace input_ids
 
 constexpr const char* kDefaultInputDialog = "EDLINE_BOX";
-constexpr int16_t kAppTitleInputLimit = 23;     // QMAPPSETUP
-constexpr int16_t kPhraseInputLimit = 60;       // QMADDPHRASE
-constexpr int16_t kEditorInputLimit = 63999;    // MLINEEDIT
+// Limits are plain ints: the editor's 63,999 does not fit a signed 16-bit value.
+constexpr int kAppTitleInputLimit = 23;     // QMAPPSETUP
+constexpr int kPhraseInputLimit = 60;       // QMADDPHRASE
+constexpr int kEditorInputLimit = 63999;    // MLINEEDIT
 
 // Runs the dialog `name` (EDLINE_BOX when null or empty) owned by `owner`, its edit
 // showing `text` and taking at most `limit` characters (limit at least 1). `text` must hold
@@ -27,7 +28,7 @@ constexpr int16_t kEditorInputLimit = 63999;    // MLINEEDIT
 // edit's text, at most limit - 1 characters, is copied into `text` and 1 is returned.
 // Returns 0, `text` unchanged, when the dialog was cancelled, could not be created, or no
 // work memory could be had (obtainWorkBuffer; "Memory Allocation Error" is shown then).
-int16_t runInputDialog(char* text, const char* name, int16_t limit, platform::HWND owner);
+int16_t runInputDialog(char* text, const char* name, int limit, platform::HWND owner);
 
 // The dialog procedure of every dialog that runInputDialog runs.
 platform::BOOL DIAPROC(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,

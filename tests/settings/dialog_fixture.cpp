@@ -43,7 +43,9 @@ void SettingsDialogTest::SetUp() {
 
 void SettingsDialogTest::TearDown() {
   desktop().reset();
-  if (!savedDirectory_.empty()) EXPECT_EQ(chdir(savedDirectory_.c_str()), 0);
+  if (!savedDirectory_.empty()) {
+    EXPECT_EQ(chdir(savedDirectory_.c_str()), 0);
+  }
   SettingsTest::TearDown();
 }
 

@@ -9,6 +9,7 @@
 #include "dictionary/work_buffer.h"
 #include "engine/active_settings.h"
 #include "engine/prefix_matcher.h"
+#include "settings/edit_text.h"
 #include "settings/input_dialog.h"
 #include "tests/settings/dialog_fixture.h"
 
@@ -50,8 +51,8 @@ TEST_F(SettingsDictionaryEditor, EditsTheListAsLines) {
       {"line added", 3, {"cat"}, {setText(ids::kEdit, "cat\r\nbest regards"), click(ids::kOk)},
        1, "cat", {"best regards", "cat"}},
       {"empty list", 3, {}, {click(ids::kOk)}, 1, "", {}},
-      {"emptied", 3, {"cat", "dog"}, {setText(ids::kEdit, ""), click(ids::kOk)}, 1, "cat\r\ndog",
-       {}},
+      {"emptied: OK is refused", 3, {"cat", "dog"}, {setText(ids::kEdit, ""), click(ids::kOk)}, 0,
+       "cat\r\ndog", {"cat", "dog"}},
       {"Cancel", 3, {"cat", "dog"}, {setText(ids::kEdit, "emu"), click(ids::kCancel)}, 0,
        "cat\r\ndog", {"cat", "dog"}},
       {"Escape", 3, {"cat", "dog"}, {setText(ids::kEdit, "emu"), cancel()}, 0, "cat\r\ndog",
@@ -65,7 +66,9 @@ TEST_F(SettingsDictionaryEditor, EditsTheListAsLines) {
     EXPECT_EQ(editDictionary(list()) != 0, c.accepted != 0);
     EXPECT_EQ(words(), c.after);
     EXPECT_EQ(lastRun(kDialog).caption, "Quillmate Dictionary [new line = Ctrl-Enter]");
-    if (c.actions.size() == 1) EXPECT_EQ(controlText(kDialog, ids::kEdit), c.shown);
+    if (c.actions.size() == 1) {
+      EXPECT_EQ(controlText(kDialog, ids::kEdit), c.shown);
+    }
   }
 }
 
@@ -123,22 +126,43 @@ TEST_F(SettingsDictionaryEditor, EntriesThatDoNotFitAreKept) {
 }
 
 TEST_F(SettingsDictionaryEditor, WhatIsShownComesBackWhole) {
-  // 4,002 entries whose edit text is exactly 63,999 characters: one more than the edit gives
+  // 4,061 entries whose edit text is exactly 63,999 characters: one more than the edit gives
   // back. The last entry is therefore not shown (it would come back one character short) and
   // is kept as it was.
   minWordLength = 3;
   Words entries;
-  for (int i = 0; i < 4002; ++i) {
+  for (int i = 0; i < 4061; ++i) {
     char head[8];
     std::snprintf(head, sizeof head, "E%04d", i);
-    entries.push_back(std::string(head) + std::string(i < 3971 ? 9 : 8, 'x'));
+    entries.push_back(std::string(head) + std::string(i < 3086 ? 9 : 8, 'x'));
   }
   setWords(entries);
-  ASSERT_EQ(list()->textLength, 59999);
+  ASSERT_EQ(list()->textLength, kRebuildLimit);
   act(kDialog, {click(ids::kOk)});
   EXPECT_NE(editDictionary(list()), 0);
   EXPECT_EQ(words(), entries);
   EXPECT_EQ(controlText(kDialog, ids::kEdit).size(), 63999u - 13u);
+  EXPECT_TRUE(messages.empty());
+}
+
+// The rebuild stops at 59,940 bytes, so a longer list cannot come back whole: it is not
+// offered for editing, and nothing changes.
+TEST_F(SettingsDictionaryEditor, AListPastTheRebuildLimitIsRefused) {
+  minWordLength = 3;
+  Words entries;
+  for (int i = 0; i < 999; ++i) {
+    char head[8];
+    std::snprintf(head, sizeof head, "E%04d", i);
+    entries.push_back(std::string(head) + std::string(54, 'x'));   // 60 bytes each
+  }
+  entries.push_back("Zlast");
+  setWords(entries);
+  ASSERT_GT(list()->textLength, kRebuildLimit);
+  act(kDialog, {click(ids::kOk)});
+  EXPECT_EQ(editDictionary(list()), 0);
+  EXPECT_EQ(words(), entries);
+  EXPECT_EQ(messages, (Words{kDictionaryTooLargeMessage}));
+  EXPECT_EQ(desktop().lastDialog(kDialog), nullptr);
 }
 
 }  // namespace

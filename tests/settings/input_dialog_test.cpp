@@ -20,7 +20,7 @@ TEST_F(SettingsInputDialog, OkGivesOneCharacterLessThanTheLimit) {
   struct Case {
     const char* name;
     const char* dialog;
-    int16_t limit;
+    int limit;
     std::string start;
     Actions actions;
     int16_t result;
