@@ -131,12 +131,14 @@ class Runner {
         return false;
       case Op::File: {
         std::string error;
-        if (!writeProgramFile(c.name, c.text, error)) fail(c, error);
+        if (!writeProgramFile(inDirectory(c.name), c.text, error)) fail(c, error);
         return false;
       }
       case Op::Dict: {
         std::string error;
-        if (!writeProgramFile(c.name, dictionaryFileBytes(c.strings), error)) fail(c, error);
+        if (!writeProgramFile(inDirectory(c.name), dictionaryFileBytes(c.strings), error)) {
+          fail(c, error);
+        }
         return false;
       }
       case Op::Window: {
@@ -310,7 +312,7 @@ class Runner {
       }
       case Op::ExpectFile: {
         std::string bytes;
-        if (!readProgramFile(c.name, bytes)) {
+        if (!readProgramFile(inDirectory(c.name), bytes)) {
           expect(c, false, "file " + c.name + " " + shownBytes(c.text), "no file");
           return;
         }
@@ -319,12 +321,12 @@ class Runner {
         return;
       }
       case Op::ExpectNoFile:
-        expect(c, !programFileExists(c.name), "no file " + c.name, "a file " + c.name);
+        expect(c, !programFileExists(inDirectory(c.name)), "no file " + c.name, "a file " + c.name);
         return;
       case Op::ExpectDict: {
         std::vector<std::string> words;
         std::string error;
-        if (!readDictionaryWords(c.name, words, error)) {
+        if (!readDictionaryWords(inDirectory(c.name), words, error)) {
           expect(c, false, "dictionary " + c.name + " holding " + listOf(c.strings), error);
           return;
         }
@@ -375,6 +377,10 @@ class Runner {
   }
 
   void noteInput(const Command& c) { lastInputLine_ = c.line; }
+
+  // A script's file names are in the program directory, wherever the program's file dialog
+  // has moved the current directory since.
+  std::string inDirectory(const std::string& name) const { return directory_ + "/" + name; }
 
   // What the desktop could not deliver as asked, attributed to the last line that gave
   // input. Shown, not counted: an expectation after it says whether it mattered.
