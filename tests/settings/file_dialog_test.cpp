@@ -131,6 +131,16 @@ TEST_F(SettingsFileDialog, OkOutcomes) {
   }
 }
 
+TEST_F(SettingsFileDialog, TheParentIsOneDoubleClickAway) {
+  ASSERT_EQ(chdir(file("sub").c_str()), 0);
+  std::string path;
+  EXPECT_EQ(run(".QMD", {doubleClick(ids::kDirectories, "[..]"), doubleClick(ids::kFiles, "a.qmd")},
+                &path),
+            kFileExisting);
+  EXPECT_EQ(path, top + "/a.qmd");
+  EXPECT_TRUE(desktop().notes().empty()) << desktop().notes().front();
+}
+
 TEST_F(SettingsFileDialog, ThePatternStaysWhileTheDialogIsOpen) {
   // After a new pattern, a subdirectory is listed with that pattern.
   EXPECT_EQ(run(".QMD", {setText(ids::kName, "*.txt"), click(ids::kOk), setText(ids::kName, "sub"),
