@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -125,6 +126,35 @@ TEST_F(SettingsEditText, RebuildStopsAtTheLimit) {
   EXPECT_GE(list()->textLength, kRebuildLimit);
   EXPECT_LE(list()->textLength, kMaxTextLength);
   EXPECT_EQ(words().size(), (kRebuildLimit + 59u) / 60u);
+}
+
+// Any edited text gives a sound word list: ascending unsigned byte order without repeats,
+// no line end or empty entry inside, entries of 59 bytes at most, within the buffer.
+TEST_F(SettingsEditText, AnyTextGivesASoundList) {
+  std::mt19937 random(20240611);
+  const char alphabet[] = "aab\r\n\r\nZz \xff\x01-";
+  for (int round = 0; round < 300; ++round) {
+    minWordLength = static_cast<int16_t>(2 + round % 4);
+    size_t size = round % 10 == 0 ? 70000 : random() % 400;
+    std::string edit;
+    for (size_t i = 0; i < size; ++i) {
+      edit += round % 7 == 0 ? char(1 + random() % 255) : alphabet[random() % (sizeof alphabet - 1)];
+    }
+    fromEditText(list(), edit.c_str());
+    ASSERT_LE(list()->textLength, kMaxTextLength);
+    ASSERT_EQ(list()->text[list()->textLength], '\0');
+    const std::string t = text();
+    ASSERT_TRUE(t.empty() || t[0] == '\n');
+    ASSERT_EQ(t.find('\r'), std::string::npos);
+    ASSERT_EQ(t.find("\n\n"), std::string::npos);
+    const Words entries = words();
+    for (size_t i = 0; i < entries.size(); ++i) {
+      ASSERT_LE(entries[i].size(), 59u);
+      ASSERT_GE(entries[i].size(), static_cast<size_t>(minWordLength));
+      // std::string compares chars as unsigned bytes.
+      if (i > 0) ASSERT_LT(entries[i - 1], entries[i]) << "round " << round;
+    }
+  }
 }
 
 }  // namespace
