@@ -8,12 +8,22 @@
 #include <X11/XKBlib.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 namespace platform::x11 {
 
 namespace {
 
 void onConnectionReadable(int, void*) { desktop().readPending(); }
+
+bool connectionLost = false;
+
+// The server went away: nothing can be released any more, and Xlib must not be called again.
+int onConnectionLost(Display*) {
+  connectionLost = true;
+  std::fprintf(stderr, "quillmate: the connection to the X server was lost\n");
+  std::exit(1);
+}
 
 }  // namespace
 
@@ -31,8 +41,10 @@ bool Desktop::open(char* why, int whySize) {
   }
   fl_open_display();
   ui_ = fl_display;
-  installErrorHandler();  // after FLTK, which sets a handler of its own
+  installErrorHandler();  // after FLTK, which sets handlers of its own
+  XSetIOErrorHandler(onConnectionLost);
 
+  trace_ = std::getenv("QM_X11_TRACE") != nullptr;
   support_ = probeExtensions(input_, missing_, sizeof missing_);
   if (support_.xkb) {
     unsigned mapEvents = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
@@ -61,6 +73,10 @@ bool Desktop::open(char* why, int whySize) {
 
 void Desktop::close() {
   if (!input_) return;
+  if (connectionLost) {
+    input_ = nullptr;
+    return;
+  }
   if (grab_) grab_->release();
   if (injector_) injector_->releaseOwnKeys();
   if (recorder_.running()) Fl::remove_fd(recorder_.fd());
@@ -121,6 +137,10 @@ bool Desktop::deliverRecordedEvents() {
       continue;
     }
     KeyMessage message = state_.apply(event);
+    if (trace_)
+      std::fprintf(stderr, "quillmate: key %u %s vk 0x%02X lParam 0x%08X%s\n", event.code,
+                   event.kind == DeviceEvent::KeyDown ? "down" : "up", message.virtualKey,
+                   message.lParam, event.ours ? " (ours)" : "");
     if (event.ours) continue;  // typed by us: the hook never sees it
     injector_->markStale();
     if (!message.virtualKey) continue;  // a key our virtual keys have no name for

@@ -91,6 +91,7 @@ class Desktop {
   std::unique_ptr<ForeignWindows> windows_;
   std::unique_ptr<KeyboardGrab> grab_;
 
+  bool trace_ = false;   // QM_X11_TRACE set: every recorded key is printed to stderr
   int popupX_ = 0, popupY_ = 0, popupWidth_ = 0, popupHeight_ = 0;
 
   // Keys the hook passed on while our grab held the keyboard, typed after the release.

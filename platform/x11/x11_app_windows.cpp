@@ -138,7 +138,10 @@ bool X11AppWindows::post(HWND window, UINT message, WPARAM wParam, LPARAM lParam
   if (focused != target && (!focused || topLevelOf(focused) != topLevelOf(target))) return false;
   uint32_t data = static_cast<uint32_t>(lParam);
   data = up ? (data | 0x80000000u) : (data & ~0x80000000u);
-  unsigned keycode = desktop().keyboard().keycodeOfVirtualKey(static_cast<uint8_t>(wParam));
+  // The scan code names the key; only a message without one needs the search by virtual key.
+  unsigned keycode = 0;
+  if (((data >> 16) & 0x1FF) == 0)
+    keycode = desktop().keyboard().keycodeOfVirtualKey(static_cast<uint8_t>(wParam));
   desktop().injector().postKey(keycode, data);
   return true;
 }

@@ -1,0 +1,227 @@
+#include "platform/x11/main_frame.h"
+
+#include "platform/backend_services.h"
+#include "platform/resource_types.h"
+#include "platform/styles.h"
+#include "platform/x11/own_windows.h"
+#include "platform/x11/window_font.h"
+
+#include <FL/Fl.H>
+#include <FL/Fl_Menu_Bar.H>
+#include <FL/Fl_Pixmap.H>
+#include <FL/Fl_RGB_Image.H>
+#include <FL/fl_draw.H>
+
+#include <cstring>
+
+namespace platform::x11 {
+
+namespace {
+
+constexpr int kMenuBarHeight = 26;
+
+// The program's icon "qm" from its resources, made once.
+const Fl_RGB_Image* programIcon() {
+  static Fl_RGB_Image* icon = nullptr;
+  static bool tried = false;
+  if (!tried) {
+    tried = true;
+    if (const IconTemplate* t = findIconTemplate("qm")) {
+      Fl_Pixmap pixmap(t->xpm);
+      if (pixmap.w() > 0) icon = new Fl_RGB_Image(&pixmap, FL_WHITE);
+    }
+  }
+  return icon;
+}
+
+// The text of a menu item as FLTK shows it: up to the tab that separates an accelerator
+// hint, without trailing blanks; '&' marks the underlined letter in both worlds.
+std::string menuLabel(const char* text) {
+  std::string label = text ? text : "";
+  size_t tab = label.find('\t');
+  if (tab != std::string::npos) label.erase(tab);
+  while (!label.empty() && label.back() == ' ') label.pop_back();
+  return label;
+}
+
+}  // namespace
+
+// The client area: white, with the DrawText calls of the last paint.
+class StatusArea : public Fl_Widget {
+ public:
+  StatusArea(HWND window, int x, int y, int w, int h) : Fl_Widget(x, y, w, h), window_(window) {}
+
+  void draw() override {
+    fl_push_clip(x(), y(), w(), h());
+    fl_color(FL_WHITE);
+    fl_rectf(x(), y(), w(), h());
+    const PaintRecord* record = paintRecord(window_);
+    const WindowFont& font = systemFont();
+    fl_font(font.face, font.size);
+    fl_color(FL_BLACK);
+    for (int i = 0; record && i < record->count; ++i) drawText(record->texts[i]);
+    fl_pop_clip();
+  }
+
+ private:
+  struct LineContext {
+    int x, y, bottom, lineHeight, descent;
+  };
+
+  static void drawLine(const char* start, int length, void* context) {
+    auto* c = static_cast<LineContext*>(context);
+    if (c->y > c->bottom) return;
+    if (length > 0) fl_draw(start, length, c->x, c->y + c->lineHeight - c->descent);
+    c->y += c->lineHeight;
+  }
+
+  void drawText(const PaintedText& text) {
+    const RECT& r = text.rect;
+    LineContext context = {x() + r.left, y() + r.top, y() + r.bottom, fl_height(), fl_descent()};
+    if (text.format & DT_WORDBREAK) {
+      breakLines(text.text, text.length, r.right - r.left, drawLine, &context);
+    } else {
+      drawLine(text.text, text.length, &context);
+    }
+  }
+
+  HWND window_;
+};
+
+MainFrame::MainFrame(HWND window) : Fl_Double_Window(0, 0, 100, 100), window_(window) {
+  WindowView view = {};
+  windowView(window, &view);
+  int width = view.cx > 0 ? view.cx : 400;
+  int height = view.cy > kMenuBarHeight ? view.cy : 200;
+  begin();
+  bar_ = new Fl_Menu_Bar(0, 0, width, kMenuBarHeight);
+  bar_->textsize(systemFont().size);
+  status_ = new StatusArea(window, 0, kMenuBarHeight, width, height - kMenuBarHeight);
+  end();
+  resizable(status_);
+  Fl_Double_Window::resize(view.x > 0 ? view.x : 0, view.y > 0 ? view.y : 0, width, height);
+  if (view.x <= 0 && view.y <= 0) free_position();
+  callback(onClose);
+  xclass("quillmate");
+  if (const Fl_RGB_Image* icon = programIcon()) this->icon(icon);
+  registerOwnWindow(window, this);
+  update();
+}
+
+MainFrame::~MainFrame() { unregisterOwnWindow(this); }
+
+void MainFrame::update() {
+  WindowView view = {};
+  if (!windowView(window_, &view)) return;
+  if (caption_ != (view.text ? view.text : "")) {
+    caption_ = view.text ? view.text : "";
+    copy_label(caption_.c_str());
+  }
+  rebuildMenu(view.menu);
+  if (view.enabled) activate();
+  else deactivate();
+  if (view.visible && !shown()) {
+    show();
+    reportSize();
+  } else if (!view.visible && shown()) {
+    hide();
+  }
+}
+
+void MainFrame::painted() { status_->redraw(); }
+
+void MainFrame::reportSize() {
+  int clientWidth = w();
+  int clientHeight = h() - kMenuBarHeight;
+  if (clientHeight < 0) clientHeight = 0;
+  if (clientWidth == reportedWidth_ && clientHeight == reportedHeight_) return;
+  reportedWidth_ = clientWidth;
+  reportedHeight_ = clientHeight;
+  windowResized(window_, clientWidth, clientHeight);
+}
+
+void MainFrame::resize(int x, int y, int width, int height) {
+  bool moved = x != this->x() || y != this->y();
+  Fl_Double_Window::resize(x, y, width, height);
+  if (moved) windowMoved(window_, x, y);
+  if (shown()) reportSize();
+}
+
+int MainFrame::handle(int event) {
+  if (event == FL_FOCUS) setOwnFocus(window_);
+  return Fl_Double_Window::handle(event);
+}
+
+void MainFrame::onMenu(Fl_Widget* widget, void* id) {
+  auto* frame = static_cast<MainFrame*>(widget->window());
+  clickMenuCommand(frame->window_, static_cast<UINT>(reinterpret_cast<uintptr_t>(id)));
+}
+
+void MainFrame::onClose(Fl_Widget* widget, void*) {
+  // Escape in the main window is not a close; only the close box is.
+  if (Fl::event() == FL_SHORTCUT && Fl::event_key() == FL_Escape) return;
+  clickClose(static_cast<MainFrame*>(widget)->window_);
+}
+
+void MainFrame::addItems(HMENU menu, int depth) {
+  MenuItemView view;
+  for (int position = 0; menuItemView(menu, position, &view); ++position) {
+    if (view.flags & MF_SEPARATOR) {
+      if (!items_.empty()) items_.back().flags |= FL_MENU_DIVIDER;
+      continue;
+    }
+    Fl_Menu_Item item = {};
+    labels_.push_back(menuLabel(view.text));
+    item.labelsize_ = systemFont().size;
+    if (view.flags & (MF_GRAYED | MF_DISABLED)) item.flags |= FL_MENU_INACTIVE;
+    if (view.flags & MF_CHECKED) item.flags |= FL_MENU_TOGGLE | FL_MENU_VALUE;
+    if (view.flags & MF_POPUP) {
+      item.flags |= FL_SUBMENU;
+      items_.push_back(item);
+      addItems(view.submenu, depth + 1);
+      items_.push_back(Fl_Menu_Item{});  // end of the submenu
+      labels_.push_back(std::string());
+    } else {
+      item.callback_ = onMenu;
+      item.user_data_ = reinterpret_cast<void*>(static_cast<uintptr_t>(view.id));
+      items_.push_back(item);
+    }
+  }
+}
+
+void MainFrame::rebuildMenu(HMENU menu) {
+  // A signature of the whole menu tells whether anything changed since the last build.
+  std::string signature;
+  struct Walk {
+    static void run(HMENU m, std::string& out) {
+      MenuItemView view;
+      for (int p = 0; menuItemView(m, p, &view); ++p) {
+        out += std::to_string(view.flags) + ":" + std::to_string(view.id) + ":" +
+               (view.text ? view.text : "") + "|";
+        if (view.flags & MF_POPUP) {
+          out += "[";
+          run(view.submenu, out);
+          out += "]";
+        }
+      }
+    }
+  };
+  if (menu) Walk::run(menu, signature);
+  if (signature == menuSignature_ && !items_.empty()) return;
+  menuSignature_ = signature;
+  items_.clear();
+  labels_.clear();
+  if (menu) addItems(menu, 0);
+  items_.push_back(Fl_Menu_Item{});
+  labels_.push_back(std::string());
+  // Labels are attached only now, when the vector no longer moves.
+  size_t label = 0;
+  for (Fl_Menu_Item& item : items_) {
+    const std::string& text = labels_[label++];
+    item.text = text.empty() && !item.flags && !item.callback_ ? nullptr : text.c_str();
+  }
+  bar_->menu(items_.data());
+  bar_->redraw();
+}
+
+}  // namespace platform::x11

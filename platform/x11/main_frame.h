@@ -1,0 +1,54 @@
+// File: platform/x11/main_frame.h
+// The FLTK window that shows a top-level window of ours that is not a dialog (the main
+// window): caption, icon, the menu bar built from the window's menu (rebuilt whenever the
+// menu changes), and the client area drawing the window's paint record with the same line
+// breaking as the core. Clicks on menu items and the close box go back to the core.
+// Made by the presentation (x11_presentation.cpp) on windowCreated, deleted on destroy.
+#pragma once
+
+#include "platform/types.h"
+
+#include <FL/Fl_Double_Window.H>
+#include <FL/Fl_Menu_Item.H>
+
+#include <string>
+#include <vector>
+
+class Fl_Menu_Bar;
+
+namespace platform::x11 {
+
+class StatusArea;
+
+class MainFrame : public Fl_Double_Window {
+ public:
+  explicit MainFrame(HWND window);
+  ~MainFrame() override;
+
+  // Takes the caption, visibility and menu bar from the core's view of the window.
+  void update();
+  // The paint record changed: draw it again.
+  void painted();
+  HWND window() const { return window_; }
+
+  void resize(int x, int y, int width, int height) override;
+  int handle(int event) override;
+
+ private:
+  static void onMenu(Fl_Widget* widget, void* id);
+  static void onClose(Fl_Widget* widget, void*);
+  void rebuildMenu(HMENU menu);
+  void addItems(HMENU menu, int depth);
+  void reportSize();
+
+  HWND window_;
+  Fl_Menu_Bar* bar_ = nullptr;
+  StatusArea* status_ = nullptr;
+  std::vector<Fl_Menu_Item> items_;
+  std::vector<std::string> labels_;
+  std::string menuSignature_;
+  std::string caption_;
+  int reportedWidth_ = -1, reportedHeight_ = -1;
+};
+
+}  // namespace platform::x11

@@ -1,0 +1,146 @@
+#include "platform/x11/popup_window.h"
+
+#include "platform/backend_services.h"
+#include "platform/styles.h"
+#include "platform/x11/desktop.h"
+#include "platform/x11/own_windows.h"
+#include "platform/x11/window_font.h"
+
+#include <FL/Fl.H>
+#include <FL/fl_draw.H>
+
+#include <cstdio>
+
+namespace platform::x11 {
+
+namespace {
+
+constexpr int kSeparatorHeight = 7;
+constexpr int kPaddingX = 12;
+constexpr int kBorder = 1;
+
+}  // namespace
+
+PopupWindow::PopupWindow() : Fl_Double_Window(0, 0, 10, 10) {
+  end();
+  set_override();  // override-redirect and no border: no window manager, no focus
+  registerOwnWindow(0, this);
+}
+
+void PopupWindow::open(HMENU menu, int x, int y, int screenWidth, int screenHeight) {
+  const WindowFont& font = systemFont();
+  fl_font(font.face, font.size);
+  itemHeight_ = font.height + 4;
+  items_.clear();
+  int width = 40, height = 2 * kBorder;
+  MenuItemView view;
+  char label[256];
+  for (int position = 0; menuItemView(menu, position, &view); ++position) {
+    Item item;
+    item.separator = (view.flags & MF_SEPARATOR) != 0;
+    item.enabled = !(view.flags & (MF_GRAYED | MF_DISABLED));
+    item.text = plainLabel(view.text, label, sizeof label);
+    int itemWidth = static_cast<int>(fl_width(item.text.c_str())) + 2 * kPaddingX;
+    if (itemWidth > width) width = itemWidth;
+    height += item.separator ? kSeparatorHeight : itemHeight_;
+    items_.push_back(item);
+  }
+  width += 2 * kBorder;
+  if (x + width > screenWidth) x = screenWidth - width;
+  if (y + height > screenHeight) y = screenHeight - height;
+  if (x < 0) x = 0;
+  if (y < 0) y = 0;
+  highlighted_ = -1;
+  resize(x, y, width, height);
+  open_ = true;
+  show();
+  desktop().setPopupRect(x, y, width, height);
+  if (!desktop().grab().acquire() && !grabWarned_) {
+    grabWarned_ = true;  // said once: keys typed at the open popup also reach the application
+    std::fprintf(stderr, "quillmate: cannot grab the keyboard for the popup: %s\n",
+                 desktop().grab().why());
+  }
+  desktop().flush();
+}
+
+void PopupWindow::close() {
+  if (!open_) return;
+  open_ = false;
+  hide();
+  desktop().setPopupRect(0, 0, 0, 0);
+  desktop().releaseGrab();
+  desktop().flush();
+}
+
+int PopupWindow::itemAt(int localY) const {
+  int top = kBorder;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    int height = items_[i].separator ? kSeparatorHeight : itemHeight_;
+    if (localY >= top && localY < top + height) return static_cast<int>(i);
+    top += height;
+  }
+  return -1;
+}
+
+void PopupWindow::draw() {
+  const WindowFont& font = systemFont();
+  fl_color(FL_BACKGROUND_COLOR);
+  fl_rectf(0, 0, w(), h());
+  fl_color(FL_DARK3);
+  fl_rect(0, 0, w(), h());
+  fl_font(font.face, font.size);
+  int top = kBorder;
+  for (size_t i = 0; i < items_.size(); ++i) {
+    const Item& item = items_[i];
+    if (item.separator) {
+      fl_color(FL_DARK2);
+      fl_line(kBorder + 2, top + kSeparatorHeight / 2, w() - kBorder - 3, top + kSeparatorHeight / 2);
+      top += kSeparatorHeight;
+      continue;
+    }
+    bool lit = static_cast<int>(i) == highlighted_ && item.enabled;
+    if (lit) {
+      fl_color(FL_SELECTION_COLOR);
+      fl_rectf(kBorder, top, w() - 2 * kBorder, itemHeight_);
+    }
+    fl_color(!item.enabled ? FL_INACTIVE_COLOR : lit ? FL_WHITE : FL_FOREGROUND_COLOR);
+    fl_draw(item.text.c_str(), kBorder + kPaddingX, top + itemHeight_ - 2 - fl_descent());
+    top += itemHeight_;
+  }
+}
+
+int PopupWindow::handle(int event) {
+  switch (event) {
+    case FL_ENTER:
+    case FL_MOVE:
+    case FL_DRAG: {
+      int item = itemAt(Fl::event_y());
+      if (item != highlighted_) {
+        highlighted_ = item;
+        redraw();
+      }
+      return 1;
+    }
+    case FL_LEAVE:
+      if (highlighted_ != -1) {
+        highlighted_ = -1;
+        redraw();
+      }
+      return 1;
+    case FL_PUSH:
+      return 1;
+    case FL_RELEASE: {
+      int item = itemAt(Fl::event_y());
+      bool inside = Fl::event_x() >= 0 && Fl::event_x() < w() && item >= 0;
+      if (inside) choosePopupItem(item);  // a separator or grey item is refused: stays open
+      return 1;
+    }
+    case FL_KEYBOARD:
+    case FL_SHORTCUT:
+      return 1;  // keys never come here (the popup has no focus); never let FLTK act on one
+    default:
+      return Fl_Double_Window::handle(event);
+  }
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,48 @@
+// File: platform/x11/popup_window.h
+// The completion popup on the screen: a borderless override-redirect FLTK window that the
+// window manager never sees and that never takes the keyboard focus, so the application
+// keeps it. It lists the menu's items as a menu does (the title item included), lies wholly
+// on the screen, and reports a click on an item to the core. While it is open the keyboard
+// is grabbed (see Desktop), so the keys the hook discards do not reach the application.
+// One PopupWindow lives in the presentation; open() and close() follow TrackPopupMenu.
+#pragma once
+
+#include "platform/types.h"
+
+#include <FL/Fl_Double_Window.H>
+
+#include <string>
+#include <vector>
+
+namespace platform::x11 {
+
+class PopupWindow : public Fl_Double_Window {
+ public:
+  PopupWindow();
+
+  // Shows `menu` with its top-left corner at (x, y), moved left and up as far as needed to
+  // lie on a screen of screenWidth x screenHeight, and grabs the keyboard.
+  void open(HMENU menu, int x, int y, int screenWidth, int screenHeight);
+  // Hides it and lets go of the keyboard.
+  void close();
+  bool isOpen() const { return open_; }
+
+  void draw() override;
+  int handle(int event) override;
+
+ private:
+  struct Item {
+    std::string text;
+    bool separator;
+    bool enabled;
+  };
+  int itemAt(int localY) const;
+
+  std::vector<Item> items_;
+  int itemHeight_ = 20;
+  int highlighted_ = -1;
+  bool open_ = false;
+  bool grabWarned_ = false;
+};
+
+}  // namespace platform::x11

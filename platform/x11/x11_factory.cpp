@@ -1,0 +1,19 @@
+// The X11 backend's factory: builds its four objects once and hands them to the core.
+// The program's main() opens the desktop (x11_main.cpp) before the core asks for them.
+#include "platform/backend.h"
+#include "platform/x11/x11_app_windows.h"
+#include "platform/x11/x11_events.h"
+#include "platform/x11/x11_keyboard.h"
+#include "platform/x11/x11_presentation.h"
+
+namespace platform {
+
+Backend& backend() {
+  static x11::X11EventSource events;
+  static x11::X11Keyboard keyboard;
+  static x11::X11Presentation presentation;
+  static Backend b{events, keyboard, x11::appWindows(), presentation};
+  return b;
+}
+
+}  // namespace platform

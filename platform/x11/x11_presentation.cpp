@@ -1,0 +1,128 @@
+#include "platform/x11/x11_presentation.h"
+
+#include "platform/backend_services.h"
+#include "platform/x11/desktop.h"
+#include "platform/x11/dialog_frame.h"
+#include "platform/x11/main_frame.h"
+#include "platform/x11/message_box_frame.h"
+#include "platform/x11/own_windows.h"
+#include "platform/x11/popup_window.h"
+#include "platform/x11/window_font.h"
+
+#include <FL/Fl.H>
+#include <FL/fl_ask.H>
+#include <FL/fl_draw.H>
+
+#include <vector>
+
+namespace platform::x11 {
+
+namespace {
+
+std::vector<MainFrame*> mainFrames;
+std::vector<DialogFrame*> dialogFrames;
+std::vector<MessageBoxFrame*> boxFrames;
+PopupWindow* popup = nullptr;
+
+template <class Frame, class Key, class Get>
+Frame* find(std::vector<Frame*>& frames, Key key, Get get) {
+  for (Frame* frame : frames)
+    if (get(frame) == key) return frame;
+  return nullptr;
+}
+
+template <class Frame>
+void removeFrame(std::vector<Frame*>& frames, Frame* frame) {
+  for (size_t i = 0; i < frames.size(); ++i) {
+    if (frames[i] != frame) continue;
+    frames.erase(frames.begin() + static_cast<long>(i));
+    break;
+  }
+  frame->hide();
+  unregisterOwnWindow(frame);
+  // Deleted once FLTK has left any callback of the window.
+  Fl::delete_widget(frame);
+}
+
+MainFrame* mainFrameOf(HWND window) {
+  return find(mainFrames, window, [](MainFrame* f) { return f->window(); });
+}
+DialogFrame* dialogFrameOf(HWND dialog) {
+  return find(dialogFrames, dialog, [](DialogFrame* f) { return f->dialog(); });
+}
+
+}  // namespace
+
+SIZE X11Presentation::screenSize() {
+  return SIZE{desktop().screenWidth(), desktop().screenHeight()};
+}
+
+SIZE X11Presentation::textExtent(const char* text, int length) {
+  const WindowFont& font = systemFont();
+  fl_font(font.face, font.size);
+  double width = length > 0 ? fl_width(text, length) : 0;
+  return SIZE{static_cast<int>(width + 0.999), font.height};
+}
+
+void X11Presentation::windowCreated(HWND window) {
+  if (!mainFrameOf(window)) mainFrames.push_back(new MainFrame(window));
+}
+
+void X11Presentation::windowChanged(HWND window) {
+  if (MainFrame* frame = mainFrameOf(window)) frame->update();
+}
+
+void X11Presentation::windowPainted(HWND window) {
+  if (MainFrame* frame = mainFrameOf(window)) frame->painted();
+}
+
+void X11Presentation::windowDestroyed(HWND window) {
+  if (MainFrame* frame = mainFrameOf(window)) removeFrame(mainFrames, frame);
+}
+
+void X11Presentation::popupOpened(HMENU menu, int x, int y, UINT, HWND) {
+  if (!popup) popup = new PopupWindow();
+  popup->open(menu, x, y, desktop().screenWidth(), desktop().screenHeight());
+}
+
+void X11Presentation::popupClosed() {
+  if (popup) popup->close();
+}
+
+void X11Presentation::messageBoxOpened(int box, HWND, const char* text, const char* caption,
+                                       UINT style) {
+  auto* frame = new MessageBoxFrame(box, text, caption, style);
+  boxFrames.push_back(frame);
+  frame->present();
+}
+
+void X11Presentation::messageBoxClosed(int box) {
+  if (MessageBoxFrame* frame = find(boxFrames, box, [](MessageBoxFrame* f) { return f->box(); }))
+    removeFrame(boxFrames, frame);
+}
+
+void X11Presentation::dialogOpened(HWND dialog) {
+  if (dialogFrameOf(dialog)) return;
+  auto* frame = new DialogFrame(dialog);
+  dialogFrames.push_back(frame);
+  frame->present();
+}
+
+void X11Presentation::dialogChanged(HWND dialog, HWND control) {
+  if (DialogFrame* frame = dialogFrameOf(dialog)) frame->sync(control);
+}
+
+void X11Presentation::dialogClosed(HWND dialog, int) {
+  if (DialogFrame* frame = dialogFrameOf(dialog)) removeFrame(dialogFrames, frame);
+}
+
+void X11Presentation::beep(UINT) { fl_beep(); }
+
+void X11Presentation::reset() {
+  while (!boxFrames.empty()) removeFrame(boxFrames, boxFrames.back());
+  while (!dialogFrames.empty()) removeFrame(dialogFrames, dialogFrames.back());
+  while (!mainFrames.empty()) removeFrame(mainFrames, mainFrames.back());
+  if (popup) popup->close();
+}
+
+}  // namespace platform::x11

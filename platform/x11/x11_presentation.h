@@ -1,0 +1,40 @@
+// File: platform/x11/x11_presentation.h
+// The backend's Presentation (platform/backend.h) on X11, through FLTK. It keeps one FLTK
+// window per window of ours on the screen and hands each change to it.
+//
+//   [X] Main window: caption, icon "qm", menu bar from its menu (rebuilt when it changes),
+//       the status text drawn from its paint record with the core's line breaking
+//   [X] The popup: override-redirect, never focused, wholly on the screen, chosen by a click;
+//       a click beside it dismisses it; the keyboard is grabbed while it is open
+//   [X] Dialogs laid out from their templates in dialog units of the template's font
+//   [X] Message boxes as our own modal windows, nested as deep as the program needs
+//   [X] Screen size, text measure in the window font, the beep
+#pragma once
+
+#include "platform/backend.h"
+
+namespace platform::x11 {
+
+class X11Presentation : public Presentation {
+ public:
+  SIZE screenSize() override;
+  SIZE textExtent(const char* text, int length) override;
+  void windowCreated(HWND window) override;
+  void windowChanged(HWND window) override;
+  void windowPainted(HWND window) override;
+  void windowDestroyed(HWND window) override;
+  void popupOpened(HMENU menu, int x, int y, UINT flags, HWND owner) override;
+  void popupClosed() override;
+  void messageBoxOpened(int box, HWND owner, const char* text, const char* caption,
+                        UINT style) override;
+  void messageBoxClosed(int box) override;
+  void dialogOpened(HWND dialog) override;
+  void dialogChanged(HWND dialog, HWND control) override;
+  void dialogClosed(HWND dialog, int result) override;
+  void beep(UINT type) override;
+
+  // Deletes every window it shows (the program ended).
+  void reset();
+};
+
+}  // namespace platform::x11
