@@ -23,15 +23,15 @@ using platform::LRESULT;
 using platform::WPARAM;
 
 constexpr uint32_t kReleaseBit = 0x80000000u;
-constexpr uint32_t kEscapeKeyData = 1;  // repeat count 1; what the menu loop reads
+constexpr LPARAM kEscapeKeyData = 1;  // repeat count 1
 
 LRESULT passOn(int code, WPARAM wParam, LPARAM lParam) {
   platform::DefHookProc(code, wParam, lParam, &hookChainValue);
   return 0;
 }
 
-void postToMain(platform::UINT message, WPARAM wParam) {
-  platform::PostMessage(mainWindowHandle, message, wParam, 0);
+void postToMain(platform::UINT message, WPARAM wParam, LPARAM lParam = 0) {
+  platform::PostMessage(mainWindowHandle, message, wParam, lParam);
 }
 
 bool isLetterKey(unsigned virtualKey) { return virtualKey >= 'A' && virtualKey <= 'Z'; }
@@ -87,7 +87,7 @@ LRESULT routeWhilePopupShown(bool down, unsigned virtualKey, uint32_t keyData) {
     swallowControlUp = 1;
     return 1;
   }
-  postToMain(platform::WM_KEYDOWN, platform::VK_ESCAPE);
+  postToMain(platform::WM_KEYDOWN, platform::VK_ESCAPE, kEscapeKeyData);
   if (keyIsDown(platform::VK_CONTROL) && isLetterKey(virtualKey)) {
     postToMain(platform::WM_COMMAND, virtualKey + kLetterCommandOffset);
     swallowLetterUp = virtualKey;

@@ -1,0 +1,210 @@
+// KBHOOK called directly, one key event per row of its summary: the result, the messages it
+// posts to the main window, and the hook state it leaves. The events are handed over inside
+// the program's wait, where the platform would call the hook, on the simulated desktop.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "assist/hook_state.h"
+#include "assist/keyboard_hook.h"
+#include "engine/dictionary_buffer.h"
+#include "engine/prefix_matcher.h"
+#include "tests/assist/assist_desktop.h"
+
+namespace qm::assist_test {
+namespace {
+
+using namespace platform;
+
+struct Posted {
+  UINT message;
+  WPARAM wParam;
+  LPARAM lParam;
+  bool operator==(const Posted& o) const {
+    return message == o.message && wParam == o.wParam && lParam == o.lParam;
+  }
+};
+
+std::ostream& operator<<(std::ostream& out, const Posted& p) {
+  return out << "{0x" << std::hex << p.message << ", " << std::dec << p.wParam << ", "
+             << p.lParam << "}";
+}
+
+LPARAM keyData(unsigned virtualKey, bool down) {
+  const DWORD scan = OemKeyScan(static_cast<WORD>(virtualKey >= 'A' && virtualKey <= 'Z'
+                                                      ? virtualKey + 32
+                                                      : virtualKey));
+  DWORD data = 1u | ((scan == 0xFFFFFFFFu ? 0u : (scan & 0xFF)) << 16);
+  if (!down) data |= 0xC0000000u;
+  return static_cast<LPARAM>(data);
+}
+
+class AssistHookSummary : public AssistDesktop {
+ protected:
+  std::vector<Posted> drainMainQueue() {
+    std::vector<Posted> posted;
+    MSG message;
+    while (PeekMessage(&message, mainWindow, 0, 0, PM_REMOVE))
+      posted.push_back({message.message, message.wParam, message.lParam});
+    return posted;
+  }
+  LRESULT hook(unsigned virtualKey, bool down) {
+    return KBHOOK(HC_ACTION, virtualKey, keyData(virtualKey, down));
+  }
+  void setControl(bool down) {
+    BYTE state[256];
+    GetKeyboardState(state);
+    state[VK_CONTROL] = down ? kKeyDown : 0;
+    SetKeyboardState(state);
+  }
+};
+
+const Posted kCloseMenu = {WM_KEYDOWN, VK_ESCAPE, 1};
+const Posted kShowPopup = {WM_COMMAND, 100, 0};
+
+TEST_F(AssistHookSummary, EveryRow) {
+  struct Row {
+    const char* name;
+    bool assisted;                   // focus in the set-up application, else in another one
+    bool popup;                      // popupShown while the event comes
+    std::function<void()> before;    // further state before the event
+    bool controlDown;
+    unsigned virtualKey;
+    bool down;
+    LRESULT expectedResult;
+    std::vector<Posted> expectedPosts;
+    std::function<void()> check;     // the state afterwards
+  };
+  // Every row starts with a typed in the application (key-down and key-up through the hook),
+  // so the tracker holds "a" and apple and apply match.
+  const Row rows[] = {
+      {"not assisted, popup shown: passed on", false, true, [] {}, false, 'X', true, 0, {},
+       [] { EXPECT_EQ(replayDown.virtualKey, 0u); }},
+      {"not assisted, key-up: passed on", false, false, [] {}, false, 'X', false, 0, {}, [] {}},
+      {"key-up of Control while swallowControlUp", true, false, [] { swallowControlUp = 1; },
+       false, VK_CONTROL, false, 1, {}, [] { EXPECT_EQ(swallowControlUp, 0); }},
+      {"key-up of swallowLetterUp", true, true, [] { swallowLetterUp = 'B'; }, false, 'B', false,
+       1, {}, [] { EXPECT_EQ(swallowLetterUp, 0u); }},
+      {"key-up of Control without swallowControlUp, no popup", true, false, [] {}, false,
+       VK_CONTROL, false, 0, {}, [] {}},
+      {"other key-up, no popup: lastKeyDown cleared", true, false, [] { lastKeyDown = 'Q'; },
+       false, 'Q', false, 0, {}, [] { EXPECT_EQ(lastKeyDown, 0u); }},
+      {"other key-up of another key keeps lastKeyDown", true, false, [] { lastKeyDown = 'Q'; },
+       false, 'R', false, 0, {}, [] { EXPECT_EQ(lastKeyDown, 'Q'); }},
+      {"auto-repeat key-down, no popup: not translated", true, false, [] { lastKeyDown = 'P'; },
+       false, 'P', true, 0, {}, [] { EXPECT_EQ(exactMatcher.keyLength, 2); }},
+      {"Shift key-down, no popup: not translated", true, false, [] {}, false, VK_SHIFT, true, 0,
+       {}, [] {
+         EXPECT_EQ(exactMatcher.keyLength, 2);
+         EXPECT_EQ(lastKeyDown, 0u);
+       }},
+      {"Caps Lock key-down, no popup: not translated", true, false, [] {}, false, VK_CAPITAL,
+       true, 0, {}, [] { EXPECT_EQ(exactMatcher.keyLength, 2); }},
+      {"other key-down, no popup: tracked, popup requested", true, false, [] {}, false, 'P',
+       true, 0, {kShowPopup}, [] {
+         EXPECT_STREQ(exactMatcher.key, "\nap");
+         EXPECT_EQ(lastKeyDown, 'P');
+       }},
+      {"Control key-down, popup shown", true, true, [] {}, true, VK_CONTROL, true, 1, {}, [] {
+         EXPECT_EQ(swallowControlUp, 1);
+         EXPECT_EQ(replayDown.virtualKey, 0u);
+       }},
+      {"Control+B, popup shown: tracked, Escape, WM_COMMAND 102", true, true, [] {}, true, 'B',
+       true, 1, {kCloseMenu, {WM_COMMAND, 102, 0}}, [] {
+         EXPECT_EQ(swallowLetterUp, 'B');
+         EXPECT_EQ(exactMatcher.keyLength, 1);  // the control character ended the word
+         EXPECT_EQ(replayDown.virtualKey, 0u);
+       }},
+      {"Control+Z, popup shown: WM_COMMAND 126", true, true, [] {}, true, 'Z', true, 1,
+       {kCloseMenu, {WM_COMMAND, 126, 0}}, [] { EXPECT_EQ(swallowLetterUp, 'Z'); }},
+      {"Control+2, popup shown: Escape, held back", true, true, [] {}, true, '2', true, 1,
+       {kCloseMenu}, [] {
+         EXPECT_EQ(replayDown.virtualKey, '2');
+         EXPECT_EQ(swallowLetterUp, 0u);
+       }},
+      {"Shift key-down, popup shown: Escape, held back", true, true, [] {}, false, VK_SHIFT,
+       true, 1, {kCloseMenu}, [] { EXPECT_EQ(replayDown.virtualKey, VK_SHIFT); }},
+      {"Caps Lock key-down, popup shown: Escape, held back", true, true, [] {}, false,
+       VK_CAPITAL, true, 1, {kCloseMenu}, [] { EXPECT_EQ(replayDown.virtualKey, VK_CAPITAL); }},
+      {"Escape key-down, popup shown: tracked, Escape, held back, no new popup", true, true,
+       [] {}, false, VK_ESCAPE, true, 1, {kCloseMenu}, [] {
+         EXPECT_EQ(replayDown.virtualKey, VK_ESCAPE);
+         EXPECT_EQ(exactMatcher.keyLength, 2);  // the word goes on
+         EXPECT_EQ(lastKeyDown, VK_ESCAPE);
+       }},
+      {"p key-down, popup shown: tracked, Escape, held back, a fresh popup", true, true, [] {},
+       false, 'P', true, 1, {kCloseMenu, kShowPopup}, [] {
+         EXPECT_EQ(replayDown.virtualKey, 'P');
+         EXPECT_EQ(replayDown.keyData, static_cast<uint32_t>(keyData('P', true)));
+         EXPECT_STREQ(exactMatcher.key, "\nap");
+       }},
+      {"x key-down, popup shown: no match, no new popup", true, true, [] {}, false, 'X', true,
+       1, {kCloseMenu}, [] { EXPECT_EQ(replayDown.virtualKey, 'X'); }},
+      {"auto-repeat key-down, popup shown: not tracked, but held back", true, true,
+       [] { lastKeyDown = 'P'; }, false, 'P', true, 1, {kCloseMenu}, [] {
+         EXPECT_EQ(exactMatcher.keyLength, 2);
+         EXPECT_EQ(replayDown.virtualKey, 'P');
+       }},
+      {"key-up, popup shown, a key held back: held back too", true, true,
+       [] { replayDown = {'P', 7}; lastKeyDown = 'P'; }, false, 'P', false, 1, {}, [] {
+         EXPECT_EQ(replayUp.virtualKey, 'P');
+         EXPECT_EQ(replayUp.keyData, static_cast<uint32_t>(keyData('P', false)));
+         EXPECT_EQ(lastKeyDown, 0u);
+       }},
+      {"key-up, popup shown, nothing held back: discarded", true, true, [] {}, false, 'P',
+       false, 1, {}, [] { EXPECT_EQ(replayUp.virtualKey, 0u); }},
+      {"the word list released: passed on untouched", true, true, [] { releaseMainWordList(); },
+       true, 'B', true, 0, {}, [] {
+         EXPECT_EQ(swallowLetterUp, 0u);
+         EXPECT_EQ(exactMatcher.keyLength, 2);
+       }},
+  };
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.name);
+    TearDown();
+    SetUp();
+    setWords({"apple", "apply"});
+    HWND other = sim.createWindow("Clock");
+    sim.focus(row.assisted ? appEdit : other);
+    LRESULT result = -1;
+    std::vector<Posted> posts;
+    sim.call([&] {
+      hook('A', true);
+      hook('A', false);
+      drainMainQueue();
+      if (row.assisted) {
+        EXPECT_STREQ(exactMatcher.key, "\na");
+      }
+      popupShown = row.popup ? 1 : 0;
+      row.before();
+      setControl(row.controlDown);
+      result = hook(row.virtualKey, row.down);
+      posts = drainMainQueue();
+      row.check();
+      popupShown = 0;
+      setControl(false);
+    });
+    run();
+    EXPECT_EQ(result, row.expectedResult);
+    EXPECT_EQ(posts, row.expectedPosts);
+  }
+}
+
+TEST_F(AssistHookSummary, APopupRequestRemembersTheFocusAsTarget) {
+  HWND second = sim.createWindow("", appTop, 0, 60);
+  sim.focus(second);
+  HWND target = nullptr;
+  sim.call([&] {
+    hook('A', true);
+    hook('P', true);
+    target = targetWindow;
+    drainMainQueue();
+  });
+  run();
+  EXPECT_EQ(target, second);
+}
+
+}  // namespace
+}  // namespace qm::assist_test
