@@ -138,6 +138,11 @@ void Desktop::call(std::function<void()> function) {
 }
 bool Desktop::inputPending() const { return !sim().input.empty(); }
 
+void Desktop::deliverQueuedInput() {
+  while (!sim().input.empty()) deliverInput();
+  runApplications();
+}
+
 void Desktop::answerMessageBox(Answer answer) { sim().answers.push_back(answer); }
 
 void Desktop::actInDialog(const std::string& name, std::vector<DialogAction> actions) {

@@ -134,6 +134,9 @@ class Desktop {
   void closeMainWindow();              // Close from the main window's system menu
   void call(std::function<void()> function);   // runs when its turn comes
   bool inputPending() const;
+  // Delivers every queued input event now, one after the other, as waits of the program
+  // would: for tests that drive the platform without running a loop.
+  void deliverQueuedInput();
   // Queues the answer of the next message box. An answer that is not one of the box's
   // buttons gives its first button (noted).
   void answerMessageBox(Answer answer);

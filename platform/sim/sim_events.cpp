@@ -34,7 +34,8 @@ void deliverKey(UINT vk, bool release) {
   if (release) {
     s.keys[vk] &= static_cast<BYTE>(~kKeyDown);
   } else {
-    if (!wasDown) s.keys[vk] ^= kKeyToggled;   // a fresh press toggles; a repeat does not
+    // A fresh press of a lock key toggles it; a repeat does not.
+    if (!wasDown && (vk == VK_CAPITAL || vk == VK_NUMLOCK || vk == VK_SCROLL)) s.keys[vk] ^= kKeyToggled;
     s.keys[vk] |= kKeyDown;
   }
   LPARAM data = keyData(vk, release, wasDown);

@@ -5,7 +5,9 @@
 
 #include <FL/Fl.H>
 #include <FL/x.H>
+#include <X11/XF86keysym.h>
 #include <X11/XKBlib.h>
+#include <X11/keysym.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -90,6 +92,14 @@ void Desktop::close() {
   input_ = nullptr;
   passedCount_ = 0;
   popupWidth_ = 0;
+}
+
+bool Desktop::hotkeySwitchesTerminals() {
+  unsigned f7 = layout_.keycodeOf(XK_F7);
+  if (!f7) return false;
+  for (int level = 1; level < 8; ++level)
+    if (layout_.keysymAt(f7, 0, level) == XF86XK_Switch_VT_7) return true;
+  return false;
 }
 
 int Desktop::screenWidth() const {

@@ -41,6 +41,10 @@ class Desktop {
   bool hookAvailable() const { return recorder_.running() && layout_.loaded(); }
   const char* missing() const { return missing_; }
 
+  // Whether the server takes Control+Alt+F7 for itself (a switch of virtual terminals, as
+  // the server's keymap tells): then the hotkey never reaches any client, us included.
+  bool hotkeySwitchesTerminals();
+
   Display* input() const { return input_; }
   Display* ui() const { return ui_; }
   int screenWidth() const;

@@ -81,6 +81,11 @@ int main() {
   std::atexit(closeDesktop);
   if (desktop().missing()[0])
     std::fprintf(stderr, "quillmate: the X server lacks %s\n", desktop().missing());
+  if (desktop().hotkeySwitchesTerminals())
+    std::fprintf(stderr,
+                 "quillmate: this X server switches virtual terminals on Control+Alt+F7, so the\n"
+                 "  hotkey that selects an application never arrives; to free it for Quillmate:\n"
+                 "  setxkbmap -option srvrkeys:none\n");
   installSignalHandlers();
 
   qm::resetProgramState();
