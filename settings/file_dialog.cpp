@@ -67,10 +67,25 @@ void startingSpec(const char* path, char* spec) {
   appendText(spec, kFileDialogPathSize, *extension != '\0' ? extension : ".*");
 }
 
+bool knowsDirectory(HWND dialog) {
+  return GetWindowTextLength(GetDlgItem(dialog, ids::kDirectory)) > 0;
+}
+
 void initDialog(HWND dialog) {
   startingSpec(fileDialogPath, fileDialogSpec);
   SetWindowText(dialog, fileDialogCaption);
   DlgDirList(dialog, fileDialogSpec, ids::kDirectories, ids::kDirectory, kDirectoryListing);
+  if (!knowsDirectory(dialog)) {
+    // The directory handed in does not exist (a dictionary whose directory has gone): start
+    // in the current directory with the pattern alone, so that the directory shown, which
+    // a chosen name is put behind, is always the real one.
+    char name[kMaxPath], extension[kMaxPath];
+    splitPath(fileDialogSpec, nullptr, nullptr, name, extension);
+    copyText(fileDialogSpec, sizeof fileDialogSpec, name);
+    appendText(fileDialogSpec, sizeof fileDialogSpec, extension);
+    if (std::strpbrk(fileDialogSpec, "*?") == nullptr) copyText(fileDialogSpec, sizeof fileDialogSpec, "*.*");
+    DlgDirList(dialog, fileDialogSpec, ids::kDirectories, ids::kDirectory, kDirectoryListing);
+  }
   DlgDirList(dialog, fileDialogSpec, ids::kFiles, ids::kDirectory, 0);
   SendDlgItemMessage(dialog, ids::kName, EM_LIMITTEXT, kNameChars, 0);
   SetDlgItemText(dialog, ids::kName, fileDialogSpec);
@@ -79,12 +94,12 @@ void initDialog(HWND dialog) {
 void focusName(HWND dialog) { SetFocus(GetDlgItem(dialog, ids::kName)); }
 
 // Ends the dialog with `name` in the current directory, when the whole path fits in 80
-// characters. A longer path is refused: the caller beeps and the dialog stays open, as a
-// cut path would name some other file.
+// characters. A longer path is refused (and so is any while the directory is not known):
+// the caller beeps and the dialog stays open, as a cut path would name some other file.
 bool chooseFile(HWND dialog, const char* name, bool exists) {
   HWND directoryStatic = GetDlgItem(dialog, ids::kDirectory);
   int directoryLength = GetWindowTextLength(directoryStatic);
-  if (directoryLength > kNameChars) return false;
+  if (directoryLength == 0 || directoryLength > kNameChars) return false;
   char path[kFileDialogPathSize];
   GetWindowText(directoryStatic, path, sizeof path);
   size_t length = std::strlen(path);

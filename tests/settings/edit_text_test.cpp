@@ -152,7 +152,9 @@ TEST_F(SettingsEditText, AnyTextGivesASoundList) {
       ASSERT_LE(entries[i].size(), 59u);
       ASSERT_GE(entries[i].size(), static_cast<size_t>(minWordLength));
       // std::string compares chars as unsigned bytes.
-      if (i > 0) ASSERT_LT(entries[i - 1], entries[i]) << "round " << round;
+      if (i > 0) {
+        ASSERT_LT(entries[i - 1], entries[i]) << "round " << round;
+      }
     }
   }
 }

@@ -56,6 +56,9 @@ TEST_F(SettingsFileDialog, StartsFromThePathHandedIn) {
       {"empty", "", "*.*", {"a.qmd", "b.QMD", "c.txt", "notes"}, ""},
       {"full path", "sub/old.qmd", "*.qmd", {"d.qmd"}, "/sub"},
       {"name without extension", "notes", "*.*", {"a.qmd", "b.QMD", "c.txt", "notes"}, ""},
+      {"directory that has gone", "gone/old.qmd", "*.qmd", {"a.qmd", "b.QMD"}, ""},
+      {"directory that has gone, no extension", "gone/old", "*.*",
+       {"a.qmd", "b.QMD", "c.txt", "notes"}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -129,6 +132,16 @@ TEST_F(SettingsFileDialog, OkOutcomes) {
     EXPECT_TRUE(desktop().notes().empty()) << desktop().notes().front();
     desktop().clearRecords();
   }
+}
+
+// Save As from a dictionary whose directory has gone: the new name is put behind the real
+// current directory, never behind an empty one.
+TEST_F(SettingsFileDialog, ANewNameFromAGoneDirectory) {
+  setFileDialogCaption("Save As:");
+  std::string path;
+  EXPECT_EQ(run("gone/old.qmd", {setText(ids::kName, "new.qmd"), click(ids::kOk)}, &path),
+            kFileNew);
+  EXPECT_EQ(path, top + "/new.qmd");
 }
 
 TEST_F(SettingsFileDialog, TheParentIsOneDoubleClickAway) {
