@@ -24,6 +24,7 @@ struct OptionsRecord {
 };
 
 constexpr int kOptionsRecordSize = 20;   // bytes in quillmat.opt
+static_assert(sizeof(OptionsRecord) == kOptionsRecordSize, "ten 16-bit words");
 
 extern OptionsRecord optionsRecord;
 
