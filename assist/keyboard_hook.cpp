@@ -61,6 +61,7 @@ void checkFocusChange(HWND focus) {
   HWND top = nullptr;
   int16_t depth = 0;
   topLevelAncestor(focus, &top, &depth);
+  // With nothing selected, having no focus at all (window 0, depth 0) is not the selection.
   if (selectedWindow != nullptr && top == selectedWindow && depth == selectedDepth)
     assisting = 1;
   else
@@ -108,11 +109,8 @@ void topLevelAncestor(HWND window, HWND* top, int16_t* depth) {
   *top = window;
   *depth = 0;
   if (window == nullptr) return;
-  // A parent chain longer than any real one means a cycle in a broken window tree; stop
-  // rather than loop for ever.
-  for (int steps = 0; steps < 0x7FFF; ++steps) {
-    HWND parent = platform::GetParent(*top);
-    if (parent == nullptr) return;
+  for (HWND parent = platform::GetParent(window); parent != nullptr;
+       parent = platform::GetParent(parent)) {
     *top = parent;
     ++*depth;
   }

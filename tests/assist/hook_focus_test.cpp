@@ -176,6 +176,38 @@ TEST_F(AssistFocus, RepaintRequests) {
   for (size_t i = 0; i < paints.size(); ++i) EXPECT_EQ(paints[i], steps[i].expectedPaints) << steps[i].name;
 }
 
+TEST_F(AssistFocus, NoFocusWindowIsNoAssistedApplication) {
+  // Neither an empty selection (window 0, depth 0) nor an entry that matches every top-level
+  // window may make "no window" an assisted one.
+  struct Case {
+    const char* name;
+    bool emptyTitleEntry;  // an entry with an empty title at depth 0
+  };
+  for (const Case& c : {Case{"nothing selected, no entry for depth 0", false},
+                        Case{"an empty-titled entry at depth 0", true}}) {
+    SCOPED_TRACE(c.name);
+    TearDown();
+    SetUp();
+    if (c.emptyTitleEntry) addEntry(&appList, AppEntry{});
+    HWND lonely = sim.createWindow("Lonely");
+    sim.focus(lonely);
+    sim.type("x");  // the focus-change check runs for the lonely window
+    sim.call([this, lonely] { sim.destroyWindow(lonely); });
+    int16_t assistingWithoutFocus = -1;
+    HWND focusAfter = reinterpret_cast<HWND>(1);
+    sim.call([&] {
+      focusAfter = GetFocus();
+      KBHOOK(HC_ACTION, 'A', 1);
+      KBHOOK(HC_ACTION, 'P', 1);
+      assistingWithoutFocus = assisting;
+    });
+    run();
+    ASSERT_EQ(focusAfter, nullptr);
+    EXPECT_EQ(assistingWithoutFocus, 0);
+    EXPECT_TRUE(sim.popups().empty());
+  }
+}
+
 TEST_F(AssistFocus, TopLevelAncestor) {
   struct Case {
     HWND* window;
