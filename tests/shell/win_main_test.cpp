@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include <climits>
-#include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <string>
@@ -33,7 +32,9 @@ bool failWordListAllocation = false;
 // allocation function to make it fail on command. Everything else is allocated as usual.
 void* operator new(std::size_t size, const std::nothrow_t&) noexcept {
   if (failWordListAllocation && size == sizeof(qm::DictionaryBuffer)) return nullptr;
-  return std::malloc(size == 0 ? 1 : size);
+  // The ordinary allocation, so that the ordinary operator delete matches it. Running out of
+  // memory for real ends the test program.
+  return ::operator new(size);
 }
 
 namespace qm {
