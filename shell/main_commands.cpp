@@ -101,8 +101,10 @@ void loadDictionaryCommand() {
   int16_t result = runFileDialog(path);
   if (result <= 0) return;
   if (result == kNewFileResult || isDictionaryFile(path)) {
-    std::memcpy(currentDictionaryPath, path, kPathSize);
-    currentDictionaryPath[kPathLimit] = '\0';
+    // Up to the NUL only: the bytes behind it stay as they were, as quillmat.dpt keeps them.
+    size_t length = strnlen(path, kPathLimit);
+    std::memcpy(currentDictionaryPath, path, length);
+    currentDictionaryPath[length] = '\0';
     if (result == kNewFileResult) {
       clear(mainWordList);
     } else {
