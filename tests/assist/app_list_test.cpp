@@ -36,7 +36,7 @@ class AssistAppListFile : public ::testing::Test {
   void writeBytes(const std::vector<unsigned char>& bytes) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr);
-    std::fwrite(bytes.data(), 1, bytes.size(), file);
+    if (!bytes.empty()) std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
   }
   std::vector<unsigned char> readBytes() {
