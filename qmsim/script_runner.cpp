@@ -79,7 +79,7 @@ class Runner {
     while (next_ < commands.size()) {
       const Command& command = commands[next_++];
       if (command.op == Op::Start) {
-        startProgram();
+        startProgram(command);
       } else {
         runLine(command, false);
       }
@@ -91,8 +91,9 @@ class Runner {
 
  private:
   // Runs the program from WinMain until it ends; the script goes on in onIdle meanwhile.
-  void startProgram() {
+  void startProgram(const Command& start) {
     sim::Desktop& desktop = sim::desktop();
+    noteInput(start);
     if (started_) desktop.resetProgram();
     qm::resetProgramState();
     started_ = true;
