@@ -10,7 +10,6 @@ int16_t minWordLength = 9;
 int16_t menuTitle = 1;
 int16_t letterPlusPlus = 0;
 int16_t leadCharCase = 1;
-int16_t programmingWindows = 0;
 int16_t programmingWindowsMerged = 0;
 
 void resetActiveSettings() {
@@ -22,7 +21,6 @@ void resetActiveSettings() {
   menuTitle = 1;
   letterPlusPlus = 0;
   leadCharCase = 1;
-  programmingWindows = 0;
   programmingWindowsMerged = 0;
 }
 

@@ -17,7 +17,6 @@ extern int16_t minWordLength;             // shortest word that is learned
 extern int16_t menuTitle;                 // show the "Control + Letter" title item
 extern int16_t letterPlusPlus;            // Control+letter past the last entry picks the last
 extern int16_t leadCharCase;              // 0: Ignore Lead Char. Case is on
-extern int16_t programmingWindows;        // the option as stored
 extern int16_t programmingWindowsMerged;  // whether windowsh.qmd is merged in right now
 
 // Puts every active setting back to its default, as at program start.

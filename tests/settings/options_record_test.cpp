@@ -72,7 +72,6 @@ TEST_F(SettingsOptionsRecord, FilledFromTheActiveSettings) {
   popupLocation = -1;
   autoSave = 0;
   minWordLength = 4;
-  programmingWindows = 0;
   programmingWindowsMerged = 1;
   leadCharCase = 0;
   setPopupItemLimit(list(), 8);
