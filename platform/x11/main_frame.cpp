@@ -165,28 +165,36 @@ void MainFrame::onClose(Fl_Widget* widget, void*) {
 
 void MainFrame::addItems(HMENU menu, int depth) {
   MenuItemView view;
+  int last = -1;  // the item before a separator at this depth gets FLTK's divider line
   for (int position = 0; menuItemView(menu, position, &view); ++position) {
     if (view.flags & MF_SEPARATOR) {
-      if (!items_.empty()) items_.back().flags |= FL_MENU_DIVIDER;
+      if (last >= 0) items_[size_t(last)].flags |= FL_MENU_DIVIDER;
       continue;
     }
     Fl_Menu_Item item = {};
     labels_.push_back(menuLabel(view.text));
+    ends_.push_back(false);
     item.labelsize_ = systemFont().size;
     if (view.flags & (MF_GRAYED | MF_DISABLED)) item.flags |= FL_MENU_INACTIVE;
     if (view.flags & MF_CHECKED) item.flags |= FL_MENU_TOGGLE | FL_MENU_VALUE;
+    last = static_cast<int>(items_.size());
     if (view.flags & MF_POPUP) {
       item.flags |= FL_SUBMENU;
       items_.push_back(item);
       addItems(view.submenu, depth + 1);
-      items_.push_back(Fl_Menu_Item{});  // end of the submenu
-      labels_.push_back(std::string());
+      addEnd();
     } else {
       item.callback_ = onMenu;
       item.user_data_ = reinterpret_cast<void*>(static_cast<uintptr_t>(view.id));
       items_.push_back(item);
     }
   }
+}
+
+void MainFrame::addEnd() {
+  items_.push_back(Fl_Menu_Item{});
+  labels_.push_back(std::string());
+  ends_.push_back(true);
 }
 
 void MainFrame::rebuildMenu(HMENU menu) {
@@ -211,15 +219,12 @@ void MainFrame::rebuildMenu(HMENU menu) {
   menuSignature_ = signature;
   items_.clear();
   labels_.clear();
+  ends_.clear();
   if (menu) addItems(menu, 0);
-  items_.push_back(Fl_Menu_Item{});
-  labels_.push_back(std::string());
-  // Labels are attached only now, when the vector no longer moves.
-  size_t label = 0;
-  for (Fl_Menu_Item& item : items_) {
-    const std::string& text = labels_[label++];
-    item.text = text.empty() && !item.flags && !item.callback_ ? nullptr : text.c_str();
-  }
+  addEnd();
+  // Labels are attached only now, when the vectors no longer move; an end of a (sub)menu is
+  // the item without text.
+  for (size_t i = 0; i < items_.size(); ++i) items_[i].text = ends_[i] ? nullptr : labels_[i].c_str();
   bar_->menu(items_.data());
   bar_->redraw();
 }

@@ -39,6 +39,7 @@ class MainFrame : public Fl_Double_Window {
   static void onClose(Fl_Widget* widget, void*);
   void rebuildMenu(HMENU menu);
   void addItems(HMENU menu, int depth);
+  void addEnd();
   void reportSize();
 
   HWND window_;
@@ -46,6 +47,7 @@ class MainFrame : public Fl_Double_Window {
   StatusArea* status_ = nullptr;
   std::vector<Fl_Menu_Item> items_;
   std::vector<std::string> labels_;
+  std::vector<bool> ends_;
   std::string menuSignature_;
   std::string caption_;
   int reportedWidth_ = -1, reportedHeight_ = -1;
