@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <unistd.h>
 #include <string>
 #include <vector>
 
@@ -30,7 +31,10 @@ std::vector<std::string> titles(const AppList& list) {
 
 class AssistAppListFile : public ::testing::Test {
  protected:
-  std::string path = ::testing::TempDir() + "assist_app_list_test.hap";
+  // One file per test: ctest runs the tests of this fixture side by side.
+  std::string path = ::testing::TempDir() + "assist_" +
+                     ::testing::UnitTest::GetInstance()->current_test_info()->name() + "_" +
+                     std::to_string(getpid()) + ".hap";
   void TearDown() override { std::remove(path.c_str()); }
 
   void writeBytes(const std::vector<unsigned char>& bytes) {
