@@ -11,6 +11,7 @@
 #include "assist/keyboard_hook.h"
 #include "engine/dictionary_buffer.h"
 #include "engine/prefix_matcher.h"
+#include "engine/word_tracker.h"
 #include "tests/assist/assist_desktop.h"
 
 namespace qm::assist_test {
@@ -189,6 +190,42 @@ TEST_F(AssistHookSummary, EveryRow) {
     run();
     EXPECT_EQ(result, row.expectedResult);
     EXPECT_EQ(posts, row.expectedPosts);
+  }
+}
+
+TEST_F(AssistHookSummary, TranslationIntoTrackerEvents) {
+  struct Case {
+    unsigned virtualKey;
+    unsigned modifier;  // held while the key is translated; 0: none
+    int16_t event;
+    int16_t value;
+  };
+  const Case cases[] = {
+      {'A', 0, CharEvent, 'a'},
+      {'A', VK_SHIFT, CharEvent, 'A'},
+      {'A', VK_CONTROL, CharEvent, 1},  // a control character: not a word character
+      {'7', 0, CharEvent, '7'},
+      {VK_OEM_MINUS, VK_SHIFT, CharEvent, '_'},
+      {VK_SPACE, 0, CharEvent, ' '},
+      {VK_RETURN, 0, CharEvent, 10},  // Enter as a newline, never 13
+      {VK_BACK, 0, CharEvent, BackspaceChar},
+      {VK_DELETE, 0, CharEvent, DeleteChar},
+      {VK_ESCAPE, 0, EscapeEvent, 27},
+      {VK_LEFT, 0, OtherKeyEvent, 0},
+      {VK_F7, 0, OtherKeyEvent, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << "key 0x" << std::hex << c.virtualKey << " modifier 0x"
+                                      << c.modifier);
+    BYTE state[256] = {};
+    if (c.modifier) state[c.modifier] = kKeyDown;
+    SetKeyboardState(state);
+    const KeyEvent key =
+        translateKey(c.virtualKey, static_cast<uint32_t>(keyData(c.virtualKey, true)));
+    EXPECT_EQ(key.event, c.event);
+    if (c.event != OtherKeyEvent) {
+      EXPECT_EQ(key.value, c.value);
+    }
   }
 }
 
