@@ -213,8 +213,10 @@ static void moveFocus(WindowRecord& dialog, bool backwards) {
   for (int i = 0; i < n; ++i) {
     if (dialog.controls[size_t(i)] == focus) at = i;
   }
+  // Start just before the first control (or after the last) when none has the focus.
+  int from = at >= 0 ? at : (backwards ? 0 : n - 1);
   for (int step = 1; step <= n; ++step) {
-    int i = ((at < 0 ? (backwards ? n : -1) : at) + (backwards ? -step : step) % n + n) % n;
+    int i = ((from + (backwards ? -step : step)) % n + n) % n;
     WindowRecord* r = findWindow(dialog.controls[size_t(i)]);
     if (r && canFocus(*r)) {
       SetFocus(r->handle);

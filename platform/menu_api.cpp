@@ -5,6 +5,7 @@
 #include "platform/core_state.h"
 #include "platform/menu_api.h"
 #include "platform/system_api.h"
+#include "platform/virtual_keys.h"
 #include "platform/window_api.h"
 
 namespace platform {
@@ -240,7 +241,7 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
     if (nextMessage(&m)) {
       if (isKeyMessage(m.message) && findWindow(m.hwnd)) {
         // The menu has the keyboard while it is open: Escape closes it, other keys are lost.
-        if (m.message == WM_KEYDOWN && m.wParam == 0x1B) s.popup.dismissed = true;
+        if (m.message == WM_KEYDOWN && m.wParam == VK_ESCAPE) s.popup.dismissed = true;
         continue;
       }
       DispatchMessage(&m);

@@ -115,6 +115,29 @@ TEST_F(PlatformMessageQueue, WithNothingLeftTheDesktopClosesTheMainWindowOnce) {
   EXPECT_EQ(seenOf(WM_CLOSE).size(), 1u);
 }
 
+TEST_F(PlatformMessageQueue, TheIdleHandlerRunsOnlyWhenNothingElseIsWaiting) {
+  HWND w = createTestWindow();
+  std::vector<std::string> steps;
+  int rounds = 0;
+  sim.setIdleHandler([&] {
+    ++rounds;
+    if (rounds == 1) {
+      // A box opened now is answered without asking the handler again.
+      sim.call([&] {
+        steps.push_back("call");
+        sim.answerMessageBox(sim::Answer::No);
+        steps.push_back(MessageBox(w, "?", " ", MB_YESNOCANCEL) == IDNO ? "answered" : "wrong");
+      });
+      return true;
+    }
+    steps.push_back("idle " + std::to_string(rounds));
+    return false;   // nothing more: the desktop closes the main window
+  });
+  EXPECT_EQ(runLoop(), 0);
+  EXPECT_EQ(steps, (std::vector<std::string>{"call", "answered", "idle 2"}));
+  EXPECT_EQ(seenOf(WM_CLOSE).size(), 1u);
+}
+
 TEST_F(PlatformMessageQueue, PaintKeepsTheTextDrawn) {
   static const char* text = "path\r\nQuillmate   is assisting applications:\r\n\r\n";
   WNDCLASS wc = {};
