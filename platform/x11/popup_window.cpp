@@ -8,6 +8,7 @@
 
 #include <FL/Fl.H>
 #include <FL/fl_draw.H>
+#include <FL/x.H>
 
 #include <cstdio>
 
@@ -54,6 +55,8 @@ void PopupWindow::open(HMENU menu, int x, int y, int screenWidth, int screenHeig
   resize(x, y, width, height);
   open_ = true;
   show();
+  // FLTK names no override-redirect window; a name helps whoever looks at the screen.
+  XStoreName(fl_display, fl_xid(this), "Quillmate popup");
   desktop().setPopupRect(x, y, width, height);
   if (!desktop().grab().acquire() && !grabWarned_) {
     grabWarned_ = true;  // said once: keys typed at the open popup also reach the application

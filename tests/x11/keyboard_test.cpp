@@ -109,9 +109,10 @@ TEST_F(KeyboardOnXvfb, RecordsOtherClientsKeysAndMarksOnlyOursAsOurs) {
   // The user's keys are never ours, also right after one of ours with the same key.
   injector->key(keycode(XK_c), true);
   injector->key(keycode(XK_c), false);
+  std::vector<DeviceEvent> mixed = collect(2);
   userKey(XK_c, true);
   userKey(XK_c, false);
-  std::vector<DeviceEvent> mixed = collect(4);
+  for (const DeviceEvent& e : collect(2)) mixed.push_back(e);
   ASSERT_EQ(mixed.size(), 4u);
   EXPECT_TRUE(mixed[0].ours);
   EXPECT_TRUE(mixed[1].ours);

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
@@ -21,10 +22,16 @@ long nowMs() {
   return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
 }
 
-pid_t spawnWithDisplay(const std::string& display, const std::vector<std::string>& argv) {
+pid_t spawnWithDisplay(const std::string& display, const std::vector<std::string>& argv,
+                       const std::vector<std::string>& env = {}) {
   pid_t pid = fork();
   if (pid != 0) return pid < 0 ? 0 : pid;
   setenv("DISPLAY", display.c_str(), 1);
+  for (const std::string& variable : env) {
+    size_t equals = variable.find('=');
+    if (equals != std::string::npos)
+      setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
+  }
   int devnull = open("/dev/null", O_RDWR);
   if (devnull >= 0) {
     dup2(devnull, 0);
@@ -91,8 +98,31 @@ void XvfbServer::stop() {
   pid_ = 0;
 }
 
-pid_t XvfbServer::spawn(const std::vector<std::string>& argv) {
-  return spawnWithDisplay(name_, argv);
+pid_t XvfbServer::spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env) {
+  return spawnWithDisplay(name_, argv, env);
+}
+
+int waitProcess(pid_t pid, int timeoutMs) {
+  int status = 0;
+  int descriptor = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  long end = nowMs() + timeoutMs;
+  for (;;) {
+    pid_t done = waitpid(pid, &status, WNOHANG);
+    if (done == pid) break;
+    if (done < 0) {
+      if (descriptor >= 0) close(descriptor);
+      return -1;
+    }
+    long left = end - nowMs();
+    if (left <= 0) {
+      if (descriptor >= 0) close(descriptor);
+      return -1;
+    }
+    pollfd p = {descriptor, POLLIN, 0};
+    poll(&p, descriptor >= 0 ? 1 : 0, static_cast<int>(left < 50 || descriptor < 0 ? (left < 50 ? left : 50) : left));
+  }
+  if (descriptor >= 0) close(descriptor);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
 }
 
 void stopProcess(pid_t pid) {

@@ -23,8 +23,9 @@ class XvfbServer {
   void stop();
   const std::string& name() const { return name_; }   // ":N"
 
-  // Starts a program with DISPLAY set to this server; returns its pid (0 on failure).
-  pid_t spawn(const std::vector<std::string>& argv);
+  // Starts a program with DISPLAY set to this server and the variables of `env` ("NAME=value");
+  // returns its pid (0 on failure).
+  pid_t spawn(const std::vector<std::string>& argv, const std::vector<std::string>& env = {});
 
  private:
   pid_t pid_ = 0;
@@ -33,6 +34,10 @@ class XvfbServer {
 
 // Ends a child process (TERM, then KILL after a second) and reaps it.
 void stopProcess(pid_t pid);
+
+// Waits for a child to end, sleeping on a process descriptor; returns its exit status, or -1
+// when it did not end within the time (it is left running).
+int waitProcess(pid_t pid, int timeoutMs);
 
 // Runs a program to its end with DISPLAY set; returns its exit status (-1 when it failed).
 int runProgram(const std::string& display, const std::vector<std::string>& argv);

@@ -1,0 +1,362 @@
+#include "tests/x11/desktop_session.h"
+
+#include "platform/x11/extension_probe.h"
+#include "platform/x11/x_error_trap.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/record.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
+#include <sys/stat.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace qmtest {
+
+namespace {
+
+long nowMs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+}
+
+std::vector<std::string> splitWords(const std::string& text) {
+  std::vector<std::string> words;
+  std::istringstream in(text);
+  std::string word;
+  while (in >> word) words.push_back(word);
+  return words;
+}
+
+bool isFile(const std::string& path) {
+  struct stat info;
+  return stat(path.c_str(), &info) == 0;
+}
+
+}  // namespace
+
+const ProgramPaths& programPaths() {
+  static ProgramPaths paths = {QM_QUILLMATE_PATH, QM_QMDICT_PATH};
+  return paths;
+}
+
+bool DesktopSession::start(bool windowManager) {
+  windowManager_ = windowManager;
+  if (!server_.start()) return false;
+  if (runProgram(display(), {"setxkbmap", "-option", "srvrkeys:none"}) != 0) return false;
+  watch_ = XOpenDisplay(display().c_str());
+  if (!watch_) return false;
+  platform::x11::installErrorHandler();
+  XSelectInput(watch_, DefaultRootWindow(watch_), SubstructureNotifyMask | PropertyChangeMask);
+  XSync(watch_, False);
+
+  char pattern[] = "/tmp/qm-x11-e2e-XXXXXX";
+  if (!mkdtemp(pattern)) return false;
+  dataHome_ = pattern;
+
+  if (windowManager) {
+    openbox_ = server_.spawn({"openbox", "--sm-disable"}, {"HOME=" + dataHome_});
+    Atom check = XInternAtom(watch_, "_NET_SUPPORTING_WM_CHECK", False);
+    long end = nowMs() + 10000;
+    for (;;) {
+      pump();
+      Atom type;
+      int format;
+      unsigned long items, after;
+      unsigned char* data = nullptr;
+      bool ready = XGetWindowProperty(watch_, DefaultRootWindow(watch_), check, 0, 1, False,
+                                      XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
+                   items == 1;
+      if (data) XFree(data);
+      if (ready) break;
+      if (nowMs() > end) return false;
+      pollfd p = {ConnectionNumber(watch_), POLLIN, 0};
+      poll(&p, 1, 200);
+    }
+  }
+  return true;
+}
+
+void DesktopSession::stop() {
+  if (quillmate_) stopQuillmate();
+  for (pid_t child : children_) stopProcess(child);
+  children_.clear();
+  if (openbox_) stopProcess(openbox_);
+  openbox_ = 0;
+  recorder_.stop();
+  layout_.release();
+  if (watch_) XCloseDisplay(watch_);
+  watch_ = nullptr;
+  server_.stop();
+  if (!dataHome_.empty() && !getenv("QM_TEST_KEEP")) {
+    std::string command = "rm -rf '" + dataHome_ + "'";
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "cannot remove %s\n", dataHome_.c_str());
+  }
+  dataHome_.clear();
+}
+
+bool DesktopSession::prepareData(const std::vector<std::string>& words, const char* setupTitle,
+                                 int setupDepth) {
+  std::string directory = programDirectory();
+  mkdir(directory.c_str(), 0700);
+  std::string list = tempPath("words.txt");
+  {
+    std::ofstream out(list);
+    for (const std::string& w : words) out << w << "\n";
+  }
+  std::string dictionary = directory + "noname.qmd";
+  std::string command = "'" + programPaths().qmdict + "' add --min 3 '" + dictionary + "' '" +
+                        list + "' > /dev/null";
+  if (std::system(command.c_str()) != 0) return false;
+  if (setupTitle) {
+    char record[26] = {};
+    std::strncpy(record, setupTitle, 23);
+    record[24] = static_cast<char>(setupDepth & 0xFF);
+    record[25] = static_cast<char>((setupDepth >> 8) & 0xFF);
+    std::ofstream out(directory + "quillmat.hap", std::ios::binary);
+    out.write(record, sizeof record);
+  }
+  return true;
+}
+
+bool DesktopSession::startQuillmate() {
+  std::vector<std::string> env = {"XDG_DATA_HOME=" + dataHome_};
+  quillmate_ = server_.spawn({programPaths().quillmate}, env);
+  if (!quillmate_) return false;
+  mainWindow_ = waitForTitle("Quillmate  [Ctrl+Alt+F7]", 10000);
+  return mainWindow_ != 0;
+}
+
+int DesktopSession::stopQuillmate() {
+  if (!quillmate_) return -1;
+  kill(quillmate_, SIGTERM);
+  int status = waitProcess(quillmate_, 10000);
+  if (status < 0) {
+    kill(quillmate_, SIGKILL);
+    status = waitProcess(quillmate_, 5000);
+  }
+  quillmate_ = 0;
+  return status;
+}
+
+void DesktopSession::pump() {
+  while (XPending(watch_)) {
+    XEvent event;
+    XNextEvent(watch_, &event);
+    // The popup: an override-redirect window of quillmate's connection (its resource ids
+    // share the client bits of the main window's id).
+    unsigned long clientBits = XRecordIdBaseMask(watch_);
+    if (event.type == MapNotify && event.xmap.override_redirect && mainWindow_ &&
+        (event.xmap.window & clientBits) == (mainWindow_ & clientBits)) {
+      popup_ = event.xmap.window;
+      popupVisible_ = true;
+      ++popupMaps_;
+    } else if (event.type == UnmapNotify && event.xunmap.window == popup_) {
+      popupVisible_ = false;
+    }
+  }
+  if (recorder_.running()) {
+    recorder_.drain();
+    platform::x11::DeviceEvent e;
+    while (recorder_.pop(e)) {
+      if (e.kind == platform::x11::DeviceEvent::ButtonDown) continue;
+      platform::x11::KeyMessage m = state_.apply(e);
+      if (e.kind != platform::x11::DeviceEvent::KeyDown) continue;
+      uint8_t out[2];
+      if (state_.toAscii(m.virtualKey, static_cast<uint16_t>(m.lParam >> 16), state_.keys(), out) == 1 &&
+          out[0] >= 32)
+        typed_ += static_cast<char>(out[0]);
+    }
+  }
+}
+
+Window DesktopSession::waitForTitle(const std::string& title, int timeoutMs) {
+  long end = nowMs() + timeoutMs;
+  for (;;) {
+    pump();
+    Window w = findWindowByTitle(watch_, title.c_str());
+    if (w) return w;
+    long left = end - nowMs();
+    if (left <= 0) return 0;
+    pollfd p = {ConnectionNumber(watch_), POLLIN, 0};
+    poll(&p, 1, static_cast<int>(left < 200 ? left : 200));
+  }
+}
+
+Window DesktopSession::startXterm(const std::string& title, const std::string& file) {
+  pid_t pid = server_.spawn({"xterm", "-T", title, "-geometry", "60x8+20+420", "-e", "sh", "-c",
+                             "stty -icanon -echo; exec cat > \"$0\"", file});
+  if (!pid) return 0;
+  children_.push_back(pid);
+  Window window = waitForTitle(title, 10000);
+  // The file appears when the shell has set the terminal up and started cat.
+  long end = nowMs() + 10000;
+  while (window && !isFile(file) && nowMs() < end) {
+    pollfd p = {ConnectionNumber(watch_), POLLIN, 0};
+    poll(&p, 1, 20);
+    pump();
+  }
+  return isFile(file) ? window : 0;
+}
+
+Window DesktopSession::startZenity(const std::string& title, const std::string& answerFile) {
+  zenity_ = server_.spawn({"sh", "-c", "exec zenity --entry --title \"$0\" --text Type > \"$1\"",
+                           title, answerFile},
+                          {"NO_AT_BRIDGE=1", "GTK_A11Y=none"});
+  if (!zenity_) return 0;
+  children_.push_back(zenity_);
+  return waitForTitle(title, 15000);
+}
+
+int DesktopSession::waitZenity() {
+  if (!zenity_) return -1;
+  int status = waitProcess(zenity_, 10000);
+  for (size_t i = 0; i < children_.size(); ++i)
+    if (children_[i] == zenity_) children_.erase(children_.begin() + static_cast<long>(i));
+  zenity_ = 0;
+  return status;
+}
+
+bool DesktopSession::focus(Window window) {
+  // A window found by its title may not be mapped yet; focus needs it viewable.
+  long end = nowMs() + 10000;
+  for (;;) {
+    pump();
+    XWindowAttributes attributes;
+    platform::x11::ErrorTrap trap(watch_);
+    if (XGetWindowAttributes(watch_, window, &attributes) && attributes.map_state == IsViewable)
+      break;
+    long left = end - nowMs();
+    if (left <= 0) return false;
+    pollfd p = {ConnectionNumber(watch_), POLLIN, 0};
+    poll(&p, 1, static_cast<int>(left < 100 ? left : 100));
+  }
+  std::string id = std::to_string(window);
+  if (windowManager_) return runProgram(display(), {"xdotool", "windowactivate", "--sync", id}) == 0;
+  return runProgram(display(), {"xdotool", "windowfocus", "--sync", id}) == 0;
+}
+
+bool DesktopSession::keys(const std::string& spec) {
+  std::vector<std::string> argv = {"xdotool", "key"};
+  for (const std::string& word : splitWords(spec)) argv.push_back(word);
+  return runProgram(display(), argv) == 0;
+}
+
+bool DesktopSession::type(const std::string& text) {
+  return runProgram(display(), {"xdotool", "type", text}) == 0;
+}
+
+bool DesktopSession::click(int x, int y) {
+  return runProgram(display(), {"xdotool", "mousemove", std::to_string(x), std::to_string(y),
+                                "click", "1"}) == 0;
+}
+
+bool DesktopSession::waitPopupShown(int timeoutMs) {
+  long end = nowMs() + timeoutMs;
+  for (;;) {
+    pump();
+    if (popupVisible_) return true;
+    long left = end - nowMs();
+    if (left <= 0) return false;
+    pollfd p = {ConnectionNumber(watch_), POLLIN, 0};
+    poll(&p, 1, static_cast<int>(left));
+  }
+}
+
+bool DesktopSession::waitPopupHidden(int timeoutMs) {
+  long end = nowMs() + timeoutMs;
+  for (;;) {
+    pump();
+    if (!popupVisible_) return true;
+    long left = end - nowMs();
+    if (left <= 0) return false;
+    pollfd p = {ConnectionNumber(watch_), POLLIN, 0};
+    poll(&p, 1, static_cast<int>(left));
+  }
+}
+
+bool DesktopSession::popupGeometry(int& x, int& y, int& width, int& height) {
+  if (!popup_ || !popupVisible_) return false;
+  XWindowAttributes attributes;
+  platform::x11::ErrorTrap trap(watch_);
+  if (!XGetWindowAttributes(watch_, popup_, &attributes)) return false;
+  x = attributes.x;
+  y = attributes.y;
+  width = attributes.width;
+  height = attributes.height;
+  return true;
+}
+
+std::string DesktopSession::readFile(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+bool DesktopSession::waitFileEquals(const std::string& file, const std::string& text, int timeoutMs) {
+  int watcher = inotify_init1(IN_NONBLOCK);
+  if (watcher >= 0) inotify_add_watch(watcher, file.c_str(), IN_MODIFY | IN_CLOSE_WRITE);
+  long end = nowMs() + timeoutMs;
+  bool equal = false;
+  for (;;) {
+    if (readFile(file) == text) {
+      equal = true;
+      break;
+    }
+    long left = end - nowMs();
+    if (left <= 0) break;
+    pollfd p = {watcher, POLLIN, 0};
+    poll(&p, watcher >= 0 ? 1 : 0, static_cast<int>(left < 1000 ? left : 1000));
+    char buffer[4096];
+    while (watcher >= 0 && read(watcher, buffer, sizeof buffer) > 0) {
+    }
+  }
+  if (watcher >= 0) close(watcher);
+  return equal;
+}
+
+bool DesktopSession::startWatchingKeys() {
+  typed_.clear();
+  if (recorder_.running()) return true;
+  char missing[200];
+  platform::x11::ExtensionSupport support = platform::x11::probeExtensions(watch_, missing, sizeof missing);
+  if (!layout_.load(watch_)) return false;
+  state_.synchronize(watch_);
+  char why[200];
+  return recorder_.start(watch_, watch_, support.xtestOpcode, why, sizeof why);
+}
+
+bool DesktopSession::waitTyped(const std::string& text, int timeoutMs) {
+  long end = nowMs() + timeoutMs;
+  for (;;) {
+    pump();
+    if (typed_.size() >= text.size() && typed_.compare(typed_.size() - text.size(), text.size(), text) == 0)
+      return true;
+    long left = end - nowMs();
+    if (left <= 0) return false;
+    pollfd p[2] = {{ConnectionNumber(watch_), POLLIN, 0}, {recorder_.fd(), POLLIN, 0}};
+    poll(p, 2, static_cast<int>(left));
+  }
+}
+
+std::vector<int> DesktopSession::keysDown() {
+  char keys[32];
+  XQueryKeymap(watch_, keys);
+  std::vector<int> down;
+  for (int k = 8; k < 256; ++k)
+    if (keys[k / 8] & (1 << (k % 8))) down.push_back(k);
+  return down;
+}
+
+}  // namespace qmtest

@@ -1,0 +1,112 @@
+// File: tests/x11/desktop_session.h
+// One end-to-end session: a private Xvfb (with or without openbox), the real quillmate
+// program in a fresh data directory, and real applications (xterm running cat, zenity's GTK
+// entry) driven with xdotool. Every wait ends on an event: a window mapped or unmapped, a
+// file written (inotify), a key seen by RECORD, a process ending; timeouts are safety nets.
+#pragma once
+
+#include "platform/x11/key_recorder.h"
+#include "platform/x11/keyboard_layout.h"
+#include "platform/x11/keyboard_state.h"
+#include "tests/x11/xvfb_server.h"
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace qmtest {
+
+// Paths of the programs under test, from the build.
+struct ProgramPaths {
+  std::string quillmate;
+  std::string qmdict;
+};
+const ProgramPaths& programPaths();
+
+class DesktopSession {
+ public:
+  ~DesktopSession() { stop(); }
+
+  // Starts the server (Control+Alt+F7 freed from the terminal switch), openbox when asked,
+  // and the watch connection. False when something does not come up.
+  bool start(bool windowManager);
+  void stop();
+
+  // Writes the dictionary noname.qmd of these words (harvested by qmdict) and, when given,
+  // a quillmat.hap with one set-up application.
+  bool prepareData(const std::vector<std::string>& words, const char* setupTitle = nullptr,
+                   int setupDepth = 0);
+  // Starts quillmate and waits for its main window.
+  bool startQuillmate();
+  // Ends quillmate with SIGTERM (it closes as from the system menu) and waits for its end.
+  int stopQuillmate();
+
+  // An xterm titled `title` whose shell reads keys one by one into `file` (cat, without
+  // canonical line editing, so every character lands in the file at once). Returns its window.
+  Window startXterm(const std::string& title, const std::string& file);
+  // zenity --entry titled `title`, its answer written to `answerFile` when it ends.
+  Window startZenity(const std::string& title, const std::string& answerFile);
+  // Waits for zenity to end (after Return); returns its exit status.
+  int waitZenity();
+
+  // Gives `window` the keyboard focus (as a window manager's activation with openbox).
+  bool focus(Window window);
+  // xdotool key / type with these arguments; returns when xdotool has ended.
+  bool keys(const std::string& spec);
+  bool type(const std::string& text);
+  bool click(int x, int y);
+
+  // The popup: waits until it is mapped (unmapped); its geometry on the screen.
+  bool waitPopupShown(int timeoutMs = 5000);
+  bool waitPopupHidden(int timeoutMs = 5000);
+  bool popupGeometry(int& x, int& y, int& width, int& height);
+  int popupMaps() const { return popupMaps_; }
+
+  // Waits until `file` holds exactly `text`.
+  bool waitFileEquals(const std::string& file, const std::string& text, int timeoutMs = 5000);
+  std::string readFile(const std::string& file);
+
+  // Starts collecting the characters that keys of quillmate type (RECORD on our own
+  // connection, translated with the server's layout); waitTyped waits for them to end with
+  // `text`. typedSoFar() is what came since startWatchingKeys.
+  bool startWatchingKeys();
+  bool waitTyped(const std::string& text, int timeoutMs = 5000);
+  std::string typedSoFar() const { return typed_; }
+
+  // The keycodes the server holds down now (empty when no key is left down).
+  std::vector<int> keysDown();
+
+  const std::string& display() const { return server_.name(); }
+  const std::string& dataDirectory() const { return dataHome_; }
+  std::string programDirectory() const { return dataHome_ + "/quillmate/"; }
+  std::string tempPath(const std::string& name) const { return dataHome_ + "/" + name; }
+  Display* watch() const { return watch_; }
+  pid_t quillmatePid() const { return quillmate_; }
+
+ private:
+  void pump();
+  Window waitForTitle(const std::string& title, int timeoutMs);
+
+  XvfbServer server_;
+  Display* watch_ = nullptr;
+  bool windowManager_ = false;
+  pid_t openbox_ = 0;
+  pid_t quillmate_ = 0;
+  pid_t zenity_ = 0;
+  std::vector<pid_t> children_;
+  std::string dataHome_;
+
+  Window mainWindow_ = 0;
+  Window popup_ = 0;
+  bool popupVisible_ = false;
+  int popupMaps_ = 0;
+
+  platform::x11::KeyboardLayout layout_;
+  platform::x11::KeyboardState state_{layout_};
+  platform::x11::KeyRecorder recorder_;
+  std::string typed_;
+};
+
+}  // namespace qmtest

@@ -1,0 +1,177 @@
+// quillmate end to end on a real X server, against applications nobody here wrote: an
+// xterm running cat into a file, and zenity's GTK entry. Each test runs with no window
+// manager and under openbox. The application must receive exactly the completed word.
+#include <gtest/gtest.h>
+
+#include "tests/x11/desktop_session.h"
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using qmtest::DesktopSession;
+
+// What xterm makes of the selection hotkey, which goes on to the application as every key
+// the hook does not discard.
+const std::string kHotkey = "\x1b[18;7~";
+
+const std::vector<std::string> kWords = {"quintessential", "wonderfully", "workstation",
+                                         "MixedCase_42"};
+
+class EndToEnd : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(session.start(GetParam())) << "the X server or openbox did not come up";
+    ASSERT_TRUE(session.prepareData(kWords, setupTitle(), 0));
+    ASSERT_TRUE(session.startQuillmate()) << "quillmate did not show its window";
+    file = session.tempPath("typed.txt");
+  }
+
+  void TearDown() override {
+    // Whatever happened, no key may stay pressed: not Shift, not Control, not a letter.
+    std::vector<int> down = session.keysDown();
+    EXPECT_TRUE(down.empty()) << "keycode " << (down.empty() ? 0 : down[0]) << " left down";
+    EXPECT_EQ(session.stopQuillmate(), 0);
+  }
+
+  virtual const char* setupTitle() { return nullptr; }
+
+  // An xterm with the focus, selected with Control+Alt+F7.
+  void startSelectedXterm() {
+    Window xterm = session.startXterm("Typing Target", file);
+    ASSERT_NE(xterm, 0u);
+    ASSERT_TRUE(session.focus(xterm));
+    ASSERT_TRUE(session.keys("ctrl+alt+F7"));
+    ASSERT_TRUE(session.waitFileEquals(file, kHotkey)) << session.readFile(file);
+  }
+
+  // Types `prefix` and waits for the popup.
+  void typeUntilPopup(const std::string& prefix) {
+    ASSERT_TRUE(session.type(prefix));
+    ASSERT_TRUE(session.waitPopupShown()) << "no popup after " << prefix;
+  }
+
+  DesktopSession session;
+  std::string file;
+};
+
+TEST_P(EndToEnd, ControlLetterTypesTheRestOfTheWord) {
+  startSelectedXterm();
+  typeUntilPopup("qu");
+  ASSERT_TRUE(session.keys("ctrl+a"));
+  EXPECT_TRUE(session.waitPopupHidden());
+  EXPECT_TRUE(session.waitFileEquals(file, kHotkey + "quintessential")) << session.readFile(file);
+  // Nothing more arrives after the word: a key typed now comes right after it.
+  ASSERT_TRUE(session.keys("period"));
+  EXPECT_TRUE(session.waitFileEquals(file, kHotkey + "quintessential.")) << session.readFile(file);
+}
+
+TEST_P(EndToEnd, SecondEntryAndTheTypedCaseOfEveryCharacter) {
+  startSelectedXterm();
+  typeUntilPopup("wo");
+  ASSERT_TRUE(session.keys("ctrl+b"));
+  EXPECT_TRUE(session.waitFileEquals(file, kHotkey + "workstation")) << session.readFile(file);
+  ASSERT_TRUE(session.keys("space"));
+  typeUntilPopup("Mi");
+  ASSERT_TRUE(session.keys("ctrl+a"));
+  EXPECT_TRUE(session.waitFileEquals(file, kHotkey + "workstation MixedCase_42")) << session.readFile(file);
+}
+
+TEST_P(EndToEnd, CapsLockOnStillGivesTheWordsOwnCase) {
+  startSelectedXterm();
+  ASSERT_TRUE(session.keys("Caps_Lock"));
+  // With Caps Lock on, the plain m key gives M and Shift+i gives i.
+  ASSERT_TRUE(session.keys("m shift+i"));
+  ASSERT_TRUE(session.waitPopupShown());
+  ASSERT_TRUE(session.keys("ctrl+a"));
+  EXPECT_TRUE(session.waitFileEquals(file, kHotkey + "MixedCase_42")) << session.readFile(file);
+  ASSERT_TRUE(session.keys("Caps_Lock"));
+}
+
+TEST_P(EndToEnd, AClickOnAnEntryChoosesIt) {
+  startSelectedXterm();
+  typeUntilPopup("wo");
+  int x, y, width, height;
+  ASSERT_TRUE(session.popupGeometry(x, y, width, height));
+  // Three rows of equal height: the title "Control + Letter", A wonderfully, B workstation.
+  int row = (height - 2) / 3;
+  ASSERT_TRUE(session.click(x + width / 2, y + 1 + row + row / 2));
+  EXPECT_TRUE(session.waitPopupHidden());
+  EXPECT_TRUE(session.waitFileEquals(file, kHotkey + "wonderfully")) << session.readFile(file);
+}
+
+TEST_P(EndToEnd, EscapeClosesThePopupAndReachesTheApplication) {
+  startSelectedXterm();
+  typeUntilPopup("qu");
+  ASSERT_TRUE(session.keys("Escape"));
+  EXPECT_TRUE(session.waitPopupHidden());
+  EXPECT_TRUE(session.waitFileEquals(file, kHotkey + "qu\x1b")) << session.readFile(file);
+}
+
+TEST_P(EndToEnd, AKeyTypedAtThePopupIsReplayedAndANewPopupFollows) {
+  startSelectedXterm();
+  typeUntilPopup("wo");
+  int mapsBefore = session.popupMaps();
+  ASSERT_TRUE(session.keys("n"));
+  // The n closes the popup, reaches the xterm, and "won" still has a match.
+  EXPECT_TRUE(session.waitFileEquals(file, kHotkey + "won")) << session.readFile(file);
+  ASSERT_TRUE(session.waitPopupShown());
+  EXPECT_GT(session.popupMaps(), mapsBefore);
+  ASSERT_TRUE(session.keys("ctrl+a"));
+  EXPECT_TRUE(session.waitFileEquals(file, kHotkey + "wonderfully")) << session.readFile(file);
+}
+
+TEST_P(EndToEnd, ZenityEntryReceivesTheCompletion) {
+  std::string answer = session.tempPath("answer.txt");
+  Window entry = session.startZenity("Entry Target", answer);
+  ASSERT_NE(entry, 0u);
+  ASSERT_TRUE(session.focus(entry));
+  ASSERT_TRUE(session.keys("ctrl+alt+F7"));
+  typeUntilPopup("wo");
+  ASSERT_TRUE(session.startWatchingKeys());
+  ASSERT_TRUE(session.keys("ctrl+b"));
+  ASSERT_TRUE(session.waitTyped("rkstation")) << session.typedSoFar();
+  ASSERT_TRUE(session.keys("Return"));
+  EXPECT_EQ(session.waitZenity(), 0);
+  EXPECT_EQ(session.readFile(answer), "workstation\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, EndToEnd, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Openbox" : "NoWindowManager";
+                         });
+
+// An application set up by its title is assisted without Control+Alt+F7.
+class SetUpApplication : public EndToEnd {
+ protected:
+  const char* setupTitle() override { return "Setup Target"; }
+};
+
+TEST_P(SetUpApplication, IsAssistedByItsTitle) {
+  Window xterm = session.startXterm("Setup Target terminal", file);
+  ASSERT_NE(xterm, 0u);
+  ASSERT_TRUE(session.focus(xterm));
+  typeUntilPopup("qu");
+  ASSERT_TRUE(session.keys("ctrl+a"));
+  EXPECT_TRUE(session.waitFileEquals(file, "quintessential")) << session.readFile(file);
+}
+
+TEST_P(SetUpApplication, AnotherTitleIsNotAssisted) {
+  Window xterm = session.startXterm("Unrelated terminal", file);
+  ASSERT_NE(xterm, 0u);
+  ASSERT_TRUE(session.focus(xterm));
+  ASSERT_TRUE(session.type("qu"));
+  EXPECT_TRUE(session.waitFileEquals(file, "qu"));
+  // Typed and delivered, and still no popup: the keys of unassisted applications pass by.
+  ASSERT_TRUE(session.keys("period"));
+  EXPECT_TRUE(session.waitFileEquals(file, "qu."));
+  EXPECT_EQ(session.popupMaps(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, SetUpApplication, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Openbox" : "NoWindowManager";
+                         });
+
+}  // namespace
