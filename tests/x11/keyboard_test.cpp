@@ -275,6 +275,7 @@ TEST_F(KeyboardOnXvfb, GrabIsCheckedAndReleasedAndRecordStillSeesKeys) {
   EXPECT_EQ(collect(2).size(), 2u) << "the hook must still see keys while we hold the grab";
   grab.release();
   EXPECT_FALSE(grab.held());
+  XSync(input, False);  // the release is through before the other client asks
 
   ASSERT_EQ(XGrabKeyboard(user, DefaultRootWindow(user), False, GrabModeAsync, GrabModeAsync,
                           CurrentTime),
