@@ -28,14 +28,15 @@
 #include "engine/prefix_matcher.h"
 #include "platform/platform.h"
 #include "platform/sim/sim_desktop.h"
+#include "bench/bench_word_list.h"
 
 namespace {
 
 using namespace platform;
+using bench::kTextPath;
+using bench::kWordsPath;
+using bench::readFile;
 
-constexpr const char* kWordsPath = "/usr/share/dict/words";
-constexpr const char* kTextPath = "/usr/share/common-licenses/GPL-3";
-constexpr size_t kListBytes = 59900;
 
 struct KeyEvent {
   WPARAM virtualKey;
@@ -50,42 +51,6 @@ struct Setup {
   HWND mainWindow = nullptr;
 };
 Setup setup;
-
-bool readFile(const char* path, std::string* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
-}
-
-// The dictionary's words of word characters only, in byte order, thinned evenly across the
-// alphabet until they fill kListBytes.
-std::string fullListText(const std::string& file) {
-  std::vector<std::string> all;
-  size_t start = 0;
-  while (start < file.size()) {
-    size_t end = file.find('\n', start);
-    if (end == std::string::npos) end = file.size();
-    std::string w = file.substr(start, end - start);
-    start = end + 1;
-    if (w.empty() || w.size() > 59) continue;
-    bool wordChars = true;
-    for (char c : w) wordChars = wordChars && !qm::isWordBreak(static_cast<unsigned char>(c));
-    if (wordChars) all.push_back(w);
-  }
-  std::sort(all.begin(), all.end());
-  all.erase(std::unique(all.begin(), all.end()), all.end());
-  size_t total = 0;
-  for (const std::string& w : all) total += w.size() + 1;
-  const double stride = std::max(1.0, static_cast<double>(total) / kListBytes);
-  std::string text;
-  for (double i = 0; static_cast<size_t>(i) < all.size(); i += stride) {
-    const std::string& w = all[static_cast<size_t>(i)];
-    if (text.size() + w.size() + 1 > kListBytes) break;
-    text += "\n" + w;
-  }
-  return text;
-}
 
 // The key-downs and key-ups of typing the text's characters that a key without Shift gives.
 std::vector<KeyEvent> keysOf(const std::string& text) {
@@ -174,7 +139,7 @@ int main(int argc, char** argv) {
   qm::resetAssistState();
   qm::createMainWordList();
   setup.snapshot = qm::createDictionaryBuffer();
-  const std::string list = fullListText(wordsFile);
+  const std::string list = bench::listText(bench::fullList(wordsFile));
   if (qm::mainWordList == nullptr || setup.snapshot == nullptr || list.empty()) {
     std::fprintf(stderr, "qm_assist_bench: no usable word list\n");
     return 2;

@@ -22,59 +22,22 @@
 #include "engine/engine_state.h"
 #include "engine/prefix_matcher.h"
 #include "engine/word_tracker.h"
+#include "bench/bench_word_list.h"
 
 namespace {
 
+using bench::fullList;
+using bench::kTextPath;
+using bench::kWordsPath;
+using bench::readFile;
 using qm::CharEvent;
 
-constexpr const char* kWordsPath = "/usr/share/dict/words";
-constexpr const char* kTextPath = "/usr/share/common-licenses/GPL-3";
-constexpr size_t kListBytes = 59900;  // a full list, with a little room left for learning
 constexpr int kPasses = 7;            // per-key figures take each key's fastest pass
 
 struct KeyEvent {
   int16_t event;
   int16_t value;
 };
-
-bool readFile(const char* path, std::string* out) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  out->assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  return true;
-}
-
-// The dictionary's words made only of word characters, in byte order, thinned evenly
-// across the alphabet until they fill kListBytes.
-std::vector<std::string> fullList(const std::string& file) {
-  std::vector<std::string> all;
-  size_t start = 0;
-  while (start < file.size()) {
-    size_t end = file.find('\n', start);
-    if (end == std::string::npos) end = file.size();
-    std::string w = file.substr(start, end - start);
-    start = end + 1;
-    if (w.empty() || w.size() > 59) continue;
-    bool wordChars = true;
-    for (char c : w) wordChars = wordChars && !qm::isWordBreak(static_cast<unsigned char>(c));
-    if (wordChars) all.push_back(w);
-  }
-  std::sort(all.begin(), all.end());
-  all.erase(std::unique(all.begin(), all.end()), all.end());
-  size_t total = 0;
-  for (const std::string& w : all) total += w.size() + 1;
-  double stride = static_cast<double>(total) / kListBytes;
-  std::vector<std::string> list;
-  size_t used = 0;
-  for (double i = 0; static_cast<size_t>(i) < all.size(); i += stride) {
-    const std::string& w = all[static_cast<size_t>(i)];
-    if (used + w.size() + 1 > kListBytes) break;
-    if (!list.empty() && list.back() == w) continue;
-    list.push_back(w);
-    used += w.size() + 1;
-  }
-  return list;
-}
 
 // The keys a user typing the text would press, as the keyboard hook hands them over.
 std::vector<KeyEvent> keysOf(const std::string& text) {
