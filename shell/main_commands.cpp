@@ -11,6 +11,7 @@
 #include "dictionary/added_dictionary_list.h"
 #include "dictionary/dictionary_file.h"
 #include "engine/active_settings.h"
+#include "engine/candidate_list.h"
 #include "engine/dictionary_buffer.h"
 #include "engine/prefix_matcher.h"
 #include "engine/show_message.h"
@@ -141,10 +142,13 @@ void addPhrase() {
 }
 
 // The ids that type a completion: 101 to 100 + n, n being 26 with Letter ++, else the
-// popup item limit.
+// popup item limit, but never more than the candidate list holds: a limit of 100 or more
+// (quillmat.opt may hold any) would otherwise take the Un-Setup and Add ids, and no id past
+// the last candidate types anything.
 bool isCompletionId(unsigned id) {
   unsigned n = letterPlusPlus != 0 ? 26u
                                    : static_cast<uint16_t>(getPopupItemLimit(mainWordList));
+  if (n > static_cast<unsigned>(kMaxCandidates)) n = kMaxCandidates;
   return id >= kFirstCompletion && id <= 100u + n;
 }
 
