@@ -1,0 +1,16 @@
+# quillmate's latencies on Xvfb (popup, typed completion, against xdotool type), its memory
+# and idle wakeups. Defined once the program exists (at the end of the top directory).
+# Run: build/bench/qm_x11_bench
+function(qm_add_x11_bench)
+  if(NOT TARGET quillmate OR NOT TARGET qm_x11_test_support OR NOT TARGET qmdict)
+    return()
+  endif()
+  add_executable(qm_x11_bench ${PROJECT_SOURCE_DIR}/bench/x11_latency_bench.cpp
+                 ${PROJECT_SOURCE_DIR}/tests/x11/desktop_session.cpp)
+  target_link_libraries(qm_x11_bench PRIVATE qm_x11_parts qm_x11_test_support)
+  target_compile_definitions(qm_x11_bench PRIVATE QM_QUILLMATE_PATH="$<TARGET_FILE:quillmate>"
+                             QM_QMDICT_PATH="$<TARGET_FILE:qmdict>")
+  add_dependencies(qm_x11_bench quillmate qmdict)
+  set_target_properties(qm_x11_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL qm_add_x11_bench)

@@ -1,0 +1,230 @@
+// qm_x11_bench: quillmate's latencies on a real X server (Xvfb), 100 trials each, p50 and p95:
+//   (a) from the key press that completes the popup threshold to the popup being mapped;
+//   (b) from Control+letter to the last character of a 12-character suffix arriving in the
+//       xterm (written by cat into its file), and the part of it up to the X server's
+//       delivery of the last key event (seen with RECORD);
+// and in the same run the time `xdotool type` takes for the same 12 characters at its default
+// delay, as the ratio to (b). Then the resident memory of the running program and its wakeups
+// per second when idle (voluntary and involuntary context switches over 3 seconds).
+// Run: build/bench/qm_x11_bench   (needs Xvfb, xterm, xdotool)
+#include "tests/x11/desktop_session.h"
+
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <poll.h>
+#include <sys/inotify.h>
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+double nowMs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
+}
+
+double percentile(std::vector<double> values, double p) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  size_t at = static_cast<size_t>(p * double(values.size() - 1) + 0.5);
+  return values[std::min(at, values.size() - 1)];
+}
+
+// Sleeps on inotify until `done(content)` holds for the file, or the time is over.
+bool waitFile(const std::string& file, const std::function<bool(const std::string&)>& done,
+              int timeoutMs = 5000) {
+  int watcher = inotify_init1(IN_NONBLOCK);
+  inotify_add_watch(watcher, file.c_str(), IN_MODIFY);
+  double end = nowMs() + timeoutMs;
+  bool ok = false;
+  for (;;) {
+    std::ifstream in(file, std::ios::binary);
+    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (done(content)) {
+      ok = true;
+      break;
+    }
+    double left = end - nowMs();
+    if (left <= 0) break;
+    pollfd p = {watcher, POLLIN, 0};
+    poll(&p, 1, static_cast<int>(left));
+    char buffer[4096];
+    while (read(watcher, buffer, sizeof buffer) > 0) {
+    }
+  }
+  close(watcher);
+  return ok;
+}
+
+long fileSize(const std::string& file) {
+  std::ifstream in(file, std::ios::binary | std::ios::ate);
+  return in ? static_cast<long>(in.tellg()) : 0;
+}
+
+struct ProcessStats {
+  long rssKb = 0;
+  long switches = 0;
+};
+
+ProcessStats processStats(pid_t pid) {
+  ProcessStats stats;
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string key;
+  long value;
+  while (in >> key) {
+    if (key == "VmRSS:" && in >> value) stats.rssKb = value;
+    else if ((key == "voluntary_ctxt_switches:" || key == "nonvoluntary_ctxt_switches:") && in >> value)
+      stats.switches += value;
+  }
+  return stats;
+}
+
+}  // namespace
+
+int main() {
+  constexpr int kTrials = 100;
+  const std::string kSuffix = "intessential";  // the rest of "quintessential": 12 characters
+
+  qmtest::DesktopSession session;
+  if (!session.start(false) || !session.prepareData({"quintessential", "wonderfully"}) ||
+      !session.startQuillmate()) {
+    std::fprintf(stderr, "qm_x11_bench: the X server or quillmate did not come up\n");
+    return 1;
+  }
+  std::string file = session.tempPath("bench.txt");
+  Window xterm = session.startXterm("Bench Target", file);
+  if (!xterm || !session.focus(xterm) || !session.keys("ctrl+alt+F7") ||
+      !waitFile(file, [](const std::string& c) { return !c.empty(); })) {
+    std::fprintf(stderr, "qm_x11_bench: the xterm did not come up\n");
+    return 1;
+  }
+
+  // The keys of the trials come from a client of ours, so their send time is known exactly.
+  Display* keyboard = XOpenDisplay(session.display().c_str());
+  auto tap = [&](KeySym keysym, bool press) {
+    XTestFakeKeyEvent(keyboard, XKeysymToKeycode(keyboard, keysym), press, CurrentTime);
+  };
+  auto stroke = [&](KeySym keysym) {
+    tap(keysym, true);
+    tap(keysym, false);
+    XFlush(keyboard);
+  };
+
+  // Each trial starts 30 ms after the previous one ended, as the keys of a fast typist come.
+  // Right after a burst of keys the server may hold recorded events back until it next sends
+  // output to some client (up to one of its 16 ms rounds); that is the server's, not ours.
+  auto settle = [] {
+    timespec pause = {0, 30 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+  };
+  std::vector<double> popupMs, completionMs, deliveredMs;
+  for (int i = 0; i < kTrials; ++i) {
+    long before = fileSize(file);
+    stroke(XK_q);
+    waitFile(file, [&](const std::string& c) { return long(c.size()) > before; });
+    double start = nowMs();
+    tap(XK_u, true);
+    XFlush(keyboard);
+    if (!session.waitPopupShown()) {
+      std::fprintf(stderr, "qm_x11_bench: no popup in trial %d\n", i);
+      return 1;
+    }
+    popupMs.push_back(nowMs() - start);
+    tap(XK_u, false);
+    stroke(XK_Escape);
+    session.waitPopupHidden();
+    stroke(XK_space);
+    settle();
+  }
+  for (int i = 0; i < kTrials; ++i) {
+    stroke(XK_q);
+    stroke(XK_u);
+    if (!session.waitPopupShown()) {
+      std::fprintf(stderr, "qm_x11_bench: no popup in trial %d\n", i);
+      return 1;
+    }
+    long before = fileSize(file);
+    session.startWatchingKeys();
+    double start = nowMs();
+    tap(XK_Control_L, true);
+    tap(XK_a, true);
+    tap(XK_a, false);
+    tap(XK_Control_L, false);
+    XFlush(keyboard);
+    if (session.waitTyped(kSuffix)) deliveredMs.push_back(nowMs() - start);
+    bool done = waitFile(file, [&](const std::string& c) {
+      return long(c.size()) >= before + long(kSuffix.size()) &&
+             c.compare(c.size() - kSuffix.size(), kSuffix.size(), kSuffix) == 0;
+    });
+    if (!done) {
+      std::fprintf(stderr, "qm_x11_bench: the completion did not arrive in trial %d\n", i);
+      return 1;
+    }
+    completionMs.push_back(nowMs() - start);
+    session.waitPopupHidden();
+    stroke(XK_space);
+    settle();
+  }
+
+  // The baseline: xdotool typing the same 12 characters at its default delay, to the end of
+  // their arrival, into a second xterm that is not assisted (in the assisted one a popup
+  // would open on the way, and keys typed while it is open are held back one at a time).
+  std::string plain = session.tempPath("plain.txt");
+  Window other = session.startXterm("Bench Baseline", plain);
+  if (!other || !session.focus(other)) {
+    std::fprintf(stderr, "qm_x11_bench: the second xterm did not come up\n");
+    return 1;
+  }
+  std::vector<double> xdotoolMs;
+  for (int i = 0; i < 10; ++i) {
+    const std::string& file = plain;
+    long before = fileSize(file);
+    double start = nowMs();
+    session.type(kSuffix);
+    waitFile(file, [&](const std::string& c) { return long(c.size()) >= before + long(kSuffix.size()); });
+    xdotoolMs.push_back(nowMs() - start);
+    stroke(XK_space);
+  }
+
+  // Idle: no input for 3 seconds (after one to let the last keys settle); a program that does
+  // not poll does not wake up.
+  pid_t pid = session.quillmatePid();
+  for (double settle = nowMs(); nowMs() - settle < 1000;) {
+    timespec pause = {0, 100 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+  }
+  ProcessStats before = processStats(pid);
+  double idleStart = nowMs();
+  while (nowMs() - idleStart < 3000) {
+    timespec pause = {0, 100 * 1000 * 1000};
+    nanosleep(&pause, nullptr);
+  }
+  ProcessStats after = processStats(pid);
+  double idleSeconds = (nowMs() - idleStart) / 1000.0;
+
+  double xdotool50 = percentile(xdotoolMs, 0.5);
+  double completion50 = percentile(completionMs, 0.5);
+  std::printf("quillmate on Xvfb, %d trials each\n", kTrials);
+  std::printf("(a) key press to popup mapped:          p50 %6.2f ms   p95 %6.2f ms   max %6.2f ms   (goal < 10 ms at p95)\n",
+              percentile(popupMs, 0.5), percentile(popupMs, 0.95), percentile(popupMs, 1.0));
+  std::printf("(b) Control+letter to 12 characters in: p50 %6.2f ms   p95 %6.2f ms   max %6.2f ms   (goal < 20 ms at p95)\n",
+              completion50, percentile(completionMs, 0.95), percentile(completionMs, 1.0));
+  std::printf("    of which to the server's delivery of the last key: p50 %6.2f ms   p95 %6.2f ms\n",
+              percentile(deliveredMs, 0.5), percentile(deliveredMs, 0.95));
+  std::printf("    xdotool type, same 12 characters:   p50 %6.2f ms   ratio xdotool / quillmate %.1f\n",
+              xdotool50, completion50 > 0 ? xdotool50 / completion50 : 0.0);
+  std::printf("resident memory of quillmate:           %ld KiB\n", after.rssKb);
+  std::printf("idle wakeups of quillmate:              %.2f per second (%ld in %.1f s)\n",
+              double(after.switches - before.switches) / idleSeconds, after.switches - before.switches,
+              idleSeconds);
+  XCloseDisplay(keyboard);
+  return 0;
+}
