@@ -93,13 +93,16 @@ MainFrame::MainFrame(HWND window) : Fl_Double_Window(0, 0, 100, 100), window_(wi
   windowView(window, &view);
   int width = view.cx > 0 ? view.cx : 400;
   int height = view.cy > kMenuBarHeight ? view.cy : 200;
+  // The window has its size before its children exist, so that FLTK's size limits come out
+  // right (they are taken from the resizable child's place in the window).
+  Fl_Double_Window::resize(view.x > 0 ? view.x : 0, view.y > 0 ? view.y : 0, width, height);
   begin();
   bar_ = new Fl_Menu_Bar(0, 0, width, kMenuBarHeight);
   bar_->textsize(systemFont().size);
   status_ = new StatusArea(window, 0, kMenuBarHeight, width, height - kMenuBarHeight);
   end();
   resizable(status_);
-  Fl_Double_Window::resize(view.x > 0 ? view.x : 0, view.y > 0 ? view.y : 0, width, height);
+  size_range(200, kMenuBarHeight + 40);
   if (view.x <= 0 && view.y <= 0) free_position();
   callback(onClose);
   xclass("quillmate");

@@ -285,6 +285,29 @@ bool DesktopSession::waitPopupHidden(int timeoutMs) {
   }
 }
 
+bool DesktopSession::waitWindowGone(Window window, int timeoutMs) {
+  long end = nowMs() + timeoutMs;
+  for (;;) {
+    pump();
+    XWindowAttributes attributes;
+    platform::x11::ErrorTrap trap(watch_);
+    bool gone = !XGetWindowAttributes(watch_, window, &attributes) || trap.failed() ||
+                attributes.map_state != IsViewable;
+    if (gone) return true;
+    long left = end - nowMs();
+    if (left <= 0) return false;
+    pollfd p = {ConnectionNumber(watch_), POLLIN, 0};
+    poll(&p, 1, static_cast<int>(left < 100 ? left : 100));
+  }
+}
+
+bool DesktopSession::windowOrigin(Window window, int& x, int& y) {
+  Window child;
+  platform::x11::ErrorTrap trap(watch_);
+  return XTranslateCoordinates(watch_, window, DefaultRootWindow(watch_), 0, 0, &x, &y, &child) &&
+         !trap.failed();
+}
+
 bool DesktopSession::popupGeometry(int& x, int& y, int& width, int& height) {
   if (!popup_ || !popupVisible_) return false;
   XWindowAttributes attributes;
@@ -306,7 +329,12 @@ std::string DesktopSession::readFile(const std::string& file) {
 
 bool DesktopSession::waitFileEquals(const std::string& file, const std::string& text, int timeoutMs) {
   int watcher = inotify_init1(IN_NONBLOCK);
-  if (watcher >= 0) inotify_add_watch(watcher, file.c_str(), IN_MODIFY | IN_CLOSE_WRITE);
+  // The directory too: a file that does not exist yet is seen when it is made.
+  std::string directory = file.substr(0, file.rfind('/') + 1);
+  if (watcher >= 0) {
+    inotify_add_watch(watcher, file.c_str(), IN_MODIFY | IN_CLOSE_WRITE);
+    inotify_add_watch(watcher, directory.c_str(), IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE);
+  }
   long end = nowMs() + timeoutMs;
   bool equal = false;
   for (;;) {

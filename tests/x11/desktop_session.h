@@ -58,13 +58,21 @@ class DesktopSession {
   bool type(const std::string& text);
   bool click(int x, int y);
 
+  // Our windows: the main window, any window found by its title, and where one is.
+  Window mainWindow() const { return mainWindow_; }
+  Window waitWindow(const std::string& title, int timeoutMs = 5000) {
+    return waitForTitle(title, timeoutMs);
+  }
+  bool waitWindowGone(Window window, int timeoutMs = 5000);
+  bool windowOrigin(Window window, int& x, int& y);
+
   // The popup: waits until it is mapped (unmapped); its geometry on the screen.
   bool waitPopupShown(int timeoutMs = 5000);
   bool waitPopupHidden(int timeoutMs = 5000);
   bool popupGeometry(int& x, int& y, int& width, int& height);
   int popupMaps() const { return popupMaps_; }
 
-  // Waits until `file` holds exactly `text`.
+  // Waits until `file` holds exactly `text` (the file may not exist yet).
   bool waitFileEquals(const std::string& file, const std::string& text, int timeoutMs = 5000);
   std::string readFile(const std::string& file);
 

@@ -137,6 +137,37 @@ TEST_P(EndToEnd, ZenityEntryReceivesTheCompletion) {
   EXPECT_EQ(session.readFile(answer), "workstation\n");
 }
 
+// Opens the Option menu of the main window and chooses its third item, Setup Application.
+void chooseSetupApplication(DesktopSession& session) {
+  int x = 0, y = 0;
+  ASSERT_TRUE(session.focus(session.mainWindow()));
+  ASSERT_TRUE(session.windowOrigin(session.mainWindow(), x, y));
+  ASSERT_TRUE(session.click(x + 75, y + 12));  // "Option" in the menu bar
+  ASSERT_TRUE(session.keys("Down Down Down Return"));
+}
+
+TEST_P(EndToEnd, SetupApplicationAsksForASelectionThenTakesTheTitle) {
+  // Nothing selected yet: a message box says how to select, and Enter closes it.
+  chooseSetupApplication(session);
+  Window box = session.waitWindow(" ");
+  ASSERT_NE(box, 0u) << "no message box";
+  ASSERT_TRUE(session.focus(box));
+  ASSERT_TRUE(session.keys("Return"));
+  EXPECT_TRUE(session.waitWindowGone(box));
+
+  // Select the xterm, then set it up: the dialog offers its title, Enter takes it.
+  startSelectedXterm();
+  chooseSetupApplication(session);
+  Window dialog = session.waitWindow("Program Name");
+  ASSERT_NE(dialog, 0u) << "no dialog";
+  ASSERT_TRUE(session.focus(dialog));
+  ASSERT_TRUE(session.keys("Return"));
+  EXPECT_TRUE(session.waitWindowGone(dialog));
+  std::string record("Typing Target", 13);
+  record.append(13, '\0');  // the rest of the 24-byte title and the depth 0
+  EXPECT_TRUE(session.waitFileEquals(session.programDirectory() + "quillmat.hap", record));
+}
+
 INSTANTIATE_TEST_SUITE_P(Desktop, EndToEnd, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "Openbox" : "NoWindowManager";
