@@ -5,6 +5,8 @@
 
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
+#include <system_error>
 
 #include "engine/show_message.h"
 
@@ -15,6 +17,13 @@ namespace {
 std::string directory;
 
 int16_t silent(const char*, const char*) { return kAnswerYes; }
+
+// The scratch files go with the process when the run ends normally (libFuzzer exits at the
+// end of its time); after a finding they stay, to be looked at.
+void removeDirectory() {
+  std::error_code ignored;
+  std::filesystem::remove_all(directory, ignored);
+}
 
 }  // namespace
 
@@ -27,6 +36,7 @@ void setUp() {
     std::string pattern = std::string(root) + "/qm-fuzz-XXXXXX";
     if (mkdtemp(pattern.data()) != nullptr) {
       directory = pattern;
+      std::atexit(removeDirectory);
       return;
     }
   }

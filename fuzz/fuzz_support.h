@@ -12,7 +12,8 @@
 
 namespace qm::fuzz {
 
-// Called once per process: installs the silent message handler and makes the directory.
+// Called once per process: installs the silent message handler and makes the directory,
+// which is removed when the process exits normally.
 void setUp();
 
 // A path in the scratch directory.
