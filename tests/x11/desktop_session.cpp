@@ -83,6 +83,9 @@ bool DesktopSession::start(bool windowManager) {
       pollfd p = {ConnectionNumber(watch_), POLLIN, 0};
       poll(&p, 1, 200);
     }
+    // openbox sets the keyboard up anew when it starts, options included: free the hotkey
+    // again once it runs.
+    if (runProgram(display(), {"setxkbmap", "-option", "srvrkeys:none"}) != 0) return false;
   }
   return true;
 }
