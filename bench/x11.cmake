@@ -9,7 +9,8 @@ function(qm_add_x11_bench)
                  ${PROJECT_SOURCE_DIR}/tests/x11/desktop_session.cpp)
   target_link_libraries(qm_x11_bench PRIVATE qm_x11_parts qm_x11_test_support)
   target_compile_definitions(qm_x11_bench PRIVATE QM_QUILLMATE_PATH="$<TARGET_FILE:quillmate>"
-                             QM_QMDICT_PATH="$<TARGET_FILE:qmdict>")
+                             QM_QMDICT_PATH="$<TARGET_FILE:qmdict>"
+                             QM_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/x11/lsan_suppressions.txt")
   add_dependencies(qm_x11_bench quillmate qmdict)
   set_target_properties(qm_x11_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
 endfunction()

@@ -134,6 +134,10 @@ bool DesktopSession::prepareData(const std::vector<std::string>& words, const ch
 
 bool DesktopSession::startQuillmate() {
   std::vector<std::string> env = {"XDG_DATA_HOME=" + dataHome_};
+  // Under the sanitizers: leaks of the libraries below FLTK are not the program's.
+  const char* lsan = getenv("LSAN_OPTIONS");
+  env.push_back(std::string("LSAN_OPTIONS=") + (lsan ? std::string(lsan) + ":" : "") +
+                "suppressions=" + QM_LSAN_SUPPRESSIONS);
   quillmate_ = server_.spawn({programPaths().quillmate}, env);
   if (!quillmate_) return false;
   mainWindow_ = waitForTitle("Quillmate  [Ctrl+Alt+F7]", 10000);
