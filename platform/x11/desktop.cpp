@@ -174,6 +174,19 @@ void Desktop::releaseGrab() {
   passedCount_ = 0;
 }
 
+void Desktop::resetInput() {
+  if (!input_) return;
+  grab_->release();
+  injector_->releaseOwnKeys();
+  injector_->reset();
+  passedCount_ = 0;
+  setPopupRect(0, 0, 0, 0);
+  DeviceEvent dropped;
+  while (recorder_.pop(dropped)) {
+  }
+  state_.synchronize(input_);
+}
+
 void Desktop::flush() {
   if (input_) XFlush(input_);
   if (ui_) XFlush(ui_);

@@ -78,6 +78,10 @@ class Desktop {
   // held them (they would otherwise be lost).
   void releaseGrab();
 
+  // Back to the start of a program run: grab released, keys we hold released, nothing
+  // passed or queued, the keyboard state read again from the server.
+  void resetInput();
+
   // Flushes both of our connections, so that requests reach the server before we sleep.
   void flush();
 

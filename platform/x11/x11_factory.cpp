@@ -1,6 +1,10 @@
 // The X11 backend's factory: builds its four objects once and hands them to the core.
 // The program's main() opens the desktop (x11_main.cpp) before the core asks for them.
 #include "platform/backend.h"
+#include "platform/x11/backend_reset.h"
+#include "platform/x11/desktop.h"
+#include "platform/x11/own_windows.h"
+#include "platform/x11/x_error_trap.h"
 #include "platform/x11/x11_app_windows.h"
 #include "platform/x11/x11_events.h"
 #include "platform/x11/x11_keyboard.h"
@@ -11,9 +15,25 @@ namespace platform {
 Backend& backend() {
   static x11::X11EventSource events;
   static x11::X11Keyboard keyboard;
-  static x11::X11Presentation presentation;
-  static Backend b{events, keyboard, x11::appWindows(), presentation};
+  static Backend b{events, keyboard, x11::appWindows(), x11::presentation()};
   return b;
 }
+
+namespace x11 {
+
+X11Presentation& presentation() {
+  static X11Presentation p;
+  return p;
+}
+
+void resetX11BackendState() {
+  presentation().reset();
+  resetOwnWindows();
+  appWindows().reset();
+  desktop().resetInput();
+  resetErrorTrapState();
+}
+
+}  // namespace x11
 
 }  // namespace platform

@@ -37,4 +37,7 @@ class X11Presentation : public Presentation {
   void reset();
 };
 
+// The backend's one presentation (made by the factory).
+X11Presentation& presentation();
+
 }  // namespace platform::x11
