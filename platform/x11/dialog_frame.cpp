@@ -83,6 +83,14 @@ class MultiEdit : public Focusing<Fl_Multiline_Input> {
   }
 };
 
+// A list box: a click selects (LBN_SELCHANGE through the callback), a double click on an
+// entry reports LBN_DBLCLK once, after the first click has selected it.
+class ListBox : public Focusing<Fl_Hold_Browser> {
+ public:
+  ListBox(int x, int y, int w, int h) : Focusing<Fl_Hold_Browser>(x, y, w, h) {}
+  int handle(int event) override;
+};
+
 // A static text or a group box's frame with its label, drawn as plain text: '&' marks no
 // shortcut here and '@' is no symbol.
 class Label : public Fl_Widget {
@@ -156,15 +164,26 @@ struct DialogCallbacks {
     if (line <= 0) return;
     const char* text = browser->text(line);
     if (!text) return;
+    if (Fl::event() == FL_PUSH && Fl::event_clicks() > 0) return;  // the double click's, in ListBox
     std::string entry = text;
-    HWND control = handleOfWidget(widget);
-    if (Fl::event() == FL_PUSH && Fl::event_clicks() > 0) userDoubleClick(control, entry.c_str());
-    else userSelect(control, entry.c_str());
+    userSelect(handleOfWidget(widget), entry.c_str());
   }
+  static bool syncing(DialogFrame* frame) { return frame->syncing_; }
   static bool findControl(DialogFrame* frame, HWND control) {
     return frame->controlOf(control) != nullptr;
   }
 };
+
+int ListBox::handle(int event) {
+  bool doubleClick = event == FL_PUSH && Fl::event_clicks() > 0;
+  int handled = Focusing<Fl_Hold_Browser>::handle(event);
+  if (doubleClick && value() > 0 && text(value())) {
+    auto* frame = static_cast<DialogFrame*>(window());
+    std::string entry = text(value());
+    if (frame && !DialogCallbacks::syncing(frame)) userDoubleClick(handleOfWidget(this), entry.c_str());
+  }
+  return handled;
+}
 
 DialogFrame::DialogFrame(HWND dialog) : Fl_Double_Window(0, 0, 100, 100), dialog_(dialog) {
   const DialogTemplate* t = dialogTemplateOf(dialog);
@@ -235,7 +254,7 @@ DialogFrame::DialogFrame(HWND dialog) : Fl_Double_Window(0, 0, 100, 100), dialog
         break;
       }
       case kList: {
-        auto* list = new Focusing<Fl_Hold_Browser>(x, y, w, h);
+        auto* list = new ListBox(x, y, w, h);
         list->textsize(font_.size);
         list->format_char(0);  // file names starting with @ are names, not formatting
         list->when(FL_WHEN_CHANGED | FL_WHEN_NOT_CHANGED);
