@@ -2,6 +2,16 @@
 // The backend's EventSource (platform/backend.h) on X11: one wait over FLTK's display, the
 // input connection and the RECORD data connection, sleeping in FLTK's select() until one of
 // them has input; no timer, no polling. Outside events are handed on only here.
+//
+//   [X] Every key press and release of every application to the hook chain, in server order,
+//       only while the program waits; our own typed keys never
+//   [X] Clicks and typing in our own windows, through FLTK, to the core (menu commands, dialog
+//       actions, message box answers, popup choices); a click beside the popup dismisses it
+//   [ ] Discarding a key that an application already has: X delivers keys before anyone can
+//       look at them. While the popup is open the keyboard is grabbed, so the keys the hook
+//       discards then never reach the application; a key-up discarded after the popup has
+//       closed (of the Control or letter that chose an entry) still reaches it, harmlessly.
+//   [ ] Key messages posted to our own windows for keys: FLTK has the real key already.
 #pragma once
 
 #include "platform/backend.h"

@@ -2,6 +2,16 @@
 // The backend's Keyboard (platform/backend.h) on X11: the state kept from the recorded key
 // events, translation over the server's layout, and SetKeyboardState's changes of Shift and
 // Control made real with XTEST presses and releases. Caps Lock is read, never toggled.
+//
+//   [X] GetKeyState / GetKeyboardState as of the key event being handled (server order)
+//   [X] ToAscii with the event's layout group, Num Lock and third level, Shift and Caps Lock
+//       from the state handed in; Control gives 1..26 for letters
+//   [X] VkKeyScan / OemKeyScan from the real mapping of the current group (read again on
+//       every mapping change); a character no key of that group types gives -1
+//   [X] SetKeyboardState: Shift and Control changes become real key presses and releases
+//   [ ] Other keys' down bits and the lock toggles cannot be forced on a real keyboard: the
+//       down bits are kept as given until the next key event, the toggles stay real
+//   [ ] Characters that need AltGr or another layout group are not typed (VkKeyScan -1)
 #pragma once
 
 #include "platform/backend.h"
