@@ -59,7 +59,9 @@ bool Desktop::open(char* why, int whySize) {
   windows_ = std::make_unique<ForeignWindows>(input_);
   grab_ = std::make_unique<KeyboardGrab>(input_);
 
-  if (support_.record && support_.xtest) {
+  // Without XTEST the keys are still observed (words are learned, the popup shows); only
+  // the typing of completions is missing, as the message at start-up says.
+  if (support_.record) {
     char reason[160] = "";
     if (!recorder_.start(input_, input_, support_.xtestOpcode, reason, sizeof reason)) {
       int used = 0;
