@@ -133,9 +133,13 @@ bool X11AppWindows::post(HWND window, UINT message, WPARAM wParam, LPARAM lParam
   bool down = message == WM_KEYDOWN || message == WM_SYSKEYDOWN;
   bool up = message == WM_KEYUP || message == WM_SYSKEYUP;
   if (!down && !up) return false;
-  Window target = xidOf(window);
-  Window focused = foreignFocus();
-  if (focused != target && (!focused || topLevelOf(focused) != topLevelOf(target))) return false;
+  // A key-down goes only to the window it is meant for; a key-up always goes, so that no key
+  // we pressed is left down when the focus moves between the two.
+  if (down) {
+    Window target = xidOf(window);
+    Window focused = foreignFocus();
+    if (focused != target && (!focused || topLevelOf(focused) != topLevelOf(target))) return false;
+  }
   uint32_t data = static_cast<uint32_t>(lParam);
   data = up ? (data | 0x80000000u) : (data & ~0x80000000u);
   // The scan code names the key; only a message without one needs the search by virtual key.

@@ -12,9 +12,9 @@
 //       coordinates, so ClientToScreen of the focus window finds its screen position).
 //   [ ] Mouse capture of another application's window: there is none on X; SetCapture
 //       only notes the window.
-//   [ ] Keys posted to a window that no longer holds the focus (nor does any window of its
-//       application): X can only type into the focus, so the message is refused rather than
-//       typed into some other program.
+//   [ ] Key-downs posted to a window that no longer holds the focus (nor does any window of
+//       its application): X can only type into the focus, so the message is refused rather
+//       than typed into some other program. Key-ups are always sent: no key stays down.
 #pragma once
 
 #include "platform/backend.h"
