@@ -1,8 +1,8 @@
 // qm_x11_bench: quillmate's latencies on a real X server (Xvfb), 100 trials each, p50 and p95:
 //   (a) from the key press that completes the popup threshold to the popup being mapped;
-//   (b) from Control+letter to the last character of a 12-character suffix arriving in the
-//       xterm (written by cat into its file), and the part of it up to the X server's
-//       delivery of the last key event (seen with RECORD);
+//   (b) from Control+letter to the last key of a 12-character suffix being delivered to the
+//       xterm (the server's processing of it, seen with RECORD), and to its arrival in the
+//       file that cat writes;
 // and in the same run the time `xdotool type` takes for the same 12 characters at its default
 // delay, as the ratio to (b). Then the resident memory of the running program and its wakeups
 // per second when idle (voluntary and involuntary context switches over 3 seconds).
@@ -183,14 +183,15 @@ int main() {
     std::fprintf(stderr, "qm_x11_bench: the second xterm did not come up\n");
     return 1;
   }
-  std::vector<double> xdotoolMs;
+  std::vector<double> xdotoolMs, xdotoolFileMs;
   for (int i = 0; i < 10; ++i) {
     const std::string& file = plain;
     long before = fileSize(file);
     double start = nowMs();
-    session.type(kSuffix);
-    waitFile(file, [&](const std::string& c) { return long(c.size()) >= before + long(kSuffix.size()); });
+    session.type(kSuffix);  // returns when xdotool has ended
     xdotoolMs.push_back(nowMs() - start);
+    waitFile(file, [&](const std::string& c) { return long(c.size()) >= before + long(kSuffix.size()); });
+    xdotoolFileMs.push_back(nowMs() - start);
     stroke(XK_space);
   }
 
@@ -211,16 +212,19 @@ int main() {
   double idleSeconds = (nowMs() - idleStart) / 1000.0;
 
   double xdotool50 = percentile(xdotoolMs, 0.5);
-  double completion50 = percentile(completionMs, 0.5);
+  double delivered50 = percentile(deliveredMs, 0.5);
   std::printf("quillmate on Xvfb, %d trials each\n", kTrials);
-  std::printf("(a) key press to popup mapped:          p50 %6.2f ms   p95 %6.2f ms   max %6.2f ms   (goal < 10 ms at p95)\n",
+  std::printf("(a) key press to popup mapped:              p50 %6.2f ms   p95 %6.2f ms   max %6.2f ms   (goal < 10 ms at p95)\n",
               percentile(popupMs, 0.5), percentile(popupMs, 0.95), percentile(popupMs, 1.0));
-  std::printf("(b) Control+letter to 12 characters in: p50 %6.2f ms   p95 %6.2f ms   max %6.2f ms   (goal < 20 ms at p95)\n",
-              completion50, percentile(completionMs, 0.95), percentile(completionMs, 1.0));
-  std::printf("    of which to the server's delivery of the last key: p50 %6.2f ms   p95 %6.2f ms\n",
-              percentile(deliveredMs, 0.5), percentile(deliveredMs, 0.95));
-  std::printf("    xdotool type, same 12 characters:   p50 %6.2f ms   ratio xdotool / quillmate %.1f\n",
-              xdotool50, completion50 > 0 ? xdotool50 / completion50 : 0.0);
+  std::printf("(b) Control+letter to the last of 12 keys\n");
+  std::printf("    delivered to the xterm:                 p50 %6.2f ms   p95 %6.2f ms   max %6.2f ms   (goal < 20 ms at p95)\n",
+              delivered50, percentile(deliveredMs, 0.95), percentile(deliveredMs, 1.0));
+  std::printf("    written by cat into its file:           p50 %6.2f ms   p95 %6.2f ms   max %6.2f ms\n",
+              percentile(completionMs, 0.5), percentile(completionMs, 0.95), percentile(completionMs, 1.0));
+  std::printf("    xdotool type, same 12 characters:       p50 %6.2f ms   (in the file after %.2f ms)\n",
+              xdotool50, percentile(xdotoolFileMs, 0.5));
+  std::printf("    ratio xdotool type / quillmate:         %.1f\n",
+              delivered50 > 0 ? xdotool50 / delivered50 : 0.0);
   std::printf("resident memory of quillmate:           %ld KiB\n", after.rssKb);
   std::printf("idle wakeups of quillmate:              %.2f per second (%ld in %.1f s)\n",
               double(after.switches - before.switches) / idleSeconds, after.switches - before.switches,
