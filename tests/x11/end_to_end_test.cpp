@@ -101,6 +101,22 @@ TEST_P(EndToEnd, AClickOnAnEntryChoosesIt) {
   EXPECT_TRUE(session.waitFileEquals(file, kHotkey + "wonderfully")) << session.readFile(file);
 }
 
+TEST_P(EndToEnd, AClickOnTheTitleOrBesideThePopupTypesNothing) {
+  startSelectedXterm();
+  typeUntilPopup("wo");
+  int x, y, width, height;
+  ASSERT_TRUE(session.popupGeometry(x, y, width, height));
+  int row = (height - 2) / 3;
+  ASSERT_TRUE(session.click(x + width / 2, y + 1 + row / 2));  // the title "Control + Letter"
+  EXPECT_TRUE(session.waitPopupHidden());
+  ASSERT_TRUE(session.keys("space"));
+  typeUntilPopup("wo");
+  ASSERT_TRUE(session.click(60, 470));  // inside the xterm, which keeps the focus
+  EXPECT_TRUE(session.waitPopupHidden());
+  ASSERT_TRUE(session.keys("period"));
+  EXPECT_TRUE(session.waitFileEquals(file, kHotkey + "wo wo.")) << session.readFile(file);
+}
+
 TEST_P(EndToEnd, EscapeClosesThePopupAndReachesTheApplication) {
   startSelectedXterm();
   typeUntilPopup("qu");
