@@ -249,8 +249,30 @@ bool DesktopSession::focus(Window window) {
     poll(&p, 1, static_cast<int>(left < 100 ? left : 100));
   }
   std::string id = std::to_string(window);
-  if (windowManager_) return runProgram(display(), {"xdotool", "windowactivate", "--sync", id}) == 0;
-  return runProgram(display(), {"xdotool", "windowfocus", "--sync", id}) == 0;
+  // A window manager that has just taken the window may refuse its first activation: ask
+  // again, a few times, until the focus is there.
+  for (int attempt = 0; attempt < 5; ++attempt) {
+    bool asked = windowManager_
+                     ? runProgram(display(), {"xdotool", "windowactivate", "--sync", id}) == 0
+                     : runProgram(display(), {"xdotool", "windowfocus", "--sync", id}) == 0;
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(watch_, &focused, &revert);
+    // The focus is the window or one inside it (toolkits focus a child of their own).
+    for (Window w = focused; asked && w > PointerRoot;) {
+      if (w == window) return true;
+      Window root, parent, *children = nullptr;
+      unsigned count = 0;
+      platform::x11::ErrorTrap trap(watch_);
+      if (!XQueryTree(watch_, w, &root, &parent, &children, &count)) break;
+      if (children) XFree(children);
+      w = parent == root ? 0 : parent;
+    }
+    pollfd p = {ConnectionNumber(watch_), POLLIN, 0};
+    poll(&p, 1, 100);
+    pump();
+  }
+  return false;
 }
 
 bool DesktopSession::keys(const std::string& spec) {
