@@ -16,12 +16,6 @@ namespace qmtest {
 
 namespace {
 
-long nowMs() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
-}
-
 pid_t spawnWithDisplay(const std::string& display, const std::vector<std::string>& argv,
                        const std::vector<std::string>& env = {}) {
   pid_t pid = fork();
@@ -48,6 +42,12 @@ pid_t spawnWithDisplay(const std::string& display, const std::vector<std::string
 }
 
 }  // namespace
+
+long nowMs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+}
 
 bool XvfbServer::start() {
   int fds[2];

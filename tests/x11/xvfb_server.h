@@ -32,6 +32,9 @@ class XvfbServer {
   std::string name_;
 };
 
+// Milliseconds of the monotonic clock, for deadlines.
+long nowMs();
+
 // Ends a child process (TERM, then KILL after a second) and reaps it.
 void stopProcess(pid_t pid);
 
