@@ -22,8 +22,24 @@ namespace {
 // it; a directory without it that holds files is never touched.
 constexpr const char* kMarker = ".qmsim-program-directory";
 
-void usage() {
-  std::fprintf(stderr, "usage: qmsim [--keep DIR] SCRIPT...\n");
+void usage(std::FILE* out = stderr) {
+  std::fprintf(out, "usage: qmsim [--keep DIR] SCRIPT...\n");
+}
+
+void help() {
+  usage(stdout);
+  std::fputs(
+      "\nRuns the whole program on the simulated desktop, once for each scenario SCRIPT, and\n"
+      "checks the expectations written in it. Each script runs in a fresh program directory\n"
+      "(a new temporary one, removed afterwards), which is also the current directory.\n"
+      "\n"
+      "  --keep DIR  use DIR as the program directory and keep it afterwards\n"
+      "  --help      print this text\n"
+      "\n"
+      "Every failed expectation is printed as SCRIPT:LINE: expected ... but got ..., then\n"
+      "'N passed, M failed'. Exit status: 0 when no expectation failed, 1 otherwise, 2 on a\n"
+      "usage error. The tour for newcomers: qmsim examples/*.qms\n",
+      stdout);
 }
 
 // The directory as the system's current directory will read back: no links, no "..", no
@@ -96,7 +112,7 @@ int main(int argc, char** argv) {
       }
       keep = argv[++i];
     } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
-      usage();
+      help();
       return 0;
     } else {
       scripts.push_back(argv[i]);
