@@ -23,7 +23,7 @@ namespace {
 constexpr const char* kMarker = ".qmsim-program-directory";
 
 void usage(std::FILE* out = stderr) {
-  std::fprintf(out, "usage: qmsim [--keep DIR] SCRIPT...\n");
+  std::fprintf(out, "usage: qmsim [--keep DIR] [--show] SCRIPT...\n");
 }
 
 void help() {
@@ -34,11 +34,12 @@ void help() {
       "(a new temporary one, removed afterwards), which is also the current directory.\n"
       "\n"
       "  --keep DIR  use DIR as the program directory and keep it afterwards\n"
+      "  --show      print each line of the script as it runs (a readable tour)\n"
       "  --help      print this text\n"
       "\n"
       "Every failed expectation is printed as SCRIPT:LINE: expected ... but got ..., then\n"
       "'N passed, M failed'. Exit status: 0 when no expectation failed, 1 otherwise, 2 on a\n"
-      "usage error. The tour for newcomers: qmsim examples/*.qms\n",
+      "usage error. The tour for newcomers: qmsim --show examples/*.qms\n",
       stdout);
 }
 
@@ -103,6 +104,7 @@ std::string freshDirectory(const std::string& keep, std::string& error) {
 
 int main(int argc, char** argv) {
   std::string keep;
+  bool show = false;
   std::vector<std::string> scripts;
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--keep") == 0) {
@@ -111,6 +113,8 @@ int main(int argc, char** argv) {
         return 2;
       }
       keep = argv[++i];
+    } else if (std::strcmp(argv[i], "--show") == 0) {
+      show = true;
     } else if (std::strcmp(argv[i], "--help") == 0 || std::strcmp(argv[i], "-h") == 0) {
       help();
       return 0;
@@ -162,6 +166,18 @@ int main(int argc, char** argv) {
       std::printf("%s: cannot enter %s\n", path.c_str(), dir.c_str());
       ++tally.failed;
       continue;
+    }
+    if (show) {
+      std::printf("== %s\n", path.c_str());
+      size_t start = 0;
+      while (start <= content.size()) {
+        size_t end = content.find('\n', start);
+        if (end == std::string::npos) end = content.size();
+        std::string line = content.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        script.sourceLines.push_back(line);
+        start = end + 1;
+      }
     }
     std::fflush(stdout);
     qmsim::runScript(script, dir, tally, stdout);

@@ -59,6 +59,8 @@ struct Script {
   std::string programDirectory;     // what \p in a string stands for, with a trailing '/'
   std::vector<Command> commands;
   std::vector<std::string> errors;  // "SCRIPT:LINE: ..." for every line that did not parse
+  // The script's own lines, for showing each step as it runs (qmsim --show); empty: not shown.
+  std::vector<std::string> sourceLines;
 };
 
 }  // namespace qmsim

@@ -78,6 +78,7 @@ class Runner {
     const std::vector<Command>& commands = script_.commands;
     while (next_ < commands.size()) {
       const Command& command = commands[next_++];
+      showUpTo(command.line);
       if (command.op == Op::Start) {
         startProgram(command);
       } else {
@@ -85,6 +86,7 @@ class Runner {
       }
     }
     reportNotes();
+    showUpTo(static_cast<int>(script_.sourceLines.size()));
     desktop.setIdleHandler(nullptr);
     desktop.reset();
   }
@@ -110,6 +112,7 @@ class Runner {
     const std::vector<Command>& commands = script_.commands;
     while (next_ < commands.size()) {
       const Command& command = commands[next_++];
+      showUpTo(command.line);
       if (command.op == Op::Start) {
         fail(command, "start: the program is running already");
         continue;
@@ -379,6 +382,16 @@ class Runner {
 
   void noteInput(const Command& c) { lastInputLine_ = c.line; }
 
+  // With the source lines at hand, prints every line up to `line` (1-based) not shown yet,
+  // comments included, so that a reader follows the script as it runs; failures and notes
+  // appear right after the line they belong to.
+  void showUpTo(int line) {
+    const std::vector<std::string>& lines = script_.sourceLines;
+    for (; shown_ < lines.size() && static_cast<int>(shown_) < line; ++shown_) {
+      std::fprintf(out_, "  %s\n", lines[shown_].c_str());
+    }
+  }
+
   // A script's file names are in the program directory, wherever the program's file dialog
   // has moved the current directory since.
   std::string inDirectory(const std::string& name) const { return directory_ + "/" + name; }
@@ -404,6 +417,7 @@ class Runner {
   size_t messagesSeen_ = 0;
   size_t notesSeen_ = 0;
   int lastInputLine_ = 0;
+  size_t shown_ = 0;
 };
 
 }  // namespace
