@@ -32,6 +32,9 @@ class EventSource {
   // Called by PeekMessage: other applications run (and read their queued keys with the
   // keyboard state of this moment); no input is delivered to the program.
   virtual void yield() = 0;
+  // Whether other applications' key events can be observed at all. Without them there is
+  // no keyboard hook: SetWindowsHook fails.
+  virtual bool observesKeys() = 0;
 };
 
 // The keyboard state and the layout's translation (keyboard_api.h says what each returns).

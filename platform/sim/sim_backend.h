@@ -13,6 +13,7 @@ class SimEvents final : public EventSource {
  public:
   void wait() override;
   void yield() override;
+  bool observesKeys() override { return true; }
 };
 
 class SimKeyboard final : public Keyboard {

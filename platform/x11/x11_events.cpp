@@ -18,4 +18,6 @@ void X11EventSource::wait() {
 
 void X11EventSource::yield() { desktop().flush(); }
 
+bool X11EventSource::observesKeys() { return desktop().hookAvailable(); }
+
 }  // namespace platform::x11

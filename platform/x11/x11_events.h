@@ -25,6 +25,8 @@ class X11EventSource : public EventSource {
   void wait() override;
   // Sends what we asked of the server; other applications run on their own anyway.
   void yield() override;
+  // False when RECORD or the keyboard map is missing (the start-up probe said which).
+  bool observesKeys() override;
 };
 
 }  // namespace platform::x11

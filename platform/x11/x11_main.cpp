@@ -89,9 +89,8 @@ int main() {
   installSignalHandlers();
 
   qm::resetProgramState();
-  // Without RECORD (or a keyboard map) no key of another application can be seen: the hook
-  // cannot be installed, and the program says so ("Unable to open Quillmate") and ends.
-  if (!desktop().hookAvailable()) platform::faultSwitches().setWindowsHook = true;
+  // Without RECORD (or a keyboard map) no key of another application can be seen:
+  // SetWindowsHook fails, and the program says so ("Unable to open Quillmate") and ends.
   int status = platform::runTask(qm::WinMain, qm::programResources(), platform::SW_SHOWNORMAL);
   desktop().close();
   return status;
