@@ -4,6 +4,10 @@
 #include <gtest/gtest.h>
 
 #include "tests/x11/desktop_session.h"
+#include "tests/x11/xvfb_server.h"
+
+#include <X11/Xlib.h>
+#include <stdlib.h>
 
 #include <string>
 #include <vector>
@@ -220,5 +224,47 @@ INSTANTIATE_TEST_SUITE_P(Desktop, SetUpApplication, ::testing::Values(false, tru
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "Openbox" : "NoWindowManager";
                          });
+
+// A server without RECORD: no key of another application can be seen, so the program says
+// "Unable to open Quillmate" and ends with status 0 once the box is closed. That server has
+// no XTEST either, so the box is closed through its close box (WM_DELETE_WINDOW).
+TEST(WithoutRecord, TheProgramSaysItCannotOpenAndEnds) {
+  qmtest::XvfbServer server;
+  ASSERT_TRUE(server.start({"-extension", "RECORD"}));
+  char dataHome[] = "/tmp/qm-norecord-XXXXXX";
+  ASSERT_NE(mkdtemp(dataHome), nullptr);
+  const char* lsan = getenv("LSAN_OPTIONS");
+  pid_t quillmate = server.spawn(
+      {qmtest::programPaths().quillmate},
+      {std::string("XDG_DATA_HOME=") + dataHome,
+       std::string("LSAN_OPTIONS=") + (lsan ? std::string(lsan) + ":" : "") +
+           "suppressions=" + QM_LSAN_SUPPRESSIONS});
+  ASSERT_NE(quillmate, 0);
+
+  Display* display = XOpenDisplay(server.name().c_str());
+  ASSERT_NE(display, nullptr);
+  XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+  Window box = 0;
+  EXPECT_TRUE(qmtest::waitForEvent(display, [&] {
+    box = qmtest::findWindowByTitle(display, " ");
+    return box != 0;
+  }, 10000)) << "no message box";
+  if (box != 0) {
+    XEvent close = {};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = box;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, box, False, NoEventMask, &close);
+    XFlush(display);
+  }
+  const int status = qmtest::waitProcess(quillmate, 10000);
+  EXPECT_EQ(status, 0);
+  if (status < 0) qmtest::stopProcess(quillmate);   // still running: end it
+  XCloseDisplay(display);
+  std::system((std::string("rm -rf '") + dataHome + "'").c_str());
+}
 
 }  // namespace

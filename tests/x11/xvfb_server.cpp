@@ -49,7 +49,7 @@ long nowMs() {
   return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
 }
 
-bool XvfbServer::start() {
+bool XvfbServer::start(const std::vector<std::string>& extra) {
   int fds[2];
   if (pipe(fds) != 0) return false;
   pid_ = fork();
@@ -62,8 +62,13 @@ bool XvfbServer::start() {
       dup2(devnull, 2);
     }
     std::string fd = std::to_string(fds[1]);
-    execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x800x24", "-nolisten",
-           "tcp", "-noreset", static_cast<char*>(nullptr));
+    std::vector<std::string> words = {"Xvfb", "-displayfd", fd, "-screen", "0", "1280x800x24",
+                                      "-nolisten", "tcp", "-noreset"};
+    words.insert(words.end(), extra.begin(), extra.end());
+    std::vector<char*> args;
+    for (std::string& w : words) args.push_back(w.data());
+    args.push_back(nullptr);
+    execvp(args[0], args.data());
     _exit(127);
   }
   close(fds[1]);

@@ -18,8 +18,9 @@ class XvfbServer {
   XvfbServer() = default;
   ~XvfbServer() { stop(); }
 
-  // Starts Xvfb with a 1280x800 screen; returns false when it does not come up.
-  bool start();
+  // Starts Xvfb with a 1280x800 screen and the further server options `extra` (such as
+  // "-extension", "RECORD"); returns false when it does not come up.
+  bool start(const std::vector<std::string>& extra = {});
   void stop();
   const std::string& name() const { return name_; }   // ":N"
 
