@@ -126,13 +126,17 @@ bool DesktopSession::prepareData(const std::vector<std::string>& words, const ch
   return true;
 }
 
-bool DesktopSession::startQuillmate() {
-  std::vector<std::string> env = {"XDG_DATA_HOME=" + dataHome_};
+std::vector<std::string> quillmateEnvironment(const std::string& dataHome) {
+  std::vector<std::string> env = {"XDG_DATA_HOME=" + dataHome};
   // Under the sanitizers: leaks of the libraries below FLTK are not the program's.
   const char* lsan = getenv("LSAN_OPTIONS");
   env.push_back(std::string("LSAN_OPTIONS=") + (lsan ? std::string(lsan) + ":" : "") +
                 "suppressions=" + QM_LSAN_SUPPRESSIONS);
-  quillmate_ = server_.spawn({programPaths().quillmate}, env);
+  return env;
+}
+
+bool DesktopSession::startQuillmate() {
+  quillmate_ = server_.spawn({programPaths().quillmate}, quillmateEnvironment(dataHome_));
   if (!quillmate_) return false;
   mainWindow_ = waitForTitle("Quillmate  [Ctrl+Alt+F7]", 10000);
   return mainWindow_ != 0;

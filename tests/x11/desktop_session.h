@@ -25,6 +25,10 @@ struct ProgramPaths {
 };
 const ProgramPaths& programPaths();
 
+// The environment quillmate runs with in these tests: its data directory below `dataHome`,
+// and under the sanitizers the leak suppressions of the libraries below FLTK.
+std::vector<std::string> quillmateEnvironment(const std::string& dataHome);
+
 class DesktopSession {
  public:
   ~DesktopSession() { stop(); }

@@ -233,12 +233,8 @@ TEST(WithoutRecord, TheProgramSaysItCannotOpenAndEnds) {
   ASSERT_TRUE(server.start({"-extension", "RECORD"}));
   char dataHome[] = "/tmp/qm-norecord-XXXXXX";
   ASSERT_NE(mkdtemp(dataHome), nullptr);
-  const char* lsan = getenv("LSAN_OPTIONS");
-  pid_t quillmate = server.spawn(
-      {qmtest::programPaths().quillmate},
-      {std::string("XDG_DATA_HOME=") + dataHome,
-       std::string("LSAN_OPTIONS=") + (lsan ? std::string(lsan) + ":" : "") +
-           "suppressions=" + QM_LSAN_SUPPRESSIONS});
+  pid_t quillmate =
+      server.spawn({qmtest::programPaths().quillmate}, qmtest::quillmateEnvironment(dataHome));
   ASSERT_NE(quillmate, 0);
 
   Display* display = XOpenDisplay(server.name().c_str());
