@@ -1,6 +1,7 @@
 // The completion popup menu.
 #include "assist/completion_popup.h"
 
+#include "assist/held_keys.h"
 #include "assist/hook_state.h"
 #include "assist/platform_calls.h"
 #include "assist/shell_values.h"
@@ -15,17 +16,6 @@ PopupCorner choosePopupCorner(int16_t location, int caretScreenX, int16_t width)
   if (upperRight) return {width, kUpperRightFlags};
   return {0, kUpperLeftFlags};
 }
-
-namespace {
-
-// A held-back key goes to the application once the menu no longer needs the keyboard.
-void replay(HeldKey* slot, bool down) {
-  if (slot->virtualKey == 0) return;
-  postKey(targetWindow, down, slot->virtualKey, slot->keyData);
-  slot->virtualKey = 0;
-}
-
-}  // namespace
 
 int16_t showCompletionPopup(DictionaryBuffer* list, platform::HWND owner) {
   if (popupShown || list == nullptr) return 0;
@@ -51,8 +41,7 @@ int16_t showCompletionPopup(DictionaryBuffer* list, platform::HWND owner) {
   popupShown = 0;
   destroyMenu(menu);
 
-  replay(&replayDown, true);
-  replay(&replayUp, false);
+  replayKeysBeforeChoice();
   return 0;
 }
 

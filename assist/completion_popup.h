@@ -2,7 +2,7 @@
 // The completion popup: a popup menu of lettered completions in an upper corner of the
 // screen, away from the application's caret, while the application keeps the focus. The
 // main window calls showCompletionPopup for WM_COMMAND 100; the menu is built, tracked and
-// destroyed within the call. Shares targetWindow and the replay slots with the hook.
+// destroyed within the call. Shares targetWindow and the held keys with the hook.
 #pragma once
 
 #include <cstdint>
@@ -31,8 +31,8 @@ PopupCorner choosePopupCorner(int16_t location, int caretScreenX, int16_t width)
 
 // Unless a popup is open already: builds the candidates of `list`, shows them (after the
 // title item when menuTitle is on, at most the list's popupItemLimit entries) with `owner`
-// receiving the choice, and once the menu has closed posts the key-down and then the key-up
-// that the hook held back to targetWindow. Returns 0.
+// receiving the choice, and once the menu has closed posts the keys that the hook held back
+// before any choice to targetWindow, in the order they were typed. Returns 0.
 int16_t showCompletionPopup(DictionaryBuffer* list, platform::HWND owner);
 
 }  // namespace qm

@@ -14,8 +14,7 @@ unsigned lastKeyDown = 0;
 int16_t swallowControlUp = 0;
 unsigned swallowLetterUp = 0;
 platform::HWND targetWindow = nullptr;
-HeldKey replayDown = {0, 0};
-HeldKey replayUp = {0, 0};
+HeldKeys heldKeys = {};
 int16_t popupShown = 0;
 
 void assistanceOff() {
@@ -34,8 +33,7 @@ void resetHookState() {
   swallowControlUp = 0;
   swallowLetterUp = 0;
   targetWindow = platform::GetFocus();
-  replayDown = {0, 0};
-  replayUp = {0, 0};
+  heldKeys = {};
   popupShown = 0;
 }
 

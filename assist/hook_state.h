@@ -1,8 +1,8 @@
 // File: assist/hook_state.h
 // The keyboard hook's state, kept for the program's life and shared without locks with the
 // popup, the injection and the main window's commands (there is one thread). Written mostly
-// by KBHOOK (assist/keyboard_hook.cpp); the popup owns popupShown and empties the replay
-// slots; the Off command clears the selection through assistanceOff.
+// by KBHOOK (assist/keyboard_hook.cpp); the popup owns popupShown; the held keys are
+// replayed by assist/held_keys.cpp; the Off command clears the selection through assistanceOff.
 #pragma once
 
 #include <cstdint>
@@ -11,10 +11,29 @@
 
 namespace qm {
 
-// A key event held back while the popup is open; virtualKey 0 means the slot is empty.
+// A key event held back while the popup is open, kept for the application in the order it
+// was typed. A key typed after a choice with Control+letter belongs after the completion: it
+// waits for the completion to be typed, and so does its word-tracker event (translated when
+// the key came, with the keyboard state of that moment).
 struct HeldKey {
   unsigned virtualKey;
-  uint32_t keyData;
+  uint32_t keyData;    // bit 31 set for a key-up
+  bool afterChoice;
+  bool tracked;        // a key-down whose event goes to the word tracker at its replay
+  int16_t event;       // the word tracker's event and value for it
+  int16_t value;
+  uint8_t shift;       // the keyboard state's Shift, Control and Caps Lock entries when the
+  uint8_t control;     // key came: the application translates the replayed key with them
+  uint8_t capital;
+};
+
+// Room for far more keys than a user types while one popup is open; a key that finds the
+// queue full goes on to the application at once rather than being lost.
+constexpr int kHeldKeyCapacity = 128;
+struct HeldKeys {
+  HeldKey keys[kHeldKeyCapacity];
+  int count;
+  bool choiceMade;   // Control+letter has chosen: the keys held from now on come after it
 };
 
 extern platform::HWND selectedWindow;   // top-level window chosen with Control+Alt+F7; 0: none
@@ -26,8 +45,7 @@ extern unsigned lastKeyDown;            // last key-down handed to translation; 
 extern int16_t swallowControlUp;        // the next Control key-up is discarded
 extern unsigned swallowLetterUp;        // letter whose next key-up is discarded; 0: none
 extern platform::HWND targetWindow;     // receives typed completions and replayed keys
-extern HeldKey replayDown;              // key-down held back while the popup is open
-extern HeldKey replayUp;                // key-up held back while the popup is open
+extern HeldKeys heldKeys;               // keys held back while the popup is open, in order
 extern int16_t popupShown;              // the popup menu is open
 
 // The Off command: no application is assisted until the next Control+Alt+F7. The selected

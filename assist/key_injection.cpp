@@ -6,6 +6,7 @@
 #include "assist/shift_table.h"
 #include "engine/candidate_list.h"
 #include "engine/dictionary_buffer.h"
+#include "engine/word_tracker.h"
 #include "platform/virtual_keys.h"
 #include "platform/window_api.h"
 
@@ -67,6 +68,12 @@ int16_t typeCompletion(int16_t index) {
     platform::MSG message;
     platform::PeekMessage(&message, nullptr, 0, 0, platform::PM_NOREMOVE);
     postCharUp(c);
+    // The application now shows the prefix and this character: the word tracker follows, so
+    // that keys typed on extend the completed word, which is learned at its end.
+    if (c < 128)
+      trackKey(CharEvent, static_cast<int16_t>(c));
+    else
+      trackKey(OtherKeyEvent, 0);
   }
   platform::ReleaseCapture();
   return 0;

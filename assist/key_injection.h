@@ -11,7 +11,8 @@ namespace qm {
 
 // Types the rest of candidate entry `index` (suffixToType) into targetWindow, with Control's
 // down bit cleared first so the user's Control does not turn letters into control codes
-// (it is not restored). A character that no key produces is skipped. Returns 0.
+// (it is not restored). A character that no key produces is skipped. Every character typed
+// goes to the word tracker too, as if the user had typed it. Returns 0.
 int16_t typeCompletion(int16_t index);
 
 // Posts the key-down of `c` with Shift faked down or up as the character and Caps Lock

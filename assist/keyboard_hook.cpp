@@ -2,6 +2,7 @@
 #include "assist/keyboard_hook.h"
 
 #include "assist/app_registry.h"
+#include "assist/held_keys.h"
 #include "assist/hook_state.h"
 #include "assist/platform_calls.h"
 #include "assist/shell_values.h"
@@ -76,31 +77,67 @@ void translateAndTrack(unsigned virtualKey, uint32_t keyData) {
   if (!popupShown && popupWanted()) requestPopup();
 }
 
-// Every key of the assisted application is discarded while the popup is open: Control is
-// kept from it, Control+letter chooses an entry, any other key closes the popup and is held
-// back for the application.
-LRESULT routeWhilePopupShown(bool down, unsigned virtualKey, uint32_t keyData) {
+// Control+letter at the open popup chooses an entry, unless the application got the key
+// already (a backend that could not hold it back): then it closes the popup like any key.
+bool choosesEntry(bool down, unsigned virtualKey, bool reachedApplication) {
+  return down && popupShown && !reachedApplication && isLetterKey(virtualKey) &&
+         keyIsDown(platform::VK_CONTROL);
+}
+
+// A key-down typed after a choice belongs after the completion: it is translated now, with
+// the keyboard state of this moment, and held with its event for the tracker, which sees it
+// once the completion is typed. Returns the key's result.
+LRESULT holdAfterChoice(unsigned virtualKey, uint32_t keyData, WPARAM wParam, LPARAM lParam,
+                        int code) {
+  KeyEvent key = {OtherKeyEvent, 0};
+  const bool tracked = virtualKey != lastKeyDown && !isModifierKey(virtualKey);
+  if (tracked) {
+    lastKeyDown = virtualKey;
+    key = translateKey(virtualKey, keyData);
+  }
+  postToMain(platform::WM_KEYDOWN, platform::VK_ESCAPE, kEscapeKeyData);
+  if (holdKey(virtualKey, keyData, tracked, key.event, key.value)) return 1;
+  if (tracked) trackKey(key.event, key.value);
+  return passOn(code, wParam, lParam);
+}
+
+// While the popup is open the assisted application's keys are held back and replayed in
+// order once it has closed: Control is kept from it, Control+letter chooses an entry, any
+// other key-down closes the popup. A key the application has already received (the backend
+// could not hold it back) is neither held nor replayed. A key that finds the queue full goes
+// on at once.
+LRESULT routeWhilePopupShown(bool down, unsigned virtualKey, uint32_t keyData,
+                             bool reachedApplication, int code, WPARAM wParam, LPARAM lParam) {
   if (!down) {
-    if (replayDown.virtualKey != 0) replayUp = {virtualKey, keyData};
-    return 1;
+    if (reachedApplication || holdKey(virtualKey, keyData, false, 0, 0)) return 1;
+    return passOn(code, wParam, lParam);
   }
   if (virtualKey == platform::VK_CONTROL) {
-    swallowControlUp = 1;
+    if (!reachedApplication) swallowControlUp = 1;
     return 1;
   }
   postToMain(platform::WM_KEYDOWN, platform::VK_ESCAPE, kEscapeKeyData);
-  if (keyIsDown(platform::VK_CONTROL) && isLetterKey(virtualKey)) {
+  if (choosesEntry(down, virtualKey, reachedApplication)) {
     postToMain(platform::WM_COMMAND, virtualKey + kLetterCommandOffset);
     swallowLetterUp = virtualKey;
+    heldKeys.choiceMade = true;
     return 1;
   }
-  replayDown = {virtualKey, keyData};
+  if (!reachedApplication && !holdKey(virtualKey, keyData, false, 0, 0))
+    return passOn(code, wParam, lParam);
   if (virtualKey == platform::VK_SHIFT || virtualKey == platform::VK_CAPITAL ||
       virtualKey == platform::VK_ESCAPE)
     return 1;
   // A fresh popup for the prefix that now includes the key.
   if (popupWanted()) requestPopup();
   return 1;
+}
+
+// The popup belongs to the window it was asked for: once the focus is elsewhere it closes,
+// and the key is handled as the new window's, whatever the hook decides for it.
+void closePopupWhenFocusLeft(platform::HWND focus) {
+  if (popupShown && focus != targetWindow)
+    postToMain(platform::WM_KEYDOWN, platform::VK_ESCAPE, kEscapeKeyData);
 }
 
 }  // namespace
@@ -151,11 +188,14 @@ LRESULT KBHOOK(int code, WPARAM wParam, LPARAM lParam) {
   const unsigned virtualKey = static_cast<unsigned>(wParam & 0xFFFF);
   const uint32_t keyData = static_cast<uint32_t>(lParam);
   const bool down = (keyData & kReleaseBit) == 0;
+  const bool reachedApplication = platform::KeyEventReachedApplication();
   const HWND focus = platform::GetFocus();
 
   checkSelectionHotkey(down, virtualKey, focus);
+  closePopupWhenFocusLeft(focus);
   checkFocusChange(focus);
   if (!assisting) return passOn(code, wParam, lParam);
+  const bool popupHere = popupShown && focus == targetWindow;
 
   if (!down) {
     if (virtualKey == lastKeyDown) lastKeyDown = 0;
@@ -167,12 +207,18 @@ LRESULT KBHOOK(int code, WPARAM wParam, LPARAM lParam) {
       swallowLetterUp = 0;
       return 1;
     }
+  } else if (popupHere && heldKeys.choiceMade && !reachedApplication &&
+             virtualKey != platform::VK_CONTROL) {
+    return holdAfterChoice(virtualKey, keyData, wParam, lParam, code);
+  } else if (popupHere && choosesEntry(down, virtualKey, reachedApplication)) {
+    // The choosing key is not the word's end: the completion it types continues the word.
   } else if (virtualKey != lastKeyDown && !isModifierKey(virtualKey)) {
     translateAndTrack(virtualKey, keyData);
   }
 
-  if (!popupShown) return passOn(code, wParam, lParam);
-  return routeWhilePopupShown(down, virtualKey, keyData);
+  if (!popupHere) return passOn(code, wParam, lParam);
+  return routeWhilePopupShown(down, virtualKey, keyData, reachedApplication, code, wParam,
+                              lParam);
 }
 
 }  // namespace qm

@@ -13,8 +13,10 @@ namespace platform {
 // --- Input from the user ---
 
 // Hands a key event to the keyboard hook chain. Returns true when a hook discarded it; the
-// backend then gives it to nobody.
-bool deliverKeyEvent(WPARAM virtualKey, LPARAM keyData);
+// backend then gives it to nobody. `reachedApplication`: the backend could not hold the
+// event back and the application has it already (the hooks read it with
+// KeyEventReachedApplication, so nothing is replayed).
+bool deliverKeyEvent(WPARAM virtualKey, LPARAM keyData, bool reachedApplication = false);
 
 // The open popup menu: a click on the item at `position` (separators and the title item
 // count), or a click elsewhere. Return false when no popup is open or the item cannot be

@@ -120,6 +120,9 @@ struct CoreState {
   std::array<HookRecord, kMaxHooks> hooks;
   int hookCount = 0;
   uintptr_t hookSerial = 0;
+  // The key event the chain is handling has reached the application already (a backend
+  // that cannot hold it back says so); the hook then has nothing to hold or replay.
+  bool keyEventReachedApplication = false;
   std::vector<HWND> dialogStack;
   PopupState popup;
   std::vector<MessageBoxState> boxes;

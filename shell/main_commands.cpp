@@ -5,6 +5,7 @@
 #include "assist/app_list.h"
 #include "assist/app_registry.h"
 #include "assist/completion_popup.h"
+#include "assist/held_keys.h"
 #include "assist/hook_state.h"
 #include "assist/key_injection.h"
 #include "assist/shell_values.h"
@@ -160,8 +161,10 @@ void runMainCommand(unsigned id) {
     if (id == kExit) PostMessage(mainWindowHandle, WM_CLOSE, 0, 0);
     return;
   }
-  if (isCompletionId(id)) {
-    typeCompletion(static_cast<int16_t>(id - kFirstCompletion));
+  if (id >= kFirstCompletion && id <= kLastLetterChoice) {
+    if (isCompletionId(id)) typeCompletion(static_cast<int16_t>(id - kFirstCompletion));
+    // The keys typed after a Control+letter choice go on now, after its completion.
+    replayKeysAfterChoice();
     return;
   }
   if (id >= kFirstUnsetup && id <= kLastUnsetup) {

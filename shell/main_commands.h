@@ -25,6 +25,7 @@ constexpr unsigned kAddPhrase = 35;
 constexpr unsigned kEdit = 36;
 constexpr unsigned kShowPopup = 100;
 constexpr unsigned kFirstCompletion = 101;
+constexpr unsigned kLastLetterChoice = 126;  // Control+Z: the last id a letter chooses
 constexpr unsigned kFirstUnsetup = 200;
 constexpr unsigned kLastUnsetup = 224;
 constexpr unsigned kAdd = 250;

@@ -113,6 +113,10 @@ static void queue(Input in) {
 }
 
 void Desktop::focus(HWND window) { queue(Input{Input::Focus, 0, window, 0, {}}); }
+void Desktop::typeTogether(bool on) {
+  call([on] { sim().keysTogether = on; });
+}
+
 void Desktop::keyDown(UINT vk) { queue(Input{Input::KeyDown, vk, 0, 0, {}}); }
 void Desktop::keyUp(UINT vk) { queue(Input{Input::KeyUp, vk, 0, 0, {}}); }
 

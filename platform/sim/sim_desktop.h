@@ -128,6 +128,9 @@ class Desktop {
   // shifted characters, Control for control characters ("\r" is Enter, "\n" Control+Enter,
   // "\t" Tab, "\b" Backspace, "\x1b" Escape). A character no key produces is skipped (noted).
   void type(const std::string& text);
+  // From here on, keys typed in a row (keyDown, keyUp, key, type) arrive all in one wait of
+  // the program, as a fast typist's keys pile up before a program looks (off: one per wait).
+  void typeTogether(bool on);
   void menuCommand(UINT id);           // a click on the main window's menu item with this id
   void clickPopupItem(int position);   // 0 for the first item shown, the title item included
   void dismissPopup();                 // a click outside the open popup

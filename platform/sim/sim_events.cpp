@@ -180,6 +180,10 @@ void windDown() {
 
 }  // namespace
 
+static bool isKeyInput(const Input& in) {
+  return in.kind == Input::KeyDown || in.kind == Input::KeyUp || in.kind == Input::TypeChar;
+}
+
 bool deliverInput() {
   SimState& s = sim();
   Input in = std::move(s.input.front());
@@ -228,8 +232,9 @@ void SimEvents::wait() {
   int idleRounds = 0;
   for (;;) {
     if (!s.input.empty()) {
-      if (deliverInput()) return;
-      continue;
+      if (!deliverInput()) continue;
+      if (s.keysTogether && !s.input.empty() && isKeyInput(s.input.front())) continue;
+      return;
     }
     runApplications();
     if (!s.openBoxes.empty()) {

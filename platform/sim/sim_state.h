@@ -71,6 +71,7 @@ struct SimState {
   std::string programDirectory;
   // Input and the user's answers.
   std::deque<Input> input;
+  bool keysTogether = false;   // a fast typist: queued keys all arrive within one wait
   std::deque<Answer> answers;
   std::vector<PendingDialog> pendingDialogs;
   std::vector<OpenDialog> openDialogs;

@@ -8,6 +8,7 @@
 #include "assist/app_list.h"
 #include "assist/assist_state.h"
 #include "assist/completion_popup.h"
+#include "assist/held_keys.h"
 #include "assist/key_injection.h"
 #include "assist/keyboard_hook.h"
 #include "assist/shell_values.h"
@@ -46,8 +47,9 @@ LRESULT standInMainWindow(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       if (current) current->commands.push_back(id);
       if (id == kShowPopupCommand) {
         showCompletionPopup(mainWordList, window);
-      } else if (isEntryCommand(id)) {
-        typeCompletion(static_cast<int16_t>(id - kFirstEntryId));
+      } else if (id >= kFirstEntryId && id <= kFirstEntryId + 25) {
+        if (isEntryCommand(id)) typeCompletion(static_cast<int16_t>(id - kFirstEntryId));
+        replayKeysAfterChoice();  // as the main window: the keys typed after the choice
       }
       return 0;
     }

@@ -37,12 +37,13 @@ TEST_F(AssistHookRows, KeysWhileThePopupIsOpen) {
        }, {}, "ap", 1, {100}},
       {"Control+B chooses entry B; B's key-up is discarded too",
        [](auto& t) { t.sim.key('B', {VK_CONTROL}); }, {}, "apply", 1, {100, 102}},
-      {"Control+2 closes the popup and replays the 2", [](auto& t) {
+      // Replayed with Control down, as typed: a control combination, not the character 2.
+      {"Control+2 closes the popup and replays the 2 with Control", [](auto& t) {
          t.sim.keyDown(VK_CONTROL);
          t.sim.keyDown('2');
          t.sim.keyUp(VK_CONTROL);
          t.sim.keyUp('2');
-       }, {up('2')}, "ap2", 1, {100}},
+       }, {up('2')}, "ap", 1, {100}},
       {"Escape closes the popup and reaches the application",
        [](auto& t) { t.sim.key(VK_ESCAPE); }, {up(VK_ESCAPE)}, "ap\x1b", 1, {100}},
       {"Shift closes the popup and asks for no new one",
@@ -70,8 +71,7 @@ TEST_F(AssistHookRows, KeysWhileThePopupIsOpen) {
     EXPECT_EQ(sim.text(appEdit), row.expectedText);
     EXPECT_EQ(sim.popups().size(), row.expectedPopups);
     EXPECT_EQ(commands, row.expectedCommands);
-    EXPECT_EQ(replayDown.virtualKey, 0u);
-    EXPECT_EQ(replayUp.virtualKey, 0u);
+    EXPECT_EQ(heldKeys.count, 0);
     EXPECT_EQ(popupShown, 0);
   }
 }

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "assist/held_keys.h"
 #include "assist/hook_state.h"
 #include "assist/keyboard_hook.h"
 #include "engine/dictionary_buffer.h"
@@ -62,6 +63,9 @@ class AssistHookSummary : public AssistDesktop {
   }
 };
 
+// The virtual key of held key i, 0 when fewer are held.
+unsigned heldAt(int i) { return i < heldKeys.count ? heldKeys.keys[i].virtualKey : 0u; }
+
 const Posted kCloseMenu = {WM_KEYDOWN, VK_ESCAPE, 1};
 const Posted kShowPopup = {WM_COMMAND, 100, 0};
 
@@ -81,8 +85,10 @@ TEST_F(AssistHookSummary, EveryRow) {
   // Every row starts with a typed in the application (key-down and key-up through the hook),
   // so the tracker holds "a" and apple and apply match.
   const Row rows[] = {
-      {"not assisted, popup shown: passed on", false, true, [] {}, false, 'X', true, 0, {},
-       [] { EXPECT_EQ(replayDown.virtualKey, 0u); }},
+      // The popup belongs to the assisted window it was asked for: the focus has left it.
+      {"not assisted, popup shown: closes the popup, passed on", false, true, [] {}, false, 'X',
+       true, 0, {kCloseMenu},
+       [] { EXPECT_EQ(heldAt(0), 0u); }},
       {"not assisted, key-up: passed on", false, false, [] {}, false, 'X', false, 0, {}, [] {}},
       {"key-up of Control while swallowControlUp", true, false, [] { swallowControlUp = 1; },
        false, VK_CONTROL, false, 1, {}, [] { EXPECT_EQ(swallowControlUp, 0); }},
@@ -110,52 +116,63 @@ TEST_F(AssistHookSummary, EveryRow) {
        }},
       {"Control key-down, popup shown", true, true, [] {}, true, VK_CONTROL, true, 1, {}, [] {
          EXPECT_EQ(swallowControlUp, 1);
-         EXPECT_EQ(replayDown.virtualKey, 0u);
+         EXPECT_EQ(heldAt(0), 0u);
        }},
       {"Control+B, popup shown: tracked, Escape, WM_COMMAND 102", true, true, [] {}, true, 'B',
        true, 1, {kCloseMenu, {WM_COMMAND, 102, 0}}, [] {
          EXPECT_EQ(swallowLetterUp, 'B');
-         EXPECT_EQ(exactMatcher.keyLength, 1);  // the control character ended the word
-         EXPECT_EQ(replayDown.virtualKey, 0u);
+         EXPECT_STREQ(exactMatcher.key, "\na");  // the completion continues the word
+         EXPECT_TRUE(heldKeys.choiceMade);
+         EXPECT_EQ(heldAt(0), 0u);
        }},
       {"Control+Z, popup shown: WM_COMMAND 126", true, true, [] {}, true, 'Z', true, 1,
        {kCloseMenu, {WM_COMMAND, 126, 0}}, [] { EXPECT_EQ(swallowLetterUp, 'Z'); }},
       {"Control+2, popup shown: Escape, held back", true, true, [] {}, true, '2', true, 1,
        {kCloseMenu}, [] {
-         EXPECT_EQ(replayDown.virtualKey, '2');
+         EXPECT_EQ(heldAt(0), '2');
          EXPECT_EQ(swallowLetterUp, 0u);
        }},
       {"Shift key-down, popup shown: Escape, held back", true, true, [] {}, false, VK_SHIFT,
-       true, 1, {kCloseMenu}, [] { EXPECT_EQ(replayDown.virtualKey, VK_SHIFT); }},
+       true, 1, {kCloseMenu}, [] { EXPECT_EQ(heldAt(0), VK_SHIFT); }},
       {"Caps Lock key-down, popup shown: Escape, held back", true, true, [] {}, false,
-       VK_CAPITAL, true, 1, {kCloseMenu}, [] { EXPECT_EQ(replayDown.virtualKey, VK_CAPITAL); }},
+       VK_CAPITAL, true, 1, {kCloseMenu}, [] { EXPECT_EQ(heldAt(0), VK_CAPITAL); }},
       {"Escape key-down, popup shown: tracked, Escape, held back, no new popup", true, true,
        [] {}, false, VK_ESCAPE, true, 1, {kCloseMenu}, [] {
-         EXPECT_EQ(replayDown.virtualKey, VK_ESCAPE);
+         EXPECT_EQ(heldAt(0), VK_ESCAPE);
          EXPECT_EQ(exactMatcher.keyLength, 2);  // the word goes on
          EXPECT_EQ(lastKeyDown, VK_ESCAPE);
        }},
       {"p key-down, popup shown: tracked, Escape, held back, a fresh popup", true, true, [] {},
        false, 'P', true, 1, {kCloseMenu, kShowPopup}, [] {
-         EXPECT_EQ(replayDown.virtualKey, 'P');
-         EXPECT_EQ(replayDown.keyData, static_cast<uint32_t>(keyData('P', true)));
+         EXPECT_EQ(heldAt(0), 'P');
+         EXPECT_EQ(heldKeys.keys[0].keyData, static_cast<uint32_t>(keyData('P', true)));
          EXPECT_STREQ(exactMatcher.key, "\nap");
        }},
       {"x key-down, popup shown: no match, no new popup", true, true, [] {}, false, 'X', true,
-       1, {kCloseMenu}, [] { EXPECT_EQ(replayDown.virtualKey, 'X'); }},
+       1, {kCloseMenu}, [] { EXPECT_EQ(heldAt(0), 'X'); }},
       {"auto-repeat key-down, popup shown: not tracked, but held back", true, true,
        [] { lastKeyDown = 'P'; }, false, 'P', true, 1, {kCloseMenu}, [] {
          EXPECT_EQ(exactMatcher.keyLength, 2);
-         EXPECT_EQ(replayDown.virtualKey, 'P');
+         EXPECT_EQ(heldAt(0), 'P');
        }},
-      {"key-up, popup shown, a key held back: held back too", true, true,
-       [] { replayDown = {'P', 7}; lastKeyDown = 'P'; }, false, 'P', false, 1, {}, [] {
-         EXPECT_EQ(replayUp.virtualKey, 'P');
-         EXPECT_EQ(replayUp.keyData, static_cast<uint32_t>(keyData('P', false)));
+      {"key-up, popup shown, a key held back: held back after it", true, true,
+       [] { holdKey('P', 7, false, 0, 0); lastKeyDown = 'P'; }, false, 'P', false, 1, {}, [] {
+         EXPECT_EQ(heldAt(1), 'P');
+         EXPECT_EQ(heldKeys.keys[1].keyData, static_cast<uint32_t>(keyData('P', false)));
          EXPECT_EQ(lastKeyDown, 0u);
        }},
-      {"key-up, popup shown, nothing held back: discarded", true, true, [] {}, false, 'P',
-       false, 1, {}, [] { EXPECT_EQ(replayUp.virtualKey, 0u); }},
+      // Its key-down reached the application before the popup opened: without its key-up
+      // the application would hold the key down.
+      {"key-up, popup shown, nothing held back: held back too", true, true, [] {}, false, 'P',
+       false, 1, {}, [] { EXPECT_EQ(heldAt(0), 'P'); }},
+      {"key-down after a choice: held with its event for the tracker", true, true,
+       [] { heldKeys.choiceMade = true; }, false, 'P', true, 1, {kCloseMenu}, [] {
+         EXPECT_EQ(heldAt(0), 'P');
+         EXPECT_TRUE(heldKeys.keys[0].afterChoice);
+         EXPECT_TRUE(heldKeys.keys[0].tracked);
+         EXPECT_EQ(heldKeys.keys[0].value, 'p');
+         EXPECT_STREQ(exactMatcher.key, "\na");  // the tracker waits for the completion
+       }},
       {"the word list released: passed on untouched", true, true, [] { releaseMainWordList(); },
        true, 'B', true, 0, {}, [] {
          EXPECT_EQ(swallowLetterUp, 0u);
@@ -179,12 +196,15 @@ TEST_F(AssistHookSummary, EveryRow) {
         EXPECT_STREQ(exactMatcher.key, "\na");
       }
       popupShown = row.popup ? 1 : 0;
+      // The popup was asked for the assisted window, whichever has the focus now.
+      if (row.popup) targetWindow = appEdit;
       row.before();
       setControl(row.controlDown);
       result = hook(row.virtualKey, row.down);
       posts = drainMainQueue();
       row.check();
       popupShown = 0;
+      heldKeys = {};
       setControl(false);
     });
     run();
