@@ -57,7 +57,9 @@ bool Desktop::open(char* why, int whySize) {
   injector_ = std::make_unique<Injector>(input_, layout_);
   injector_->setAvailable(support_.xtest);
   windows_ = std::make_unique<ForeignWindows>(input_);
-  grab_ = std::make_unique<KeyboardGrab>(input_);
+  grabs_ = std::make_unique<KeyGrabs>(input_, layout_);
+  // Nothing we type may go to a keyboard we hold: it is let go first.
+  injector_->setBeforeSend([] { desktop().releaseHeldKeyboard(); });
 
   // Without XTEST the keys are still observed (words are learned, the popup shows); only
   // the typing of completions is missing, as the message at start-up says.
@@ -70,6 +72,10 @@ bool Desktop::open(char* why, int whySize) {
                     reason);
     }
   }
+  // The hotkey is taken from the applications only when its keys can be observed.
+  if (recorder_.running() && !grabs_->grabHotkey())
+    std::fprintf(stderr, "quillmate: Control+Alt+F7 also reaches the application: %s\n",
+                 grabs_->why());
   if (recorder_.running()) Fl::add_fd(recorder_.fd(), FL_READ, onConnectionReadable);
   Fl::add_fd(ConnectionNumber(input_), FL_READ, onConnectionReadable);
   return true;
@@ -81,18 +87,20 @@ void Desktop::close() {
     input_ = nullptr;
     return;
   }
-  if (grab_) grab_->release();
+  if (grabs_) grabs_->releaseAll();
   if (injector_) injector_->releaseOwnKeys();
   if (recorder_.running()) Fl::remove_fd(recorder_.fd());
   Fl::remove_fd(ConnectionNumber(input_));
   recorder_.stop();
   layout_.release();
-  grab_.reset();
+  grabs_.reset();
   windows_.reset();
   injector_.reset();
   XCloseDisplay(input_);
   input_ = nullptr;
   passedCount_ = 0;
+  grabbedCount_ = 0;
+  frozen_ = false;
   popupWidth_ = 0;
 }
 
@@ -120,7 +128,7 @@ void Desktop::reloadLayout() {
   injector_->markStale();
 }
 
-void Desktop::readPending() {
+void Desktop::readInputConnection() {
   if (!input_) return;
   while (XPending(input_)) {
     XEvent event;
@@ -131,10 +139,69 @@ void Desktop::readPending() {
     } else if (support_.xkb && event.type == support_.xkbEventBase) {
       int kind = reinterpret_cast<XkbAnyEvent*>(&event)->xkb_type;
       if (kind == XkbNewKeyboardNotify || kind == XkbMapNotify) reloadLayout();
+    } else if (event.type == KeyPress || event.type == KeyRelease) {
+      const XKeyEvent& key = event.xkey;
+      GrabbedKey grabbed = {static_cast<uint8_t>(key.keycode), event.type == KeyPress,
+                            static_cast<uint32_t>(key.time)};
+      // A choice key's passive grab freezes the keyboard; a held keyboard or the hotkey
+      // does not.
+      if (grabbed.press && !grabs_->keyboardHeld() && !releasing_ &&
+          grabbed.keycode != grabs_->hotkeyCode()) {
+        frozen_ = true;
+        frozenKey_ = grabbed;
+      }
+      if (grabbedCount_ == kGrabbedSize) {  // never matched: the oldest goes
+        for (int i = 1; i < grabbedCount_; ++i) grabbed_[i - 1] = grabbed_[i];
+        --grabbedCount_;
+      }
+      grabbed_[grabbedCount_++] = grabbed;
     }
-    // Key events that the grab brings are dropped here: the hook gets them from RECORD.
   }
+}
+
+void Desktop::readPending() {
+  if (!input_) return;
+  readInputConnection();
   recorder_.drain();
+}
+
+// Whether our grab took this recorded key from the application. A key that can have been
+// grabbed and whose grabbed copy has not been read yet is looked for again after a round
+// trip: the server sent that copy before it answers.
+bool Desktop::takeGrabbed(const DeviceEvent& event) {
+  const bool press = event.kind == DeviceEvent::KeyDown;
+  for (int attempt = 0; attempt < 2; ++attempt) {
+    for (int i = 0; i < grabbedCount_; ++i) {
+      const GrabbedKey& g = grabbed_[i];
+      if (g.keycode != event.code || g.press != press || g.time != event.time) continue;
+      for (int j = i + 1; j < grabbedCount_; ++j) grabbed_[j - 1] = grabbed_[j];
+      --grabbedCount_;
+      return true;
+    }
+    const bool mayBeGrabbed = grabs_->keyboardHeld() || event.code == grabs_->hotkeyCode() ||
+                              (grabs_->choiceKeysGrabbed() && press &&
+                               (event.state & ControlMask) != 0);
+    if (!mayBeGrabbed || attempt == 1) break;
+    XSync(input_, False);
+    readInputConnection();
+  }
+  return false;
+}
+
+void Desktop::passOnGrabbed(const DeviceEvent& event) {
+  const bool press = event.kind == DeviceEvent::KeyDown;
+  if (!grabs_->keyboardHeld()) {
+    injector_->key(event.code, press);
+    return;
+  }
+  if (passedCount_ < kPassedSize) passed_[passedCount_++] = {event.code, press, event.time};
+}
+
+void Desktop::thawKeyboard() {
+  if (!frozen_) return;
+  frozen_ = false;
+  grabs_->replayFrozen();
+  replayedKeycode_ = frozenKey_.keycode;
 }
 
 bool Desktop::deliverRecordedEvents() {
@@ -148,6 +215,12 @@ bool Desktop::deliverRecordedEvents() {
       if (popupWidth_ > 0 && !inside) dismissPopup();
       continue;
     }
+    if (static_cast<int>(event.code) == replayedKeycode_) {
+      replayedKeycode_ = -1;
+      // The server's replay of a thawed key, recorded a second time: the hook had it.
+      if (event.kind == DeviceEvent::KeyDown && event.time == frozenKey_.time && !event.ours)
+        continue;
+    }
     KeyMessage message = state_.apply(event);
     if (trace_)
       std::fprintf(stderr, "quillmate: key %u %s vk 0x%02X lParam 0x%08X%s\n", event.code,
@@ -155,10 +228,28 @@ bool Desktop::deliverRecordedEvents() {
                    message.lParam, event.ours ? " (ours)" : "");
     if (event.ours) continue;  // typed by us: the hook never sees it
     injector_->markStale();
-    if (!message.virtualKey) continue;  // a key our virtual keys have no name for
-    bool discarded = deliverKeyEvent(message.virtualKey, static_cast<LPARAM>(message.lParam));
-    if (!discarded && grab_->held() && passedCount_ < kHeldBackSize)
-      passed_[passedCount_++] = {event.code, event.kind == DeviceEvent::KeyDown};
+    const bool grabbed = takeGrabbed(event);
+    const bool activating = grabbed && frozen_ && event.kind == DeviceEvent::KeyDown &&
+                            event.code == frozenKey_.keycode && event.time == frozenKey_.time;
+    bool discarded = false;
+    if (message.virtualKey)
+      discarded = deliverKeyEvent(message.virtualKey, static_cast<LPARAM>(message.lParam),
+                                  !grabbed);
+    if (!grabbed || event.code == grabs_->hotkeyCode()) continue;  // the hotkey never goes on
+    if (activating) {
+      frozen_ = false;
+      // A choice: the keyboard stays ours until the completion is typed, so that the keys
+      // typed meanwhile come after it. Anything else goes on as if never grabbed.
+      // (Should the keyboard not be had, holdKeyboard lets the keys after it go on.)
+      if (discarded) {
+        grabs_->holdKeyboard();
+      } else {
+        frozen_ = true;
+        thawKeyboard();
+      }
+      continue;
+    }
+    if (!discarded) passOnGrabbed(event);
   }
   return any;
 }
@@ -170,18 +261,40 @@ void Desktop::setPopupRect(int x, int y, int width, int height) {
   popupHeight_ = height;
 }
 
-void Desktop::releaseGrab() {
-  grab_->release();
+void Desktop::popupOpened() {
+  if (recorder_.running()) grabs_->grabChoiceKeys();
+}
+
+void Desktop::popupClosed() {
+  if (!grabs_->choiceKeysGrabbed()) return;
+  grabs_->ungrabChoiceKeys();
+  // Every key our grabs took before the server dropped them is read now, so that their
+  // recorded copies, still on their way, are known as grabbed.
+  XSync(input_, False);
+  readInputConnection();
+}
+
+void Desktop::releaseHeldKeyboard() {
+  if (!grabs_ || !grabs_->keyboardHeld()) return;
+  grabs_->releaseKeyboard();
+  releasing_ = true;
+  XSync(input_, False);
+  readInputConnection();
+  releasing_ = false;
   for (int i = 0; i < passedCount_; ++i) injector_->key(passed_[i].keycode, passed_[i].press);
   passedCount_ = 0;
 }
 
 void Desktop::resetInput() {
   if (!input_) return;
-  grab_->release();
+  if (frozen_) thawKeyboard();
+  grabs_->ungrabChoiceKeys();
+  grabs_->releaseKeyboard();
   injector_->releaseOwnKeys();
   injector_->reset();
   passedCount_ = 0;
+  grabbedCount_ = 0;
+  replayedKeycode_ = -1;
   setPopupRect(0, 0, 0, 0);
   DeviceEvent dropped;
   while (recorder_.pop(dropped)) {

@@ -10,7 +10,7 @@
 #include "platform/x11/foreign_windows.h"
 #include "platform/x11/key_injector.h"
 #include "platform/x11/key_recorder.h"
-#include "platform/x11/keyboard_grab.h"
+#include "platform/x11/key_grabs.h"
 #include "platform/x11/keyboard_layout.h"
 #include "platform/x11/keyboard_state.h"
 
@@ -33,7 +33,7 @@ class Desktop {
   // whether keys can be observed, and `missing()` names what is missing.
   bool open(char* why, int whySize);
 
-  // Lets go of everything: the keyboard grab, keys we hold pressed, the recording, the
+  // Lets go of everything: the key grabs, keys we hold pressed, the recording, the
   // connections. Safe to call twice; runs at exit too.
   void close();
 
@@ -54,12 +54,13 @@ class Desktop {
   KeyboardState& keyboard() { return state_; }
   Injector& injector() { return *injector_; }
   ForeignWindows& windows() { return *windows_; }
-  KeyboardGrab& grab() { return *grab_; }
+  KeyGrabs& grabs() { return *grabs_; }
   KeyRecorder& recorder() { return recorder_; }
 
-  // Reads what the input connection has (a changed keyboard mapping is read again; key
-  // events that our keyboard grab brings are dropped, the hook has them from RECORD) and
-  // what the recording has, without blocking.
+  // Reads what the input connection has (a changed keyboard mapping is read again; the key
+  // events our grabs bring are noted, so that the hook, which has every key from RECORD,
+  // knows which of them the application did not get) and what the recording has, without
+  // blocking.
   void readPending();
 
   // Whether recorded events wait to be delivered.
@@ -67,16 +68,28 @@ class Desktop {
 
   // Hands every queued recorded event on: key events of others to the hook chain (our own
   // injected keys only update the keyboard state), a click beside the open popup dismisses
-  // it. Returns whether anything was delivered.
+  // it. A key no grab of ours took has reached the application already, and the hook is told
+  // so; a grabbed key the hook lets go is given to the application. Returns whether
+  // anything was delivered.
   bool deliverRecordedEvents();
+
+  // A choice key froze the keyboard and its recorded copy has not come within a while (the
+  // recording lost it): the key goes on to the application and the keyboard thaws.
+  bool keyboardFrozen() const { return frozen_; }
+  void thawKeyboard();
 
   // The popup's rectangle on the screen, to tell a click inside it from one beside it;
   // width 0 when no popup is shown.
   void setPopupRect(int x, int y, int width, int height);
 
-  // Releases the keyboard grab and types the keys that the hook let through while the grab
-  // held them (they would otherwise be lost).
-  void releaseGrab();
+  // The popup opened or closed: the keys that choose are grabbed while it is open.
+  void popupOpened();
+  void popupClosed();
+
+  // Lets go of the keyboard held since a choice, then types the keys that the hook let
+  // through while it was held, in order. Runs before we type anything and whenever the
+  // program waits without an open popup.
+  void releaseHeldKeyboard();
 
   // Back to the start of a program run: grab released, keys we hold released, nothing
   // passed or queued, the keyboard state read again from the server.
@@ -87,6 +100,9 @@ class Desktop {
 
  private:
   void reloadLayout();
+  void readInputConnection();
+  bool takeGrabbed(const DeviceEvent& event);
+  void passOnGrabbed(const DeviceEvent& event);
 
   Display* ui_ = nullptr;
   Display* input_ = nullptr;
@@ -97,18 +113,32 @@ class Desktop {
   KeyRecorder recorder_;
   std::unique_ptr<Injector> injector_;
   std::unique_ptr<ForeignWindows> windows_;
-  std::unique_ptr<KeyboardGrab> grab_;
+  std::unique_ptr<KeyGrabs> grabs_;
 
   bool trace_ = false;   // QM_X11_TRACE set: every recorded key is printed to stderr
   int popupX_ = 0, popupY_ = 0, popupWidth_ = 0, popupHeight_ = 0;
 
-  // Keys the hook passed on while our grab held the keyboard, typed after the release.
-  static constexpr int kHeldBackSize = 16;
-  struct PassedKey {
+  // Key events our grabs brought to the input connection, not yet matched with their
+  // recorded copies (keycode, press or release, server time identify one).
+  struct GrabbedKey {
     uint8_t keycode;
     bool press;
+    uint32_t time;
   };
-  PassedKey passed_[kHeldBackSize] = {};
+  static constexpr int kGrabbedSize = 64;
+  GrabbedKey grabbed_[kGrabbedSize] = {};
+  int grabbedCount_ = 0;
+  bool releasing_ = false;   // the held keyboard is being let go: its keys are still ours
+
+  // A choice key that froze the keyboard, waiting for the hook's decision.
+  bool frozen_ = false;
+  GrabbedKey frozenKey_ = {};
+  // A key the server replays after a thaw may be recorded once more: that copy is skipped.
+  int replayedKeycode_ = -1;
+
+  // Keys the hook let through while the keyboard was held, typed after its release.
+  static constexpr int kPassedSize = 128;
+  GrabbedKey passed_[kPassedSize] = {};
   int passedCount_ = 0;
 };
 

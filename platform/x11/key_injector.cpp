@@ -45,6 +45,7 @@ void Injector::refreshHeld() {
 }
 
 void Injector::send(unsigned keycode, bool press) {
+  if (beforeSend_) beforeSend_();
   XTestFakeKeyEvent(display_, keycode, press ? True : False, CurrentTime);
   XNoOp(display_);
   held_[keycode] = press;

@@ -21,6 +21,10 @@ class Injector {
   Injector(const Injector&) = delete;
   Injector& operator=(const Injector&) = delete;
 
+  // Called before every key we send (the backend lets go of a keyboard it holds, which
+  // would otherwise take our own keys).
+  void setBeforeSend(void (*beforeSend)()) { beforeSend_ = beforeSend; }
+
   // False when the server has no XTEST: every call below then does nothing.
   void setAvailable(bool available) { available_ = available; }
   bool available() const { return available_; }
@@ -58,6 +62,7 @@ class Injector {
 
   Display* display_;
   KeyboardLayout& layout_;
+  void (*beforeSend_)() = nullptr;
   bool available_ = false;
   bool stale_ = true;
   bool held_[256] = {};       // keys the server holds, as last read plus what we sent since

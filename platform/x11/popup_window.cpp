@@ -10,7 +10,6 @@
 #include <FL/fl_draw.H>
 #include <FL/x.H>
 
-#include <cstdio>
 
 namespace platform::x11 {
 
@@ -58,11 +57,7 @@ void PopupWindow::open(HMENU menu, int x, int y, int screenWidth, int screenHeig
   // FLTK names no override-redirect window; a name helps whoever looks at the screen.
   XStoreName(fl_display, fl_xid(this), "Quillmate popup");
   desktop().setPopupRect(x, y, width, height);
-  if (!desktop().grab().acquire() && !grabWarned_) {
-    grabWarned_ = true;  // said once: keys typed at the open popup also reach the application
-    std::fprintf(stderr, "quillmate: cannot grab the keyboard for the popup: %s\n",
-                 desktop().grab().why());
-  }
+  desktop().popupOpened();
   desktop().flush();
 }
 
@@ -71,7 +66,7 @@ void PopupWindow::close() {
   open_ = false;
   hide();
   desktop().setPopupRect(0, 0, 0, 0);
-  desktop().releaseGrab();
+  desktop().popupClosed();
   desktop().flush();
 }
 

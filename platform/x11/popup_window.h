@@ -2,8 +2,9 @@
 // The completion popup on the screen: a borderless override-redirect FLTK window that the
 // window manager never sees and that never takes the keyboard focus, so the application
 // keeps it. It lists the menu's items as a menu does (the title item included), lies wholly
-// on the screen, and reports a click on an item to the core. While it is open the keyboard
-// is grabbed (see Desktop), so the keys the hook discards do not reach the application.
+// on the screen, and reports a click on an item to the core. While it is open the keys that
+// choose an entry (Control+letter) are grabbed (see KeyGrabs); every other key goes on to
+// the application.
 // One PopupWindow lives in the presentation; open() and close() follow TrackPopupMenu.
 #pragma once
 
@@ -21,9 +22,9 @@ class PopupWindow : public Fl_Double_Window {
   PopupWindow();
 
   // Shows `menu` with its top-left corner at (x, y), moved left and up as far as needed to
-  // lie on a screen of screenWidth x screenHeight, and grabs the keyboard.
+  // lie on a screen of screenWidth x screenHeight, and grabs the keys that choose.
   void open(HMENU menu, int x, int y, int screenWidth, int screenHeight);
-  // Hides it and lets go of the keyboard.
+  // Hides it and lets go of those keys.
   void close();
   bool isOpen() const { return open_; }
 
@@ -42,7 +43,6 @@ class PopupWindow : public Fl_Double_Window {
   int itemHeight_ = 20;
   int highlighted_ = -1;
   bool open_ = false;
-  bool grabWarned_ = false;
 };
 
 }  // namespace platform::x11

@@ -16,9 +16,9 @@ namespace {
 
 using qmtest::DesktopSession;
 
-// What xterm makes of the selection hotkey, which goes on to the application as every key
-// the hook does not discard.
-const std::string kHotkey = "\x1b[18;7~";
+// The selection hotkey never reaches the application: the full stop typed after it is the
+// first thing the terminal gets (it also marks the moment the hotkey has gone by).
+const std::string kHotkey = ".";
 
 const std::vector<std::string> kWords = {"quintessential", "wonderfully", "workstation",
                                          "MixedCase_42"};
@@ -47,6 +47,7 @@ class EndToEnd : public ::testing::TestWithParam<bool> {
     ASSERT_NE(xterm, 0u);
     ASSERT_TRUE(session.focus(xterm));
     ASSERT_TRUE(session.keys("ctrl+alt+F7"));
+    ASSERT_TRUE(session.type(kHotkey));
     ASSERT_TRUE(session.waitFileEquals(file, kHotkey)) << session.readFile(file);
   }
 

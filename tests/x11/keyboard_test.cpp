@@ -7,7 +7,7 @@
 #include "platform/x11/extension_probe.h"
 #include "platform/x11/key_injector.h"
 #include "platform/x11/key_recorder.h"
-#include "platform/x11/keyboard_grab.h"
+#include "platform/x11/key_grabs.h"
 #include "platform/x11/keyboard_layout.h"
 #include "platform/x11/keyboard_state.h"
 #include "platform/x11/x_error_trap.h"
@@ -264,28 +264,111 @@ TEST_F(KeyboardOnXvfb, InjectionPressesAHeldKeyAgainAndSetsRealModifiers) {
     EXPECT_FALSE(keys[k / 8] & (1 << (k % 8))) << "key " << k << " left down";
 }
 
-TEST_F(KeyboardOnXvfb, GrabIsCheckedAndReleasedAndRecordStillSeesKeys) {
-  KeyboardGrab grab(input);
-  ASSERT_TRUE(grab.acquire());
-  EXPECT_EQ(XGrabKeyboard(user, DefaultRootWindow(user), False, GrabModeAsync, GrabModeAsync,
-                          CurrentTime),
-            AlreadyGrabbed);
-  userKey(XK_x, true);
-  userKey(XK_x, false);
-  EXPECT_EQ(collect(2).size(), 2u) << "the hook must still see keys while we hold the grab";
-  grab.release();
-  EXPECT_FALSE(grab.held());
-  XSync(input, False);  // the release is through before the other client asks
+// The key events the application window receives, until `count` have come.
+std::vector<XKeyEvent> appKeys(Display* user, size_t count) {
+  std::vector<XKeyEvent> keys;
+  qmtest::waitOnFd(
+      ConnectionNumber(user),
+      [&] {
+        while (XPending(user)) {
+          XEvent e;
+          XNextEvent(user, &e);
+          if (e.type == KeyPress || e.type == KeyRelease) keys.push_back(e.xkey);
+        }
+      },
+      [&] { return keys.size() >= count; });
+  return keys;
+}
 
+// While the popup is open only Control+letter is taken; the keyboard stays free for others.
+TEST_F(KeyboardOnXvfb, ChoiceGrabsTakeOnlyControlLettersAndFreezeUntilDecided) {
+  KeyGrabs grabs(input, layout);
+  grabs.grabChoiceKeys();
+  XSync(input, False);
+  // Another client can still take the keyboard (a menu, a new window of the application).
   ASSERT_EQ(XGrabKeyboard(user, DefaultRootWindow(user), False, GrabModeAsync, GrabModeAsync,
                           CurrentTime),
             GrabSuccess);
-  XSync(user, False);
-  EXPECT_FALSE(grab.acquire());
-  EXPECT_STREQ(grab.why(), "another client holds the keyboard");
   XUngrabKeyboard(user, CurrentTime);
   XSync(user, False);
-  EXPECT_TRUE(grab.acquire());
+
+  userKey(XK_x, true);
+  userKey(XK_x, false);
+  std::vector<XKeyEvent> got = appKeys(user, 2);
+  ASSERT_EQ(got.size(), 2u) << "a plain letter goes straight to the application";
+  EXPECT_EQ(got[0].keycode, keycode(XK_x));
+
+  // Control+A: the press comes to us, and the keyboard waits for our decision.
+  userKey(XK_Control_L, true);
+  userKey(XK_a, true);
+  userKey(XK_a, false);
+  got = appKeys(user, 1);
+  ASSERT_EQ(got.size(), 1u);
+  EXPECT_EQ(got[0].keycode, keycode(XK_Control_L)) << "Control itself is not taken";
+  XSync(input, False);
+  bool grabbedPress = false;
+  while (XPending(input)) {
+    XEvent e;
+    XNextEvent(input, &e);
+    if (e.type == KeyPress && e.xkey.keycode == keycode(XK_a)) grabbedPress = true;
+  }
+  EXPECT_TRUE(grabbedPress);
+  // Let go: the server gives the press to the application as if never grabbed, then the
+  // release, in order.
+  grabs.replayFrozen();
+  got = appKeys(user, 2);
+  ASSERT_EQ(got.size(), 2u);
+  EXPECT_EQ(got[0].type, KeyPress);
+  EXPECT_EQ(got[0].keycode, keycode(XK_a));
+  EXPECT_EQ(got[1].type, KeyRelease);
+  userKey(XK_Control_L, false);
+  EXPECT_EQ(appKeys(user, 1).size(), 1u);
+
+  // Closed popup: Control+A is the application's again.
+  grabs.ungrabChoiceKeys();
+  XSync(input, False);
+  userKey(XK_Control_L, true);
+  userKey(XK_a, true);
+  userKey(XK_a, false);
+  userKey(XK_Control_L, false);
+  EXPECT_EQ(appKeys(user, 4).size(), 4u);
+}
+
+// The hotkey never reaches the application; held after a choice, the keyboard is ours
+// until it is released, and another client is told so.
+TEST_F(KeyboardOnXvfb, HotkeyAndHeldKeyboard) {
+  // As the README asks: the server must not keep Control+Alt+F7 for a terminal switch.
+  ASSERT_EQ(qmtest::runProgram(server.name(), {"setxkbmap", "-option", "srvrkeys:none"}), 0);
+  XSync(user, False);
+  ASSERT_TRUE(layout.load(input));
+  KeyGrabs grabs(input, layout);
+  ASSERT_TRUE(grabs.grabHotkey()) << grabs.why();
+  XSync(input, False);
+  userKey(XK_Control_L, true);
+  userKey(XK_Alt_L, true);
+  userKey(XK_F7, true);
+  userKey(XK_F7, false);
+  userKey(XK_Alt_L, false);
+  userKey(XK_Control_L, false);
+  std::vector<XKeyEvent> got = appKeys(user, 4);
+  ASSERT_EQ(got.size(), 4u);
+  for (const XKeyEvent& key : got) EXPECT_NE(key.keycode, keycode(XK_F7));
+  EXPECT_EQ(collect(6).size(), 6u) << "the hook still sees every key";
+
+  ASSERT_TRUE(grabs.holdKeyboard());
+  EXPECT_EQ(XGrabKeyboard(user, DefaultRootWindow(user), False, GrabModeAsync, GrabModeAsync,
+                          CurrentTime),
+            AlreadyGrabbed);
+  grabs.releaseKeyboard();
+  XSync(input, False);
+  EXPECT_EQ(XGrabKeyboard(user, DefaultRootWindow(user), False, GrabModeAsync, GrabModeAsync,
+                          CurrentTime),
+            GrabSuccess);
+  XSync(user, False);
+  EXPECT_FALSE(grabs.holdKeyboard());
+  EXPECT_STREQ(grabs.why(), "another client holds the keyboard");
+  XUngrabKeyboard(user, CurrentTime);
+  XSync(user, False);
 }
 
 }  // namespace

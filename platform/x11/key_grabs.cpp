@@ -1,0 +1,96 @@
+#include "platform/x11/key_grabs.h"
+
+#include "platform/x11/x_error_trap.h"
+
+#include <X11/keysym.h>
+
+namespace platform::x11 {
+
+void KeyGrabs::forEachModifierCombination(unsigned keycode, unsigned baseModifiers, bool grab,
+                                          bool synchronous) {
+  // Shift, Caps Lock and Num Lock change nothing about the key the user means: a grab is set
+  // under each of their eight combinations.
+  Window root = DefaultRootWindow(display_);
+  for (unsigned combination = 0; combination < 8; ++combination) {
+    unsigned modifiers = baseModifiers | ((combination & 1) ? ShiftMask : 0) |
+                         ((combination & 2) ? LockMask : 0) | ((combination & 4) ? Mod2Mask : 0);
+    if (grab)
+      XGrabKey(display_, static_cast<int>(keycode), modifiers, root, False, GrabModeAsync,
+               synchronous ? GrabModeSync : GrabModeAsync);
+    else
+      XUngrabKey(display_, static_cast<int>(keycode), modifiers, root);
+  }
+}
+
+bool KeyGrabs::grabHotkey() {
+  hotkeyCode_ = layout_.keycodeOf(XK_F7);
+  if (!hotkeyCode_) {
+    why_ = "the keyboard has no F7 key";
+    return false;
+  }
+  ErrorTrap trap(display_);
+  forEachModifierCombination(hotkeyCode_, ControlMask | Mod1Mask, true, false);
+  if (trap.failed()) {
+    forEachModifierCombination(hotkeyCode_, ControlMask | Mod1Mask, false, false);
+    hotkeyCode_ = 0;
+    why_ = "another program has taken Control+Alt+F7";
+    return false;
+  }
+  return true;
+}
+
+void KeyGrabs::grabChoiceKeys() {
+  if (choiceKeysGrabbed_) return;
+  // A letter another program has grabbed with Control fails alone; the others still hold.
+  ErrorTrap trap(display_);
+  for (int i = 0; i < 26; ++i) {
+    choiceCodes_[i] = layout_.keycodeOf(XK_a + i);
+    if (choiceCodes_[i]) forEachModifierCombination(choiceCodes_[i], ControlMask, true, true);
+  }
+  choiceKeysGrabbed_ = true;
+  XFlush(display_);
+}
+
+void KeyGrabs::ungrabChoiceKeys() {
+  if (!choiceKeysGrabbed_) return;
+  for (unsigned code : choiceCodes_)
+    if (code) forEachModifierCombination(code, ControlMask, false, false);
+  choiceKeysGrabbed_ = false;
+  XFlush(display_);
+}
+
+bool KeyGrabs::holdKeyboard() {
+  int status = XGrabKeyboard(display_, DefaultRootWindow(display_), False, GrabModeAsync,
+                             GrabModeAsync, CurrentTime);
+  keyboardHeld_ = status == GrabSuccess;
+  if (!keyboardHeld_) {
+    // Never leave the keyboard frozen: the keys then go on as the user typed them.
+    XAllowEvents(display_, AsyncKeyboard, CurrentTime);
+    why_ = "another client holds the keyboard";
+  }
+  XFlush(display_);
+  return keyboardHeld_;
+}
+
+void KeyGrabs::releaseKeyboard() {
+  if (!keyboardHeld_) return;
+  XUngrabKeyboard(display_, CurrentTime);
+  keyboardHeld_ = false;
+  XFlush(display_);
+}
+
+void KeyGrabs::replayFrozen() {
+  XAllowEvents(display_, ReplayKeyboard, CurrentTime);
+  XFlush(display_);
+}
+
+void KeyGrabs::releaseAll() {
+  if (!display_) return;
+  ungrabChoiceKeys();
+  releaseKeyboard();
+  if (hotkeyCode_) forEachModifierCombination(hotkeyCode_, ControlMask | Mod1Mask, false, false);
+  hotkeyCode_ = 0;
+  XFlush(display_);
+}
+
+}  // namespace platform::x11
