@@ -1,6 +1,7 @@
 #include "platform/x11/desktop.h"
 
 #include "platform/backend_services.h"
+#include "platform/x11/virtual_keys.h"
 #include "platform/x11/x_error_trap.h"
 
 #include <FL/Fl.H>
@@ -89,6 +90,7 @@ void Desktop::close() {
   }
   if (grabs_) grabs_->releaseAll();
   if (injector_) injector_->releaseOwnKeys();
+  if (trace_) std::fprintf(stderr, "quillmate: %d recorded events lost\n", recorder_.dropped());
   if (recorder_.running()) Fl::remove_fd(recorder_.fd());
   Fl::remove_fd(ConnectionNumber(input_));
   recorder_.stop();
@@ -231,10 +233,9 @@ bool Desktop::deliverRecordedEvents() {
     const bool grabbed = takeGrabbed(event);
     const bool activating = grabbed && frozen_ && event.kind == DeviceEvent::KeyDown &&
                             event.code == frozenKey_.keycode && event.time == frozenKey_.time;
-    bool discarded = false;
-    if (message.virtualKey)
-      discarded = deliverKeyEvent(message.virtualKey, static_cast<LPARAM>(message.lParam),
-                                  !grabbed);
+    const unsigned virtualKey = message.virtualKey ? message.virtualKey : vk::Unnamed;
+    const bool discarded =
+        deliverKeyEvent(virtualKey, static_cast<LPARAM>(message.lParam), !grabbed);
     if (!grabbed || event.code == grabs_->hotkeyCode()) continue;  // the hotkey never goes on
     if (activating) {
       frozen_ = false;

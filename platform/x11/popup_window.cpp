@@ -53,9 +53,17 @@ void PopupWindow::open(HMENU menu, int x, int y, int screenWidth, int screenHeig
   highlighted_ = -1;
   resize(x, y, width, height);
   open_ = true;
-  show();
-  // FLTK names no override-redirect window; a name helps whoever looks at the screen.
-  XStoreName(fl_display, fl_xid(this), "Quillmate popup");
+  if (!shown()) {
+    show();
+    // FLTK names no override-redirect window; a name helps whoever looks at the screen.
+    XStoreName(fl_display, fl_xid(this), "Quillmate popup");
+  } else {
+    // The window made for the first popup serves every later one: mapped and unmapped, never
+    // destroyed, since each window FLTK destroys costs it a fresh look for an input method
+    // (milliseconds of reading compose tables) while the user types on.
+    XMapRaised(fl_display, fl_xid(this));
+    redraw();
+  }
   desktop().setPopupRect(x, y, width, height);
   desktop().popupOpened();
   desktop().flush();
@@ -64,7 +72,7 @@ void PopupWindow::open(HMENU menu, int x, int y, int screenWidth, int screenHeig
 void PopupWindow::close() {
   if (!open_) return;
   open_ = false;
-  hide();
+  if (shown()) XUnmapWindow(fl_display, fl_xid(this));
   desktop().setPopupRect(0, 0, 0, 0);
   desktop().popupClosed();
   desktop().flush();

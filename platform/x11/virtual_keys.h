@@ -16,6 +16,9 @@ namespace vk {
 constexpr uint8_t Shift = 0x10, Control = 0x11, Menu = 0x12, Capital = 0x14, NumLock = 0x90,
                   Scroll = 0x91, LShift = 0xA0, RShift = 0xA1, LControl = 0xA2,
                   RControl = 0xA3, LMenu = 0xA4, RMenu = 0xA5;
+// A key our tables have no name for (a keycode a program bound for a moment, as xdotool
+// does for characters outside the layout): the hook still sees it, so it ends the word.
+constexpr uint8_t Unnamed = 0xFF;
 }  // namespace vk
 
 // The virtual key of a keysym, or 0 when the table has none (the caller then asks
