@@ -145,7 +145,7 @@ class Runner {
     qm::resetProgramState();
     started_ = true;
     closing_ = false;
-    platform::runTask(qm::WinMain, qm::programResources(), platform::SW_SHOWNORMAL);
+    desktop.runProgram(qm::WinMain, qm::programResources(), platform::SW_SHOWNORMAL);
     reportNotes();
   }
 

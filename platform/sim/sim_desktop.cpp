@@ -65,6 +65,19 @@ void Desktop::setProgramDirectory(const std::string& directory) {
   }
 }
 
+int Desktop::runProgram(WinMainProc winMain, const ResourceSet& resources, int showCommand) {
+  SimState& s = sim();
+  ++s.runningPrograms;
+  int result = 0;
+  try {
+    result = runTask(winMain, resources, showCommand);
+  } catch (const SessionEnded&) {
+    result = 0;
+  }
+  --s.runningPrograms;
+  return result;
+}
+
 bool Desktop::setLayout(const std::string& name) {
   const KeyboardLayout* layout = layoutNamed(name);
   if (layout == nullptr) return false;

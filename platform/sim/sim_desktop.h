@@ -33,13 +33,15 @@
 //   5. nothing is left: a box or dialog left open by Later or Wait goes on at step 2 or 3;
 //      an open popup is dismissed; else the main window is closed through its system menu
 //      (once); after that the program is told to quit (PostQuitMessage 0).
-// Once the session has ended (endSession(true)), every wait only tells the program to quit.
+// Once the session has ended (endSession(true)), the program runs no more of its code: run by
+// runProgram, it stops inside the wait; otherwise every wait only tells it to quit.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/resource_types.h"
 #include "platform/types.h"
 
 namespace platform::sim {
@@ -119,6 +121,11 @@ class Desktop {
   SIZE screenSize() const;
   // GetModuleFileName reports `directory` + "/quillmate".
   void setProgramDirectory(const std::string& directory);
+  // Runs the program with runTask (system_api.h) until WinMain returns, or until the session
+  // ends (endSession(true)): then, as the system ends every task with the session, the
+  // program stops inside its wait and none of its code runs after WM_ENDSESSION; its exit
+  // handlers do not run either. Returns WinMain's result, 0 after the session's end.
+  int runProgram(WinMainProc winMain, const ResourceSet& resources, int showCommand);
   // Makes the layout named `name` ("us", "italian": keyboard_layouts.h) the keyboard's, for
   // every translation from now on. False (nothing changed) for an unknown name.
   bool setLayout(const std::string& name);
@@ -158,8 +165,8 @@ class Desktop {
   // disabled): what another program, or a stray message, could send.
   void command(UINT id);
   // The end of the user's session: WM_QUERYENDSESSION to the main window, then, when it
-  // agrees, WM_ENDSESSION with `ending`. When `ending`, the program gets no more input and
-  // is told to quit; sessionEnded() says so. A refusal is noted.
+  // agrees, WM_ENDSESSION with `ending`. When `ending`, the program ends there (see
+  // runProgram) and gets no more input; sessionEnded() says so. A refusal is noted.
   void endSession(bool ending);
   bool sessionEnded() const;
   void call(std::function<void()> function);   // runs when its turn comes

@@ -258,9 +258,10 @@ bool deliverInput() {
       } else {
         SendMessage(main, WM_ENDSESSION, in.value, 0);
         if (in.value != 0) {
-          // The session is over: no more input, and the program is told to quit at once.
+          // The session is over: the program's task ends here, where it waits.
           s.sessionEnded = true;
           s.input.clear();
+          if (s.runningPrograms > 0) throw SessionEnded{};
           PostQuitMessage(0);
         }
       }

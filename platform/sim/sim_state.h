@@ -86,6 +86,7 @@ struct SimState {
   std::function<bool()> idle;
   int windDown = 0;
   bool sessionEnded = false;   // the program was told the session ends: no more input
+  int runningPrograms = 0;     // runProgram calls in progress
   // Records.
   std::vector<PopupRecord> popups;
   int openPopup = -1;
@@ -95,6 +96,10 @@ struct SimState {
   int beeps = 0;
   std::vector<std::string> notes;
 };
+
+// Thrown at the wait in which the session ends, and caught by Desktop::runProgram: it ends
+// the program's task there, without running any more of its code.
+struct SessionEnded {};
 
 SimState& sim();
 
