@@ -18,9 +18,15 @@ void resetKeyInjectionState() { savedShiftState = 0; }
 
 namespace {
 
-CharKind kindOf(uint8_t c) {
+// A letter takes its case from Shift and Caps Lock only when its key gives the upper case
+// with Shift and the lower case without. Some layouts put a lower-case letter on a key's
+// shifted place (the Italian key of \xE8 gives \xE9 with Shift): such a letter is typed as
+// its key needs, as any other character.
+CharKind kindOf(uint8_t c, bool keyNeedsShift) {
   if (!isLetter(c)) return CharKind::NotLetter;
-  return isUpperLetter(c) ? CharKind::UpperLetter : CharKind::LowerLetter;
+  const bool upper = isUpperLetter(c);
+  if (upper != keyNeedsShift) return CharKind::NotLetter;
+  return upper ? CharKind::UpperLetter : CharKind::LowerLetter;
 }
 
 }  // namespace
@@ -32,7 +38,7 @@ int16_t postCharDown(uint8_t c) {
   readKeyboardState(state);
   savedShiftState = state[platform::VK_SHIFT];
   const bool capsLockOn = (state[platform::VK_CAPITAL] & platform::kKeyToggled) != 0;
-  const bool shiftDown = shiftDownFor(kindOf(c), capsLockOn, key.needsShift);
+  const bool shiftDown = shiftDownFor(kindOf(c, key.needsShift), capsLockOn, key.needsShift);
   state[platform::VK_SHIFT] = shiftDown ? (savedShiftState | platform::kKeyDown)
                                         : (savedShiftState & ~platform::kKeyDown);
   writeKeyboardState(state);

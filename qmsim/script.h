@@ -11,13 +11,15 @@
 namespace qmsim {
 
 enum class Op {
-  // set-up, before or after start
-  Screen, File, Dict, Window, Focus, Caret, Start,
+  // set-up, before or after start; the world changing while the program runs
+  Screen, File, Dict, Window, Focus, Caret, Start, Layout, Delete, Chmod, Retitle, Destroy,
   // input while the program runs
-  Type, Key, Down, Up, Menu, Choose, Answer, Dialog, Close,
+  Type, Key, Down, Up, Menu, Choose, Answer, Dialog, Close, Command, EndSession,
   // expectations
   ExpectText, ExpectPopup, ExpectNoPopup, ExpectCorner, ExpectMessage, ExpectNoMessage,
   ExpectStatus, ExpectWords, ExpectFile, ExpectNoFile, ExpectDict, ExpectCaption,
+  ExpectMessages, ExpectBox, ExpectDialog, ExpectList, ExpectEnabled, ExpectDisabled,
+  ExpectChecked, ExpectUnchecked, ExpectBeeps, ExpectMenu, ExpectPopupAt,
 };
 
 // Whether the command is an expectation, which counts once in the closing line.
@@ -30,29 +32,47 @@ struct KeyCombo {
   uint8_t key = 0;
 };
 
-enum class AnswerKind { Ok, Yes, No, Cancel };
+// Later: the box stays open while the script goes on, until the next answer line.
+enum class AnswerKind { Ok, Yes, No, Cancel, Later };
+
+// What `expect box` checks besides the text; a part left out is not checked.
+struct BoxExpectation {
+  bool hasCaption = false;
+  std::string caption;
+  std::string buttons;  // "" (not checked), "ok", "ok-cancel", "yes-no", "yes-no-cancel", ...
+  std::string icon;     // "" (not checked), "none", "stop", "question", "exclamation", "information"
+};
 
 struct DialogAction {
-  enum class Kind { Set, Check, Uncheck, Click, Select, DblClick };
+  enum class Kind { Set, Check, Uncheck, Click, Select, DblClick, Wait };
   Kind kind = Kind::Click;
-  int control = 0;   // control id in the dialog template
+  int control = 0;   // control id in the dialog template (none for Wait)
   std::string text;  // Set: the new edit text; Select, DblClick: the list entry
 };
 
 struct Command {
   Op op = Op::Start;
   int line = 0;                      // 1-based line of the script
-  std::string name;                  // window ID, file NAME, dialog NAME
+  std::string name;                  // window ID, file NAME, dialog NAME, layout NAME,
+                                     // expect menu's submenu text ("" the menu bar)
   std::string text;                  // the command's STRING
-  std::vector<std::string> strings;  // WORDs of dict and words, items of popup
+  std::vector<std::string> strings;  // WORDs of dict and words, items of popup and list;
+                                     // expect menu: each item as menuItemText writes it
   std::string parent;                // window ... parent ID (empty: none)
-  int x = 0, y = 0;                  // window at, caret; screen W H
-  int number = 0;                    // menu N, choose N
+  int x = 0, y = 0;                  // window at, caret; screen W H; popup-at X Y
+  int number = 0;                    // menu N, choose N, command N, end-session 0|1, chmod
+                                     // MODE, a control ID, expect messages N and beeps N
   bool right = false;                // expect corner right
   AnswerKind answer = AnswerKind::Ok;
   std::vector<KeyCombo> combos;      // key COMBO...; down/up use combos[0].key
   std::vector<DialogAction> actions; // dialog NAME ACTION...
+  BoxExpectation box;                // expect box
 };
+
+// One menu item as `expect menu` writes and compares it: N "TEXT" with the words checked and
+// grayed (or disabled) after it when set, popup "TEXT" for a submenu, - for a separator.
+std::string menuItemText(unsigned id, const std::string& text, bool popup, bool separator,
+                         bool checked, bool grayed, bool disabled);
 
 struct Script {
   std::string path;                 // as named on the command line, for messages

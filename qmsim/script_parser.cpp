@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdlib>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,16 @@
 namespace qmsim {
 
 bool isExpectation(Op op) { return op >= Op::ExpectText; }
+
+std::string menuItemText(unsigned id, const std::string& text, bool popup, bool separator,
+                         bool checked, bool grayed, bool disabled) {
+  if (separator) return "-";
+  std::string out = popup ? "popup " + quote(text) : std::to_string(id) + " " + quote(text);
+  if (checked) out += " checked";
+  if (grayed) out += " grayed";
+  if (disabled) out += " disabled";
+  return out;
+}
 
 namespace {
 
@@ -101,6 +112,92 @@ struct LineParser {
     return true;
   }
 
+  // A bare word made only of digits, without reading it as a number (for a menu item's id).
+  bool nextIsNumber() const {
+    if (words.empty() || words.peek().quoted || words.peek().text.empty()) return false;
+    for (char ch : words.peek().text) {
+      if (ch < '0' || ch > '9') return false;
+    }
+    return true;
+  }
+
+  // A file MODE as chmod takes it: one to four octal digits.
+  bool mode(int& out) {
+    if (!need("MODE")) return false;
+    const Token& t = words.take();
+    bool ok = !t.quoted && !t.text.empty() && t.text.size() <= 4;
+    int value = 0;
+    for (size_t i = 0; ok && i < t.text.size(); ++i) {
+      ok = t.text[i] >= '0' && t.text[i] <= '7';
+      value = value * 8 + (t.text[i] - '0');
+    }
+    if (!ok) return fail("MODE must be octal digits such as 444 or 000, not " + t.text);
+    out = value;
+    return true;
+  }
+
+  // ID "TEXT" [checked] [grayed] [disabled] | popup "TEXT" | -
+  bool menuItem(std::string& out) {
+    if (keyword("-")) {
+      out = menuItemText(0, "", false, true, false, false, false);
+      return true;
+    }
+    bool popup = keyword("popup");
+    int id = 0;
+    if (!popup) {
+      if (!nextIsNumber()) {
+        const Token& t = words.take();
+        return fail("a menu item is ID \"TEXT\", popup \"TEXT\" or -, not " +
+                    (t.quoted ? quote(t.text) : t.text));
+      }
+      if (!number("menu item id", 0, 65535, id)) return false;
+    }
+    std::string text;
+    if (!string("menu item text", text)) return false;
+    bool checked = keyword("checked");
+    bool grayed = keyword("grayed");
+    bool disabled = keyword("disabled");
+    out = menuItemText(static_cast<unsigned>(id), text, popup, false, checked, grayed, disabled);
+    return true;
+  }
+
+  // [caption "TEXT"] [buttons B] [icon I], in any order, each at most once.
+  bool boxParts(BoxExpectation& box) {
+    static const char* const kButtons[] = {"ok", "ok-cancel", "abort-retry-ignore",
+                                           "yes-no-cancel", "yes-no", "retry-cancel"};
+    static const char* const kIcons[] = {"none", "stop", "question", "exclamation",
+                                         "information"};
+    auto oneOf = [this](const char* what, const char* const* names, size_t count,
+                        std::string& out) {
+      if (!out.empty()) return fail(std::string(what) + " is given twice");
+      if (!need(what)) return false;
+      const Token& t = words.take();
+      for (size_t i = 0; i < count; ++i) {
+        if (!t.quoted && t.text == names[i]) {
+          out = t.text;
+          return true;
+        }
+      }
+      std::string all;
+      for (size_t i = 0; i < count; ++i) all += (i ? ", " : "") + std::string(names[i]);
+      return fail(std::string(what) + " takes " + all + ", not " + t.text);
+    };
+    while (!words.empty()) {
+      if (keyword("caption")) {
+        if (box.hasCaption) return fail("caption is given twice");
+        box.hasCaption = true;
+        if (!string("caption", box.caption)) return false;
+      } else if (keyword("buttons")) {
+        if (!oneOf("buttons", kButtons, std::size(kButtons), box.buttons)) return false;
+      } else if (keyword("icon")) {
+        if (!oneOf("icon", kIcons, std::size(kIcons), box.icon)) return false;
+      } else {
+        return end();
+      }
+    }
+    return true;
+  }
+
   bool end() {
     if (!words.empty()) {
       const Token& t = words.take();
@@ -156,6 +253,10 @@ struct LineParser {
         {"uncheck", Kind::Uncheck, false}, {"click", Kind::Click, false},
         {"select", Kind::Select, true},    {"dblclick", Kind::DblClick, true},
     };
+    if (!t.quoted && t.text == "wait") {
+      action.kind = Kind::Wait;
+      return true;
+    }
     for (const Verb& verb : kVerbs) {
       if (t.quoted || t.text != verb.word) continue;
       action.kind = verb.kind;
@@ -164,7 +265,7 @@ struct LineParser {
       return true;
     }
     return fail("no dialog action " + (t.quoted ? quote(t.text) : t.text) +
-                " (set, check, uncheck, click, select, dblclick)");
+                " (set, check, uncheck, click, select, dblclick, wait)");
   }
 };
 
@@ -226,6 +327,49 @@ bool parseExpectation(LineParser& p, Command& c) {
     c.op = Op::ExpectCaption;
     return p.name("dialog NAME", c.name) && p.string("caption", c.text);
   }
+  if (what == "messages" || what == "beeps") {
+    c.op = what == "messages" ? Op::ExpectMessages : Op::ExpectBeeps;
+    return p.number("count", 0, 99999, c.number);
+  }
+  if (what == "box") {
+    c.op = Op::ExpectBox;
+    return p.string("message text", c.text) && p.boxParts(c.box);
+  }
+  if (what == "dialog" || what == "list") {
+    c.op = what == "dialog" ? Op::ExpectDialog : Op::ExpectList;
+    if (!p.name("dialog NAME", c.name) || !p.number("control id", 0, 65535, c.number)) {
+      return false;
+    }
+    if (c.op == Op::ExpectDialog) return p.string("control text", c.text);
+    return p.strings("list entry", c.strings);
+  }
+  struct State {
+    const char* word;
+    Op op;
+  };
+  static const State kStates[] = {{"enabled", Op::ExpectEnabled},
+                                  {"disabled", Op::ExpectDisabled},
+                                  {"checked", Op::ExpectChecked},
+                                  {"unchecked", Op::ExpectUnchecked}};
+  for (const State& state : kStates) {
+    if (what != state.word) continue;
+    c.op = state.op;
+    return p.name("dialog NAME", c.name) && p.number("control id", 0, 65535, c.number);
+  }
+  if (what == "menu") {
+    c.op = Op::ExpectMenu;
+    if (!p.keyword("bar") && !p.string("submenu text (or bar)", c.name)) return false;
+    while (!p.words.empty()) {
+      std::string item;
+      if (!p.menuItem(item)) return false;
+      c.strings.push_back(std::move(item));
+    }
+    return true;
+  }
+  if (what == "popup-at") {
+    c.op = Op::ExpectPopupAt;
+    return p.number("x", -32768, 32767, c.x) && p.number("y", -32768, 32767, c.y);
+  }
   return p.fail("nothing to expect named " + (t.quoted ? quote(t.text) : t.text));
 }
 
@@ -269,13 +413,8 @@ bool parseCommand(LineParser& p, Command& c) {
   if (verb == "type") {
     c.op = Op::Type;
     if (!p.string("text to type", c.text)) return false;
-    for (char ch : c.text) {
-      unsigned char u = static_cast<unsigned char>(ch);
-      // Printable characters and the control characters that Control, Enter, Tab,
-      // Backspace and Escape give; nothing above 0x7E comes from a US key.
-      bool typable = u >= 0x01 && u <= 0x7E;
-      if (!typable) return p.fail("no key of the US layout types " + quote(std::string(1, ch)));
-    }
+    // Which characters have a key depends on the layout of the moment: the runner checks.
+    if (c.text.find('\0') != std::string::npos) return p.fail("no key types the NUL character");
     return true;
   }
   if (verb == "key") {
@@ -311,14 +450,15 @@ bool parseCommand(LineParser& p, Command& c) {
     static const Named kAnswers[] = {{"ok", AnswerKind::Ok},
                                      {"yes", AnswerKind::Yes},
                                      {"no", AnswerKind::No},
-                                     {"cancel", AnswerKind::Cancel}};
+                                     {"cancel", AnswerKind::Cancel},
+                                     {"later", AnswerKind::Later}};
     for (const Named& a : kAnswers) {
       if (p.keyword(a.word)) {
         c.answer = a.kind;
         return true;
       }
     }
-    return p.fail("answer takes ok, yes, no or cancel");
+    return p.fail("answer takes ok, yes, no, cancel or later");
   }
   if (verb == "dialog") {
     c.op = Op::Dialog;
@@ -334,13 +474,42 @@ bool parseCommand(LineParser& p, Command& c) {
     c.op = Op::Close;
     return true;
   }
+  if (verb == "command") {
+    c.op = Op::Command;
+    return p.number("command id", 0, 65535, c.number);
+  }
+  if (verb == "end-session") {
+    c.op = Op::EndSession;
+    c.number = 1;
+    return p.words.empty() || p.number("end-session's 0 or 1", 0, 1, c.number);
+  }
+  if (verb == "layout") {
+    c.op = Op::Layout;
+    return p.name("layout NAME", c.name);
+  }
+  if (verb == "delete") {
+    c.op = Op::Delete;
+    return p.name("file NAME", c.name);
+  }
+  if (verb == "chmod") {
+    c.op = Op::Chmod;
+    return p.name("file NAME", c.name) && p.mode(c.number);
+  }
+  if (verb == "retitle") {
+    c.op = Op::Retitle;
+    return p.name("window ID", c.name) && p.string("title", c.text);
+  }
+  if (verb == "destroy") {
+    c.op = Op::Destroy;
+    return p.name("window ID", c.name);
+  }
   if (verb == "expect") return parseExpectation(p, c);
   return p.fail("unknown command " + (first.quoted ? quote(first.text) : first.text));
 }
 
 bool needsSafeName(Op op) {
   return op == Op::File || op == Op::Dict || op == Op::ExpectFile || op == Op::ExpectNoFile ||
-         op == Op::ExpectDict;
+         op == Op::ExpectDict || op == Op::Delete || op == Op::Chmod;
 }
 
 }  // namespace

@@ -1,5 +1,8 @@
 #include "qmsim/script_runner.h"
 
+#include <sys/stat.h>
+
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <string>
@@ -7,7 +10,9 @@
 
 #include "engine/dictionary_buffer.h"
 #include "platform/backend.h"
+#include "platform/backend_services.h"
 #include "platform/platform.h"
+#include "platform/sim/keyboard_layouts.h"
 #include "platform/sim/sim_desktop.h"
 #include "qmsim/program_files.h"
 #include "qmsim/script_tokens.h"
@@ -46,6 +51,7 @@ sim::Answer answerOf(AnswerKind kind) {
     case AnswerKind::Yes: return sim::Answer::Yes;
     case AnswerKind::No: return sim::Answer::No;
     case AnswerKind::Cancel: return sim::Answer::Cancel;
+    case AnswerKind::Later: return sim::Answer::Later;
   }
   return sim::Answer::Ok;
 }
@@ -61,7 +67,46 @@ sim::DialogAction actionOf(const DialogAction& action) {
     case DialogAction::Kind::Click: out.kind = sim::DialogAction::Click; break;
     case DialogAction::Kind::Select: out.kind = sim::DialogAction::Select; break;
     case DialogAction::Kind::DblClick: out.kind = sim::DialogAction::DoubleClick; break;
+    case DialogAction::Kind::Wait: out.kind = sim::DialogAction::Wait; break;
   }
+  return out;
+}
+
+// A message box's buttons and icon in the words of `expect box`.
+std::string buttonsOf(platform::UINT style) {
+  switch (style & platform::MB_TYPEMASK) {
+    case platform::MB_OK: return "ok";
+    case platform::MB_OKCANCEL: return "ok-cancel";
+    case platform::MB_ABORTRETRYIGNORE: return "abort-retry-ignore";
+    case platform::MB_YESNOCANCEL: return "yes-no-cancel";
+    case platform::MB_YESNO: return "yes-no";
+    case platform::MB_RETRYCANCEL: return "retry-cancel";
+    default: return "type-" + std::to_string(style & platform::MB_TYPEMASK);
+  }
+}
+
+std::string iconOf(platform::UINT style) {
+  switch (style & platform::MB_ICONMASK) {
+    case 0: return "none";
+    case platform::MB_ICONHAND: return "stop";
+    case platform::MB_ICONQUESTION: return "question";
+    case platform::MB_ICONEXCLAMATION: return "exclamation";
+    case platform::MB_ICONINFORMATION: return "information";
+    default: return "icon-" + std::to_string(style & platform::MB_ICONMASK);
+  }
+}
+
+std::string menuItemOf(const sim::MenuItemRecord& item) {
+  return menuItemText(item.id, item.text, (item.flags & platform::MF_POPUP) != 0,
+                      (item.flags & platform::MF_SEPARATOR) != 0,
+                      (item.flags & platform::MF_CHECKED) != 0,
+                      (item.flags & platform::MF_GRAYED) != 0,
+                      (item.flags & platform::MF_DISABLED) != 0);
+}
+
+std::string joined(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const std::string& part : parts) out += " " + part;
   return out;
 }
 
@@ -100,7 +145,7 @@ class Runner {
     qm::resetProgramState();
     started_ = true;
     closing_ = false;
-    platform::runTask(qm::WinMain, qm::programResources(), platform::SW_SHOWNORMAL);
+    desktop.runProgram(qm::WinMain, qm::programResources(), platform::SW_SHOWNORMAL);
     reportNotes();
   }
 
@@ -108,7 +153,7 @@ class Runner {
   // at the end of the script, or after `close`, so that the desktop winds the program down.
   bool onIdle() {
     reportNotes();
-    if (closing_) return false;
+    if (closing_ || sim::desktop().sessionEnded()) return false;
     const std::vector<Command>& commands = script_.commands;
     while (next_ < commands.size()) {
       const Command& command = commands[next_++];
@@ -174,12 +219,42 @@ class Runner {
         return false;
       }
       case Op::Answer:
-        desktop.answerMessageBox(answerOf(c.answer));
-        return false;
+        // An answer to a box left open by `answer later` closes it before the next line.
+        if (!desktop.answerMessageBox(answerOf(c.answer))) return false;
+        noteInput(c);
+        return true;
       case Op::Dialog: {
         std::vector<sim::DialogAction> actions;
         for (const DialogAction& action : c.actions) actions.push_back(actionOf(action));
-        desktop.actInDialog(c.name, std::move(actions));
+        if (!desktop.actInDialog(c.name, std::move(actions))) return false;
+        noteInput(c);
+        return true;
+      }
+      case Op::Layout:
+        if (desktop.setLayout(c.name)) {
+          layout_ = c.name;
+        } else {
+          fail(c, "no keyboard layout " + c.name + " (" + sim::layoutNames() + ")");
+        }
+        return false;
+      case Op::Delete:
+        if (std::remove(inDirectory(c.name).c_str()) != 0) fail(c, "cannot delete " + c.name);
+        return false;
+      case Op::Chmod:
+        if (::chmod(inDirectory(c.name).c_str(), static_cast<mode_t>(c.number)) != 0) {
+          fail(c, "cannot change the mode of " + c.name);
+        }
+        return false;
+      case Op::Retitle: {
+        platform::HWND target = nullptr;
+        if (window(c, c.name, &target)) desktop.setTitle(target, c.text);
+        return false;
+      }
+      case Op::Destroy: {
+        platform::HWND target = nullptr;
+        if (!window(c, c.name, &target)) return false;
+        desktop.destroyWindow(target);
+        windows_.erase(c.name);
         return false;
       }
       default:
@@ -193,6 +268,11 @@ class Runner {
     }
     switch (c.op) {
       case Op::Type:
+        for (char ch : c.text) {
+          if (desktop.canType(static_cast<unsigned char>(ch))) continue;
+          fail(c, "no key of the " + layout_ + " layout types " + quote(std::string(1, ch)));
+          return false;
+        }
         if (c.text.empty()) return false;
         desktop.type(c.text);
         break;
@@ -229,6 +309,12 @@ class Runner {
       case Op::Close:
         desktop.closeMainWindow();
         closing_ = true;
+        break;
+      case Op::Command:
+        desktop.command(static_cast<platform::UINT>(c.number));
+        break;
+      case Op::EndSession:
+        desktop.endSession(c.number != 0);
         break;
       default:
         return false;
@@ -338,6 +424,53 @@ class Runner {
                "one holding " + listOf(words));
         return;
       }
+      case Op::ExpectMessages: {
+        size_t count = desktop.messageBoxes().size();
+        messagesSeen_ = count;
+        expect(c, count == static_cast<size_t>(c.number), "messages " + std::to_string(c.number),
+               "messages " + std::to_string(count));
+        return;
+      }
+      case Op::ExpectBox:
+        checkBox(c);
+        return;
+      case Op::ExpectDialog:
+      case Op::ExpectList:
+      case Op::ExpectEnabled:
+      case Op::ExpectDisabled:
+      case Op::ExpectChecked:
+      case Op::ExpectUnchecked:
+        checkControl(c);
+        return;
+      case Op::ExpectBeeps:
+        expect(c, desktop.beeps() == c.number, "beeps " + std::to_string(c.number),
+               "beeps " + std::to_string(desktop.beeps()));
+        return;
+      case Op::ExpectMenu: {
+        std::string what = c.name.empty() ? std::string("menu bar") : "menu " + quote(c.name);
+        std::vector<sim::MenuItemRecord> records;
+        if (!desktop.menuItems(c.name, records)) {
+          expect(c, false, what + joined(c.strings),
+                 mainWindowShown() ? "no submenu " + quote(c.name) : "no main window");
+          return;
+        }
+        std::vector<std::string> items;
+        for (const sim::MenuItemRecord& record : records) items.push_back(menuItemOf(record));
+        expect(c, items == c.strings, what + joined(c.strings), what + joined(items));
+        return;
+      }
+      case Op::ExpectPopupAt: {
+        const std::vector<sim::PopupRecord>& popups = desktop.popups();
+        std::string wanted = "popup at " + std::to_string(c.x) + " " + std::to_string(c.y);
+        if (popups.empty()) {
+          expect(c, false, wanted, "no popup yet");
+          return;
+        }
+        const sim::PopupRecord& last = popups.back();
+        expect(c, last.placedX == c.x && last.placedY == c.y, wanted,
+               "popup at " + std::to_string(last.placedX) + " " + std::to_string(last.placedY));
+        return;
+      }
       case Op::ExpectCaption: {
         const sim::DialogRecord* dialog = desktop.lastDialog(c.name);
         if (dialog == nullptr) {
@@ -352,6 +485,77 @@ class Runner {
         return;
     }
   }
+
+  // expect box: the last message box's text, and its caption, buttons and icon where given.
+  void checkBox(const Command& c) {
+    const std::vector<sim::MessageBoxRecord>& boxes = sim::desktop().messageBoxes();
+    messagesSeen_ = boxes.size();
+    const BoxExpectation& want = c.box;
+    std::string wanted = "box " + quote(c.text);
+    if (want.hasCaption) wanted += " caption " + quote(want.caption);
+    if (!want.buttons.empty()) wanted += " buttons " + want.buttons;
+    if (!want.icon.empty()) wanted += " icon " + want.icon;
+    if (boxes.empty()) {
+      expect(c, false, wanted, "no message box");
+      return;
+    }
+    const sim::MessageBoxRecord& box = boxes.back();
+    std::string buttons = buttonsOf(box.style);
+    std::string icon = iconOf(box.style);
+    bool ok = box.text == c.text && (!want.hasCaption || box.caption == want.caption) &&
+              (want.buttons.empty() || want.buttons == buttons) &&
+              (want.icon.empty() || want.icon == icon);
+    expect(c, ok, wanted,
+           "box " + quote(box.text) + " caption " + quote(box.caption) + " buttons " + buttons +
+               " icon " + icon);
+  }
+
+  // expect dialog, list, enabled, disabled, checked, unchecked: a control of the last dialog
+  // of that name, as it is now when the dialog is open, else as it was when it closed.
+  void checkControl(const Command& c) {
+    std::string control = c.name + " " + std::to_string(c.number);
+    std::string wanted;
+    switch (c.op) {
+      case Op::ExpectDialog: wanted = "dialog " + control + " " + quote(c.text); break;
+      case Op::ExpectList: wanted = "list " + control + " holding " + listOf(c.strings); break;
+      case Op::ExpectEnabled: wanted = control + " enabled"; break;
+      case Op::ExpectDisabled: wanted = control + " disabled"; break;
+      case Op::ExpectChecked: wanted = control + " checked"; break;
+      default: wanted = control + " unchecked"; break;
+    }
+    const sim::DialogRecord* dialog = sim::desktop().lastDialog(c.name);
+    if (dialog == nullptr) {
+      expect(c, false, wanted, "no dialog " + c.name);
+      return;
+    }
+    const sim::ControlRecord* r = dialog->control(c.number);
+    if (r == nullptr) {
+      expect(c, false, wanted, "no control " + std::to_string(c.number) + " in " + c.name);
+      return;
+    }
+    switch (c.op) {
+      case Op::ExpectDialog:
+        expect(c, r->text == c.text, wanted, quote(r->text));
+        return;
+      case Op::ExpectList:
+        expect(c, r->items == c.strings, wanted, "one holding " + listOf(r->items));
+        return;
+      case Op::ExpectEnabled:
+      case Op::ExpectDisabled: {
+        bool wantEnabled = c.op == Op::ExpectEnabled;
+        expect(c, r->enabled == wantEnabled, wanted, r->enabled ? "enabled" : "disabled");
+        return;
+      }
+      default: {
+        bool wantChecked = c.op == Op::ExpectChecked;
+        bool checked = r->checked != 0;
+        expect(c, checked == wantChecked, wanted, checked ? "checked" : "unchecked");
+        return;
+      }
+    }
+  }
+
+  bool mainWindowShown() const { return platform::mainWindow() != nullptr; }
 
   // Counts an expectation; a failed one is reported with what was expected and what was seen.
   void expect(const Command& c, bool ok, const std::string& expected, const std::string& got) {
@@ -415,6 +619,7 @@ class Runner {
   bool closing_ = false;
   std::map<std::string, platform::HWND> windows_;
   size_t messagesSeen_ = 0;
+  std::string layout_ = "us";
   size_t notesSeen_ = 0;
   int lastInputLine_ = 0;
   size_t shown_ = 0;

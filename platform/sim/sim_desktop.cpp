@@ -3,6 +3,7 @@
 #include "platform/sim/sim_desktop.h"
 
 #include "platform/backend_services.h"
+#include "platform/styles.h"
 #include "platform/platform_state.h"
 #include "platform/sim/sim_state.h"
 #include "platform/system_api.h"
@@ -45,6 +46,7 @@ void Desktop::resetProgram() {
   for (auto& p : s.popups) p.open = false;
   for (auto& d : s.dialogs) d.open = false;
   s.windDown = 0;
+  s.sessionEnded = false;
   s.capture = 0;
   if (isOwnWindow(s.focus)) s.focus = 0;
 }
@@ -62,6 +64,28 @@ void Desktop::setProgramDirectory(const std::string& directory) {
     setModuleFileName((file + "quillmate").c_str());
   }
 }
+
+int Desktop::runProgram(WinMainProc winMain, const ResourceSet& resources, int showCommand) {
+  SimState& s = sim();
+  ++s.runningPrograms;
+  int result = 0;
+  try {
+    result = runTask(winMain, resources, showCommand);
+  } catch (const SessionEnded&) {
+    result = 0;
+  }
+  --s.runningPrograms;
+  return result;
+}
+
+bool Desktop::setLayout(const std::string& name) {
+  const KeyboardLayout* layout = layoutNamed(name);
+  if (layout == nullptr) return false;
+  sim().layout = layout;
+  return true;
+}
+
+bool Desktop::canType(unsigned char c) const { return keyForCharacter(*sim().layout, c) != -1; }
 
 HWND Desktop::createWindow(const std::string& title, HWND parent, int x, int y) {
   SimState& s = sim();
@@ -140,6 +164,9 @@ void Desktop::closeMainWindow() { queue(Input{Input::CloseMain, 0, 0, 0, {}}); }
 void Desktop::call(std::function<void()> function) {
   queue(Input{Input::Call, 0, 0, 0, std::move(function)});
 }
+void Desktop::command(UINT id) { queue(Input{Input::Command, id, 0, 0, {}}); }
+void Desktop::endSession(bool ending) { queue(Input{Input::EndSession, ending ? 1u : 0u, 0, 0, {}}); }
+bool Desktop::sessionEnded() const { return sim().sessionEnded; }
 bool Desktop::inputPending() const { return !sim().input.empty(); }
 
 void Desktop::deliverQueuedInput() {
@@ -147,12 +174,32 @@ void Desktop::deliverQueuedInput() {
   runApplications();
 }
 
-void Desktop::answerMessageBox(Answer answer) { sim().answers.push_back(answer); }
+bool Desktop::answerMessageBox(Answer answer) {
+  SimState& s = sim();
+  if (!s.openBoxes.empty() && s.openBoxes.back().held && answer != Answer::Later) {
+    OpenBox& box = s.openBoxes.back();
+    box.held = false;
+    box.queued = true;
+    box.answer = answer;
+    return true;
+  }
+  s.answers.push_back(answer);
+  return false;
+}
 
-void Desktop::actInDialog(const std::string& name, std::vector<DialogAction> actions) {
+bool Desktop::actInDialog(const std::string& name, std::vector<DialogAction> actions) {
+  SimState& s = sim();
+  if (!s.openDialogs.empty() && s.openDialogs.back().held &&
+      lstrcmpi(s.dialogs[s.openDialogs.back().record].name.c_str(), name.c_str()) == 0) {
+    OpenDialog& open = s.openDialogs.back();
+    open.held = false;
+    for (DialogAction& a : actions) open.actions.push_back(std::move(a));
+    return true;
+  }
   PendingDialog pending{name, {}};
   for (DialogAction& a : actions) pending.actions.push_back(std::move(a));
-  sim().pendingDialogs.push_back(std::move(pending));
+  s.pendingDialogs.push_back(std::move(pending));
+  return false;
 }
 
 void Desktop::setIdleHandler(std::function<bool()> handler) { sim().idle = std::move(handler); }
@@ -190,6 +237,34 @@ const DialogRecord* Desktop::lastDialog(const std::string& name) const {
 }
 
 int Desktop::beeps() const { return sim().beeps; }
+
+namespace {
+
+HMENU submenuNamed(HMENU menu, const std::string& text) {
+  MenuItemView item;
+  for (int i = 0; menuItemView(menu, i, &item); ++i) {
+    if (!(item.flags & MF_POPUP) || !item.submenu) continue;
+    if (item.text && text == item.text) return item.submenu;
+    if (HMENU inner = submenuNamed(item.submenu, text)) return inner;
+  }
+  return 0;
+}
+
+}  // namespace
+
+bool Desktop::menuItems(const std::string& popup, std::vector<MenuItemRecord>& items) const {
+  items.clear();
+  WindowView view;
+  HWND main = mainWindow();
+  if (!main || !windowView(main, &view) || !view.menu) return false;
+  HMENU menu = popup.empty() ? view.menu : submenuNamed(view.menu, popup);
+  if (!menu) return false;
+  MenuItemView item;
+  for (int i = 0; menuItemView(menu, i, &item); ++i) {
+    items.push_back(MenuItemRecord{item.text ? item.text : "", item.id, item.flags});
+  }
+  return true;
+}
 const std::vector<std::string>& Desktop::notes() const { return sim().notes; }
 
 void Desktop::clearRecords() {

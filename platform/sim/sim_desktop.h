@@ -10,7 +10,8 @@
 //       keyboard state of the moment it runs) made of the key messages it received, from the
 //       keyboard or posted by the program; a Backspace removes the last character. Key-downs
 //       while Alt is down (WM_SYSKEYDOWN) give no text.
-//   [X] One US keyboard and one global keyboard state (Shift, Control, Alt, Caps Lock).
+//   [X] One keyboard, US or Italian (setLayout), and one global keyboard state (Shift,
+//       Control, Alt, Caps Lock).
 //   [X] Input is queued and delivered one event at a time, only when the program waits with
 //       an empty queue; after each event, and at every PeekMessage, the applications run.
 //   [X] Records of everything the program shows: paints (status text), popups, message boxes,
@@ -22,30 +23,38 @@
 // When the program waits (a blocking wait) the desktop does the first that applies:
 //   1. the next queued input event is delivered (a key event goes through the hook chain,
 //      then, unless discarded, to the focus window);
-//   2. an open message box is answered: the next queued answer, else its first button;
+//   2. an open message box is answered: the next queued answer, else its first button; a box
+//      whose answer is Later stays open and the desktop goes on at step 4;
 //   3. in an open dialog the next queued action of that dialog is done; when none is left
-//      the dialog is cancelled (Escape, IDCANCEL);
+//      the dialog is cancelled (Escape, IDCANCEL); after a Wait action it stays open and the
+//      desktop goes on at step 4, until actInDialog gives it more actions;
 //   4. the idle handler is called (qmsim runs its next script lines there); when it queued
 //      something, go to 1;
-//   5. nothing is left: an open popup is dismissed; else the main window is closed through
-//      its system menu (once); after that the program is told to quit (PostQuitMessage 0).
+//   5. nothing is left: a box or dialog left open by Later or Wait goes on at step 2 or 3;
+//      an open popup is dismissed; else the main window is closed through its system menu
+//      (once); after that the program is told to quit (PostQuitMessage 0).
+// Once the session has ended (endSession(true)), the program runs no more of its code: run by
+// runProgram, it stops inside the wait; otherwise every wait only tells it to quit.
 #pragma once
 
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "platform/resource_types.h"
 #include "platform/types.h"
 
 namespace platform::sim {
 
-enum class Answer { Ok, Yes, No, Cancel };
+// Later: the box stays open while the idle handler runs; a later answer closes it.
+enum class Answer { Ok, Yes, No, Cancel, Later };
 
 // An action of the user in a dialog (see Desktop::actInDialog).
 struct DialogAction {
-  enum Kind { SetText, Check, Uncheck, Click, Select, DoubleClick, Enter, Cancel, Call };
+  // Wait: the dialog stays open while the idle handler runs (see actInDialog).
+  enum Kind { SetText, Check, Uncheck, Click, Select, DoubleClick, Enter, Cancel, Call, Wait };
   Kind kind;
-  int id;              // the control (unused for Enter, Cancel, Call)
+  int id;              // the control (unused for Enter, Cancel, Call, Wait)
   std::string text;    // SetText: the new text; Select, DoubleClick: the entry
   std::function<void(HWND dialog)> call;   // Call: runs with the open dialog
 };
@@ -81,6 +90,13 @@ struct ControlRecord {
   int selection;
 };
 
+// An item of one of the main window's menus, as the user sees it.
+struct MenuItemRecord {
+  std::string text;   // empty for a separator
+  UINT id;            // 0 for a submenu and a separator
+  UINT flags;         // MF_POPUP, MF_SEPARATOR, MF_GRAYED, MF_DISABLED, MF_CHECKED
+};
+
 struct DialogRecord {
   std::string name;
   std::string caption;
@@ -105,6 +121,16 @@ class Desktop {
   SIZE screenSize() const;
   // GetModuleFileName reports `directory` + "/quillmate".
   void setProgramDirectory(const std::string& directory);
+  // Runs the program with runTask (system_api.h) until WinMain returns, or until the session
+  // ends (endSession(true)): then, as the system ends every task with the session, the
+  // program stops inside its wait and none of its code runs after WM_ENDSESSION; its exit
+  // handlers do not run either. Returns WinMain's result, 0 after the session's end.
+  int runProgram(WinMainProc winMain, const ResourceSet& resources, int showCommand);
+  // Makes the layout named `name` ("us", "italian": keyboard_layouts.h) the keyboard's, for
+  // every translation from now on. False (nothing changed) for an unknown name.
+  bool setLayout(const std::string& name);
+  // Whether some key of the active layout gives the character `c` (with Shift or Control).
+  bool canType(unsigned char c) const;
 
   // --- Other applications' windows (immediate) ---
   HWND createWindow(const std::string& title, HWND parent = 0, int x = 0, int y = 0);
@@ -135,6 +161,14 @@ class Desktop {
   void clickPopupItem(int position);   // 0 for the first item shown, the title item included
   void dismissPopup();                 // a click outside the open popup
   void closeMainWindow();              // Close from the main window's system menu
+  // Posts WM_COMMAND `id` to the main window, whatever its menu holds (and even while it is
+  // disabled): what another program, or a stray message, could send.
+  void command(UINT id);
+  // The end of the user's session: WM_QUERYENDSESSION to the main window, then, when it
+  // agrees, WM_ENDSESSION with `ending`. When `ending`, the program ends there (see
+  // runProgram) and gets no more input; sessionEnded() says so. A refusal is noted.
+  void endSession(bool ending);
+  bool sessionEnded() const;
   void call(std::function<void()> function);   // runs when its turn comes
   bool inputPending() const;
   // Delivers every queued input event now, one after the other, as waits of the program
@@ -142,12 +176,14 @@ class Desktop {
   void deliverQueuedInput();
   // Queues the answer of the next message box. An answer that is not one of the box's
   // buttons gives its first button (noted).
-  void answerMessageBox(Answer answer);
+  // Returns true when `answer` went at once to an open box left open by Later.
+  bool answerMessageBox(Answer answer);
   // Queues actions for the next dialog built from template `name`. Each action is done at
   // one wait of the dialog's loop, when no input is queued. A dialog that runs out of actions
   // is cancelled. An action that cannot be done (a disabled control, an unknown id or entry)
-  // is skipped and noted.
-  void actInDialog(const std::string& name, std::vector<DialogAction> actions);
+  // is skipped and noted. When the innermost open dialog has this name and waits (a Wait
+  // action), the actions go to it instead and true is returned.
+  bool actInDialog(const std::string& name, std::vector<DialogAction> actions);
   // Called when the program waits and nothing else is queued (step 4 above). It returns
   // whether it queued anything; false lets the desktop wind the program down.
   void setIdleHandler(std::function<bool()> handler);
@@ -162,6 +198,9 @@ class Desktop {
   const std::vector<DialogRecord>& dialogs() const;
   const DialogRecord* lastDialog(const std::string& name) const;   // nullptr: none yet
   int beeps() const;
+  // The items of the main window's menu bar (`popup` empty) or of its submenu whose item text
+  // is `popup`, searched depth first. False when there is no main window or no such submenu.
+  bool menuItems(const std::string& popup, std::vector<MenuItemRecord>& items) const;
   // Input that could not be delivered as asked (a click with no popup open, an action on a
   // disabled control, a character without a key, ...), one line each, in order.
   const std::vector<std::string>& notes() const;

@@ -8,7 +8,7 @@
 #include "platform/messages.h"
 #include "platform/sim/sim_backend.h"
 #include "platform/sim/sim_state.h"
-#include "platform/sim/us_layout.h"
+#include "platform/sim/keyboard_layouts.h"
 #include "platform/system_api.h"
 #include "platform/virtual_keys.h"
 #include "platform/window_api.h"
@@ -19,7 +19,7 @@ namespace {
 
 // Key data of a key event: repeat count 1, scan code, Alt, previous state, release.
 LPARAM keyData(UINT vk, bool release, bool wasDown) {
-  const KeyRow* row = findKey(vk);
+  const KeyRow* row = findKey(*sim().layout, vk);
   LPARAM data = 1 | (LPARAM(row ? row->scan : 0) << 16);
   if (sim().keys[VK_MENU] & kKeyDown) data |= kKeyAltBit;
   if (wasDown || release) data |= kKeyPreviousBit;
@@ -55,7 +55,7 @@ void deliverKey(UINT vk, bool release) {
 // Shift. The first event is returned, the rest go to the front of the queue.
 bool expandCharacter(unsigned char c) {
   SimState& s = sim();
-  int16_t key = keyForCharacter(c);
+  int16_t key = keyForCharacter(*s.layout, c);
   if (key == -1) {
     char text[64];
     std::snprintf(text, sizeof text, "type: no key gives the character 0x%02X", c);
@@ -117,6 +117,7 @@ const char* actionName(DialogAction::Kind kind) {
     case DialogAction::Enter: return "enter";
     case DialogAction::Cancel: return "cancel";
     case DialogAction::Call: return "call";
+    case DialogAction::Wait: return "wait";
   }
   return "?";
 }
@@ -153,6 +154,10 @@ void actInTopDialog() {
       if (action.call) action.call(dialog);
       done = true;
       break;
+    case DialogAction::Wait:
+      open.held = true;
+      done = true;
+      break;
   }
   if (!done) {
     note("dialog " + name + ": " + actionName(action.kind) + " " + std::to_string(action.id) +
@@ -160,14 +165,29 @@ void actInTopDialog() {
   }
 }
 
+// A box or dialog the script left open: it goes on as if never held.
+bool releaseHeld() {
+  SimState& s = sim();
+  if (!s.openBoxes.empty() && s.openBoxes.back().held) {
+    s.openBoxes.back().held = false;
+    return true;
+  }
+  if (s.openBoxes.empty() && !s.openDialogs.empty() && s.openDialogs.back().held) {
+    s.openDialogs.back().held = false;
+    return true;
+  }
+  return false;
+}
+
 void windDown() {
   SimState& s = sim();
-  if (openPopupMenu()) {
+  if (!s.sessionEnded && releaseHeld()) return;
+  if (!s.sessionEnded && openPopupMenu()) {
     dismissPopup();
     return;
   }
   HWND main = mainWindow();
-  if (s.windDown == 0 && main) {
+  if (s.windDown == 0 && main && !s.sessionEnded) {
     s.windDown = 1;
     if (clickClose(main)) return;
   }
@@ -222,6 +242,31 @@ bool deliverInput() {
     case Input::Call:
       if (in.call) in.call();
       break;
+    case Input::Command: {
+      HWND main = mainWindow();
+      if (!main || !PostMessage(main, WM_COMMAND, in.value, 0)) {
+        note("command " + std::to_string(in.value) + ": the program has no main window to take it");
+      }
+      break;
+    }
+    case Input::EndSession: {
+      HWND main = mainWindow();
+      if (!main) {
+        note("end-session: the program has no main window to ask");
+      } else if (SendMessage(main, WM_QUERYENDSESSION, 0, 0) == 0) {
+        note("end-session: the program would not let the session end");
+      } else {
+        SendMessage(main, WM_ENDSESSION, in.value, 0);
+        if (in.value != 0) {
+          // The session is over: the program's task ends here, where it waits.
+          s.sessionEnded = true;
+          s.input.clear();
+          if (s.runningPrograms > 0) throw SessionEnded{};
+          PostQuitMessage(0);
+        }
+      }
+      break;
+    }
   }
   runApplications();
   return delivered;
@@ -231,6 +276,10 @@ void SimEvents::wait() {
   SimState& s = sim();
   int idleRounds = 0;
   for (;;) {
+    if (s.sessionEnded) {
+      windDown();
+      return;
+    }
     if (!s.input.empty()) {
       if (!deliverInput()) continue;
       if (s.keysTogether && !s.input.empty() && isKeyInput(s.input.front())) continue;
@@ -238,10 +287,11 @@ void SimEvents::wait() {
     }
     runApplications();
     if (!s.openBoxes.empty()) {
-      answerTopBox();
-      return;
-    }
-    if (!s.openDialogs.empty()) {
+      if (!s.openBoxes.back().held) {
+        answerTopBox();
+        return;
+      }
+    } else if (!s.openDialogs.empty() && !s.openDialogs.back().held) {
       actInTopDialog();
       return;
     }

@@ -1,9 +1,9 @@
-// The simulated keyboard: one global keyboard state, translated with the US layout.
+// The simulated keyboard: one global keyboard state, translated with the active layout.
 #include <cstring>
 
 #include "platform/sim/sim_backend.h"
 #include "platform/sim/sim_state.h"
-#include "platform/sim/us_layout.h"
+#include "platform/sim/keyboard_layouts.h"
 #include "platform/virtual_keys.h"
 
 namespace platform::sim {
@@ -20,14 +20,14 @@ void SimKeyboard::getState(BYTE* state256) { std::memcpy(state256, sim().keys, 2
 void SimKeyboard::setState(const BYTE* state256) { std::memcpy(sim().keys, state256, 256); }
 
 int SimKeyboard::toAscii(UINT virtualKey, UINT, const BYTE* state256, WORD* chars, UINT) {
-  return translateKey(virtualKey, state256, chars);
+  return translateKey(*sim().layout, virtualKey, state256, chars);
 }
 
-int16_t SimKeyboard::vkKeyScan(char c) { return keyForCharacter(static_cast<unsigned char>(c)); }
+int16_t SimKeyboard::vkKeyScan(char c) { return keyForCharacter(*sim().layout, static_cast<unsigned char>(c)); }
 
 DWORD SimKeyboard::oemKeyScan(WORD c) {
   if (c > 0xFF) return 0xFFFFFFFFu;
-  return scanForCharacter(static_cast<unsigned char>(c));
+  return scanForCharacter(*sim().layout, static_cast<unsigned char>(c));
 }
 
 }  // namespace platform::sim

@@ -78,11 +78,13 @@ void SimPresentation::messageBoxOpened(int box, HWND, const char* text, const ch
                                        UINT style) {
   SimState& s = sim();
   s.boxes.push_back(MessageBoxRecord{text, caption, style, 0});
-  OpenBox open{box, s.boxes.size() - 1, false, Answer::Ok};
+  OpenBox open{box, s.boxes.size() - 1, false, Answer::Ok, false};
   if (!s.answers.empty()) {
-    open.queued = true;
-    open.answer = s.answers.front();
+    Answer answer = s.answers.front();
     s.answers.pop_front();
+    open.held = answer == Answer::Later;
+    open.queued = !open.held;
+    open.answer = answer;
   }
   s.openBoxes.push_back(open);
 }
@@ -106,7 +108,7 @@ void SimPresentation::dialogOpened(HWND dialog) {
   record.open = true;
   record.result = 0;
   s.dialogs.push_back(std::move(record));
-  OpenDialog open{dialog, s.dialogs.size() - 1, {}, 0};
+  OpenDialog open{dialog, s.dialogs.size() - 1, {}, 0, false};
   for (size_t i = 0; i < s.pendingDialogs.size(); ++i) {
     if (lstrcmpi(s.pendingDialogs[i].name.c_str(), name.c_str()) == 0) {
       open.actions = std::move(s.pendingDialogs[i].actions);

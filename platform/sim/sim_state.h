@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sim/keyboard_layouts.h"
 #include "platform/sim/sim_desktop.h"
 #include "platform/types.h"
 
@@ -31,9 +32,12 @@ struct PostedMessage {
 };
 
 struct Input {
-  enum Kind { KeyDown, KeyUp, TypeChar, Focus, MenuCommand, PopupClick, PopupDismiss, CloseMain, Call };
+  enum Kind {
+    KeyDown, KeyUp, TypeChar, Focus, MenuCommand, PopupClick, PopupDismiss, CloseMain, Call,
+    Command, EndSession,
+  };
   Kind kind;
-  UINT value;         // virtual key, command id, popup position
+  UINT value;         // virtual key, command id, popup position; EndSession: 1 the session ends
   HWND window;        // Focus
   unsigned char character;   // TypeChar
   std::function<void()> call;
@@ -49,6 +53,7 @@ struct OpenDialog {
   size_t record;
   std::deque<DialogAction> actions;
   int cancels;
+  bool held;   // a wait action: left open while the idle handler runs
 };
 
 struct OpenBox {
@@ -56,6 +61,7 @@ struct OpenBox {
   size_t record;
   bool queued;
   Answer answer;
+  bool held;   // answered later: left open while the idle handler runs
 };
 
 struct SimState {
@@ -67,6 +73,7 @@ struct SimState {
   HWND caretOwner = 0;
   HWND capture = 0;
   BYTE keys[256] = {};
+  const KeyboardLayout* layout = &kUsLayout;
   SIZE screen = {640, 480};
   std::string programDirectory;
   // Input and the user's answers.
@@ -78,6 +85,8 @@ struct SimState {
   std::vector<OpenBox> openBoxes;
   std::function<bool()> idle;
   int windDown = 0;
+  bool sessionEnded = false;   // the program was told the session ends: no more input
+  int runningPrograms = 0;     // runProgram calls in progress
   // Records.
   std::vector<PopupRecord> popups;
   int openPopup = -1;
@@ -87,6 +96,10 @@ struct SimState {
   int beeps = 0;
   std::vector<std::string> notes;
 };
+
+// Thrown at the wait in which the session ends, and caught by Desktop::runProgram: it ends
+// the program's task there, without running any more of its code.
+struct SessionEnded {};
 
 SimState& sim();
 

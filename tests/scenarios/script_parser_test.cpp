@@ -127,6 +127,46 @@ TEST(ScriptParser, ReadsEveryCommand) {
   EXPECT_EQ(s.commands[2].strings, (std::vector<std::string>{"beta", "alpha"}));
 }
 
+TEST(ScriptParser, ReadsWhatTheUserSeesAndTheWorldChanging) {
+  Script s = parse(
+      "layout italian\n"
+      "chmod noname.qmd 0444\n"
+      "end-session\n"
+      "end-session 0\n"
+      "answer later\n"
+      "dialog MLINEEDIT wait set 101 \"x\"\n"
+      "expect box \"Save?\" icon information caption \" \" buttons yes-no-cancel\n"
+      "expect box \"Saved\"\n"
+      "expect menu \"&Option\" 15 \"&Set...\" checked grayed popup \"&Un-Setup\" - 13 \"A\" disabled\n"
+      "expect menu bar\n"
+      "expect list FOPEN_BOX 303\n"
+      "expect unchecked SETQMATEOPT 1011\n");
+  ASSERT_TRUE(s.errors.empty()) << s.errors[0];
+  ASSERT_EQ(s.commands.size(), 12u);
+  EXPECT_EQ(s.commands[0].name, "italian");
+  EXPECT_EQ(s.commands[1].number, 0444);
+  EXPECT_EQ(s.commands[2].number, 1);
+  EXPECT_EQ(s.commands[3].number, 0);
+  EXPECT_EQ(s.commands[4].answer, AnswerKind::Later);
+  ASSERT_EQ(s.commands[5].actions.size(), 2u);
+  EXPECT_EQ(s.commands[5].actions[0].kind, DialogAction::Kind::Wait);
+  const BoxExpectation& box = s.commands[6].box;
+  EXPECT_TRUE(box.hasCaption);
+  EXPECT_EQ(box.caption, " ");
+  EXPECT_EQ(box.buttons, "yes-no-cancel");
+  EXPECT_EQ(box.icon, "information");
+  EXPECT_FALSE(s.commands[7].box.hasCaption);
+  EXPECT_TRUE(s.commands[7].box.buttons.empty());
+  EXPECT_EQ(s.commands[8].name, "&Option");
+  EXPECT_EQ(s.commands[8].strings,
+            (std::vector<std::string>{"15 \"&Set...\" checked grayed", "popup \"&Un-Setup\"", "-",
+                                      "13 \"A\" disabled"}));
+  EXPECT_EQ(s.commands[9].name, "");
+  EXPECT_TRUE(s.commands[9].strings.empty());
+  EXPECT_EQ(s.commands[10].op, Op::ExpectList);
+  EXPECT_EQ(s.commands[11].number, 1011);
+}
+
 TEST(ScriptParser, ReportsEachBadLineWithItsNumber) {
   struct Case {
     const char* line;
@@ -137,8 +177,7 @@ TEST(ScriptParser, ReportsEachBadLineWithItsNumber) {
       {"screen 0 10", "width must be a number from 1"},
       {"screen 10", "missing height"},
       {"type hello", "must be a string"},
-      {"type \"\\x80\"", "no key of the US layout"},
-      {"type \"\\x00\"", "no key of the US layout"},
+      {"type \"\\x00\"", "no key types the NUL character"},
       {"key ctrl+", "names no key"},
       {"key super+a", "no modifier named super"},
       {"key frobnicate", "no key named frobnicate"},
@@ -157,6 +196,20 @@ TEST(ScriptParser, ReportsEachBadLineWithItsNumber) {
       {"close now", "unexpected now"},
       {"window w \"t\" parent", "missing parent ID"},
       {"caret w 1 99999", "from -32768 to 32767"},
+      {"chmod a.qmd 8", "MODE must be octal digits"},
+      {"chmod ../a 444", "relative name inside"},
+      {"delete /tmp/x", "relative name inside"},
+      {"end-session 2", "from 0 to 1"},
+      {"expect box \"x\" icon hand", "icon takes none, stop"},
+      {"expect box \"x\" caption \"a\" caption \"b\"", "caption is given twice"},
+      {"expect box \"x\" buttons ok buttons ok", "buttons is given twice"},
+      {"expect menu File", "must be a string"},
+      {"expect menu bar \"&File\"", "a menu item is ID"},
+      {"expect menu bar 15", "missing menu item text"},
+      {"expect list FOPEN_BOX", "missing control id"},
+      {"expect enabled FOPEN_BOX 1 2", "unexpected 2"},
+      {"expect popup-at 10", "missing y"},
+      {"expect messages -1", "from 0 to 99999"},
   };
   for (const Case& c : cases) {
     Script s = parse(std::string("start\n") + c.line + "\n");

@@ -1,0 +1,9 @@
+#!/bin/sh
+# Runs "$@" (a program and its file arguments) as an unprivileged user when the tests run as
+# root, for whom file permissions do not hold. Exit status 77 (the test is skipped) when
+# that user cannot be taken on or cannot read the program and its files.
+if [ "$(id -u)" != 0 ]; then exec "$@"; fi
+command -v setpriv >/dev/null 2>&1 || exit 77
+as_user="setpriv --reuid=65534 --regid=65534 --clear-groups"
+for file; do $as_user test -r "$file" || exit 77; done
+exec $as_user "$@"
