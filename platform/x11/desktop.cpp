@@ -152,6 +152,9 @@ void Desktop::readInputConnection() {
         frozen_ = true;
         frozenKey_ = grabbed;
       }
+      if (trace_)
+        std::fprintf(stderr, "quillmate: our grab got key %u %s at %u%s\n", grabbed.keycode,
+                     grabbed.press ? "down" : "up", grabbed.time, frozen_ ? ", frozen" : "");
       if (grabbedCount_ == kGrabbedSize) {  // never matched: the oldest goes
         for (int i = 1; i < grabbedCount_; ++i) grabbed_[i - 1] = grabbed_[i];
         --grabbedCount_;
@@ -182,7 +185,7 @@ bool Desktop::takeGrabbed(const DeviceEvent& event) {
     }
     const bool mayBeGrabbed = grabs_->keyboardHeld() || event.code == grabs_->hotkeyCode() ||
                               (grabs_->choiceKeysGrabbed() && press &&
-                               (event.state & ControlMask) != 0);
+                               (state_.key(vk::Control) & 0x80) != 0);
     if (!mayBeGrabbed || attempt == 1) break;
     XSync(input_, False);
     readInputConnection();
@@ -201,6 +204,7 @@ void Desktop::passOnGrabbed(const DeviceEvent& event) {
 
 void Desktop::thawKeyboard() {
   if (!frozen_) return;
+  if (trace_) std::fprintf(stderr, "quillmate: the keyboard thaws, the key goes on\n");
   frozen_ = false;
   grabs_->replayFrozen();
   replayedKeycode_ = frozenKey_.keycode;
@@ -236,6 +240,9 @@ bool Desktop::deliverRecordedEvents() {
     const unsigned virtualKey = message.virtualKey ? message.virtualKey : vk::Unnamed;
     const bool discarded =
         deliverKeyEvent(virtualKey, static_cast<LPARAM>(message.lParam), !grabbed);
+    if (trace_ && grabbed)
+      std::fprintf(stderr, "quillmate: grabbed%s, %s\n", activating ? " (froze the keyboard)" : "",
+                   discarded ? "taken" : "let go");
     if (!grabbed || event.code == grabs_->hotkeyCode()) continue;  // the hotkey never goes on
     if (activating) {
       frozen_ = false;

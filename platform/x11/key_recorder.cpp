@@ -19,6 +19,12 @@ uint16_t read16(const unsigned char* p) {
   return v;
 }
 
+uint32_t read32(const unsigned char* p) {
+  uint32_t v;
+  std::memcpy(&v, p, 4);
+  return v;
+}
+
 int16_t readSigned16(const unsigned char* p) {
   int16_t v;
   std::memcpy(&v, p, 2);
@@ -172,7 +178,10 @@ void KeyRecorder::onDeviceEvent(const unsigned char* bytes, unsigned long, unsig
   event.kind = type == KeyPress ? DeviceEvent::KeyDown
                : type == KeyRelease ? DeviceEvent::KeyUp : DeviceEvent::ButtonDown;
   event.code = bytes[1];
-  event.time = static_cast<uint32_t>(time);
+  // The event's own time, as the client that received it saw it (the backend matches the two
+  // copies of a grabbed key by it); the time of the recording where an event has none.
+  event.time = read32(bytes + 4);
+  if (event.time == 0) event.time = static_cast<uint32_t>(time);
   event.rootX = readSigned16(bytes + 20);
   event.rootY = readSigned16(bytes + 22);
   event.state = read16(bytes + 28);

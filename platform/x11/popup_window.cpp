@@ -53,6 +53,9 @@ void PopupWindow::open(HMENU menu, int x, int y, int screenWidth, int screenHeig
   highlighted_ = -1;
   resize(x, y, width, height);
   open_ = true;
+  // The keys that choose are taken before the popup can be seen (the grabs are through when
+  // this returns): a user who sees it and chooses at once is never too fast.
+  desktop().popupOpened();
   if (!shown()) {
     show();
     // FLTK names no override-redirect window; a name helps whoever looks at the screen.
@@ -65,7 +68,6 @@ void PopupWindow::open(HMENU menu, int x, int y, int screenWidth, int screenHeig
     redraw();
   }
   desktop().setPopupRect(x, y, width, height);
-  desktop().popupOpened();
   desktop().flush();
 }
 
