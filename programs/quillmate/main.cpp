@@ -3,6 +3,7 @@
 // runs the program (WinMain) until its window is closed; a request from outside to end (a
 // signal, the end of the session) closes it the same way, so the dictionary is saved and no
 // key is left pressed.
+#include "os/file_system.h"
 #include "platform/backend_services.h"
 #include "platform/platform.h"
 #include "platform/program_host.h"
@@ -10,8 +11,6 @@
 #include "resources/program_resources.h"
 #include "shell/program_reset.h"
 #include "shell/win_main.h"
-
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -44,7 +43,7 @@ int main() {
     std::fprintf(stderr, "quillmate: no windowsh.qmd to put in %s\n", directory.c_str());
   // Relative names resolve in the data directory too, in case its path is too long for the
   // program's 80-character paths.
-  if (chdir(directory.c_str()) != 0) std::perror("quillmate: chdir");
+  if (!os::setCurrentDirectory(directory.c_str())) std::perror("quillmate: chdir");
   platform::setModuleFileName((directory + "quillmate").c_str());
 
   char why[256] = "";

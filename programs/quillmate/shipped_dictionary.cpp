@@ -1,17 +1,12 @@
 #include "programs/quillmate/shipped_dictionary.h"
 
-#include <sys/stat.h>
+#include "os/file_system.h"
 
 #include <cstdio>
 
 namespace qm {
 
 namespace {
-
-bool fileExists(const std::string& path) {
-  struct stat info;
-  return stat(path.c_str(), &info) == 0 && S_ISREG(info.st_mode);
-}
 
 bool copyFile(const std::string& from, const std::string& to) {
   FILE* in = std::fopen(from.c_str(), "rb");
@@ -39,14 +34,14 @@ bool copyFile(const std::string& from, const std::string& to) {
 
 bool installShippedDictionary(const std::string& directory, const std::string& programFile) {
   std::string target = directory + "windowsh.qmd";
-  if (fileExists(target)) return true;
-  size_t slash = programFile.rfind('/');
+  if (os::isRegularFile(target.c_str())) return true;
+  size_t slash = programFile.rfind(os::kPathSeparator);
   if (slash == std::string::npos) return false;
   std::string programDir = programFile.substr(0, slash + 1);
   const std::string candidates[] = {programDir + "windowsh.qmd",
                                     programDir + "../share/quillmate/windowsh.qmd"};
   for (const std::string& source : candidates)
-    if (fileExists(source) && copyFile(source, target)) return true;
+    if (os::isRegularFile(source.c_str()) && copyFile(source, target)) return true;
   return false;
 }
 
