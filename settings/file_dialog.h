@@ -7,18 +7,9 @@
 #include <cstdint>
 
 #include "platform/types.h"
+#include "resources/control_ids.h"
 
 namespace qm {
-
-namespace file_ids {
-constexpr int kName = 301;          // edit: file name or pattern
-constexpr int kDirectory = 302;     // static: the current directory
-constexpr int kFiles = 303;         // list box of files
-constexpr int kDirectories = 304;   // list box of directories
-constexpr int kOk = 1;
-constexpr int kCancel = 2;
-constexpr int kOtherCancel = 104;
-}  // namespace file_ids
 
 constexpr int kFileDialogPathSize = 81;      // 80 characters and the NUL
 constexpr int kFileDialogCaptionChars = 38;

@@ -37,7 +37,7 @@ LRESULT observerHook(int code, WPARAM wParam, LPARAM lParam) {
 // many as the popup shows.
 bool isEntryCommand(unsigned id) {
   const unsigned n = letterPlusPlus ? 26u : static_cast<unsigned>(getPopupItemLimit(mainWordList));
-  return id >= kFirstEntryId && id <= 100 + n;
+  return id >= kFirstEntryId && id < kFirstEntryId + n;
 }
 
 LRESULT standInMainWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {

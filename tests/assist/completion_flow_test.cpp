@@ -10,6 +10,7 @@
 #include "engine/active_settings.h"
 #include "engine/dictionary_buffer.h"
 #include "tests/assist/assist_desktop.h"
+#include "resources/command_ids.h"
 
 namespace qm::assist_test {
 namespace {
@@ -146,7 +147,7 @@ TEST_F(AssistCompletionFlow, PopupCorner) {
 TEST_F(AssistCompletionFlow, ASecondPopupRequestWhileOpenChangesNothing) {
   sim.type("ap");
   sim.call([&] {
-    platform::PostMessage(mainWindow, platform::WM_COMMAND, 100, 0);
+    platform::PostMessage(mainWindow, platform::WM_COMMAND, command_ids::kShowPopup, 0);
   });
   sim.type("\x02");
   run();
