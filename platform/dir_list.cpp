@@ -32,10 +32,10 @@ static bool patternMatches(const std::string& pattern, const char* name) {
 
 using namespace core;
 
-int DlgDirList(HWND dialog, char* spec, int listId, int staticId, UINT attributes) {
+int DlgDirList(HWND dialog, char* pathPattern, int listId, int staticId, UINT attributes) {
   WindowRecord* d = findWindow(dialog);
-  if (!d || d->kind != WindowKind::Dialog || !spec) return 0;
-  std::string s = spec;
+  if (!d || d->kind != WindowKind::Dialog || !pathPattern) return 0;
+  std::string s = pathPattern;
   for (char& c : s) {
     if (c == '\\') c = '/';
   }
@@ -83,8 +83,8 @@ int DlgDirList(HWND dialog, char* spec, int listId, int staticId, UINT attribute
     }
   }
   if (staticId) SetDlgItemText(dialog, staticId, cwd.c_str());
-  std::strncpy(spec, pattern.c_str(), kMaxPath - 1);
-  spec[kMaxPath - 1] = 0;
+  std::strncpy(pathPattern, pattern.c_str(), kMaxPath - 1);
+  pathPattern[kMaxPath - 1] = 0;
   d = findWindow(dialog);
   if (d) d->lastPattern = pattern;
   return (namedDirectory || matched) ? 1 : 0;

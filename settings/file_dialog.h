@@ -20,7 +20,7 @@ constexpr int16_t kFileExisting = 1;
 constexpr int16_t kFileNew = 0x7FFF;
 
 extern char fileDialogPath[kFileDialogPathSize];
-extern char fileDialogSpec[kFileDialogPathSize];
+extern char fileDialogPattern[kFileDialogPathSize];
 extern char fileDialogCaption[kFileDialogCaptionChars + 1];
 extern int16_t fileDialogResult;
 
