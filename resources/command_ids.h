@@ -22,7 +22,6 @@ constexpr unsigned kAddPhrase = 35;
 constexpr unsigned kEdit = 36;
 constexpr unsigned kShowPopup = 100;          // posted by the keyboard hook
 constexpr unsigned kFirstCompletion = 101;    // completion i (popup entry i, Control+A + i)
-constexpr unsigned kLastLetterChoice = 126;   // Control+Z: the last id a letter chooses
 constexpr unsigned kLastCompletion = 140;     // 40 candidates at most
 constexpr unsigned kFirstUnsetup = 200;       // the Un-Setup submenu: set-up application i
 constexpr unsigned kLastUnsetup = 224;

@@ -199,7 +199,8 @@ void runMainCommand(unsigned id) {
     if (id == kExit) PostMessage(mainWindowHandle, WM_CLOSE, 0, 0);
     return;
   }
-  if (id >= kFirstCompletion && id <= kLastLetterChoice) {
+  // Every entry the popup shows: Control+A to Control+Z, and past Z by a click.
+  if (inRange(id, kFirstCompletion, kLastCompletion)) {
     if (isCompletionId(id)) typeCompletion(static_cast<int16_t>(id - kFirstCompletion));
     // The keys typed after a Control+letter choice go on now, after its completion.
     replayKeysAfterChoice();
