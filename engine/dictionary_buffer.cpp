@@ -10,8 +10,6 @@
 
 namespace qm {
 
-DictionaryBuffer* mainWordList = nullptr;
-int16_t bufferFullReported = 0;
 
 DictionaryBuffer* createDictionaryBuffer() {
   DictionaryBuffer* list = new (std::nothrow) DictionaryBuffer;
@@ -117,11 +115,6 @@ void releaseMainWordList() {
     mainWordList = nullptr;
   }
   programmingWindowsMerged = 0;
-}
-
-void resetDictionaryBufferState() {
-  releaseMainWordList();
-  bufferFullReported = 0;
 }
 
 }  // namespace qm

@@ -40,13 +40,10 @@ void setPopupItemLimit(DictionaryBuffer* list, int16_t limit);
 // list; its search state is the starting point and its matchOffset changes.
 void insertWord(DictionaryBuffer* list, const char* word, PrefixMatcher* matcher);
 
-extern DictionaryBuffer* mainWordList;
-extern int16_t bufferFullReported;
+extern DictionaryBuffer*& mainWordList;
+extern int16_t& bufferFullReported;
 
 void createMainWordList();   // mainWordList = create; programmingWindowsMerged = 0
 void releaseMainWordList();  // release when not null, set null; programmingWindowsMerged = 0
-
-// Releases mainWordList and clears bufferFullReported, as at program start.
-void resetDictionaryBufferState();
 
 }  // namespace qm
