@@ -12,8 +12,6 @@
 
 namespace qm {
 
-AddedDictionaryList addedDictionaryList;
-
 namespace {
 
 char asciiLower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
@@ -120,7 +118,5 @@ int16_t subtractFile(DictionaryBuffer* list, const char* path) {
   std::fclose(temporary);
   return result;
 }
-
-void resetAddedDictionaryState() { addedDictionaryList.reset(); }
 
 }  // namespace qm

@@ -6,6 +6,7 @@
 #include <filesystem>
 
 #include "dictionary/added_dictionary_list.h"
+#include "dictionary/dictionary_state.h"
 #include "dictionary/work_buffer.h"
 #include "engine/active_settings.h"
 #include "engine/engine_state.h"
@@ -31,8 +32,7 @@ void SettingsTest::SetUp() {
   dir_ = pattern;
   resetEngineState();
   resetActiveSettings();
-  resetAddedDictionaryState();
-  resetWorkBufferState();
+  resetDictionaryState();
   resetSettingsValues();
   createMainWordList();
   addedDictionaryList.setWordList(mainWordList);
@@ -50,8 +50,7 @@ void SettingsTest::resetSettingsValues() {
 void SettingsTest::TearDown() {
   setMessageHandler(nullptr);
   resetSettingsValues();
-  resetAddedDictionaryState();
-  resetWorkBufferState();
+  resetDictionaryState();
   resetEngineState();
   resetActiveSettings();
   std::error_code ignored;
