@@ -14,11 +14,6 @@ namespace qm {
 using namespace platform;
 namespace ids = file_ids;
 
-char fileDialogPath[kFileDialogPathSize] = "";
-char fileDialogPattern[kFileDialogPathSize] = "";
-char fileDialogCaption[kFileDialogCaptionChars + 1] = "";
-int16_t fileDialogResult = kFileCancelled;
-
 namespace {
 
 constexpr UINT kDirectoryListing = DDL_EXCLUSIVE | DDL_DRIVES | DDL_DIRECTORY;  // 0xC010
@@ -246,13 +241,6 @@ BOOL fileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
       break;
   }
   return TRUE;
-}
-
-void resetFileDialogState() {
-  fileDialogPath[0] = '\0';
-  fileDialogPattern[0] = '\0';
-  fileDialogCaption[0] = '\0';
-  fileDialogResult = kFileCancelled;
 }
 
 }  // namespace qm

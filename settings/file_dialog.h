@@ -19,10 +19,11 @@ constexpr int16_t kFileCancelled = -1;
 constexpr int16_t kFileExisting = 1;
 constexpr int16_t kFileNew = 0x7FFF;
 
-extern char fileDialogPath[kFileDialogPathSize];
-extern char fileDialogPattern[kFileDialogPathSize];
-extern char fileDialogCaption[kFileDialogCaptionChars + 1];
-extern int16_t fileDialogResult;
+// Fields of settings/settings_state.h's record.
+extern char (&fileDialogPath)[kFileDialogPathSize];
+extern char (&fileDialogPattern)[kFileDialogPathSize];
+extern char (&fileDialogCaption)[kFileDialogCaptionChars + 1];
+extern int16_t& fileDialogResult;
 
 // The caption of the next runFileDialog: the first 38 characters of `text`.
 void setFileDialogCaption(const char* text);
@@ -39,8 +40,5 @@ int16_t runFileDialog(char* path);
 // The dialog procedure of FOPEN_BOX.
 platform::BOOL fileDialogProc(platform::HWND dialog, platform::UINT message,
                               platform::WPARAM wParam, platform::LPARAM lParam);
-
-// Clears the path, pattern, caption and result, as at program start.
-void resetFileDialogState();
 
 }  // namespace qm

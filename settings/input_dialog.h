@@ -29,7 +29,4 @@ int16_t runInputDialog(char* text, const char* name, int limit, platform::HWND o
 platform::BOOL DIAPROC(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
                        platform::LPARAM lParam);
 
-// Forgets the input dialog's state, as at program start.
-void resetInputDialogState();
-
 }  // namespace qm

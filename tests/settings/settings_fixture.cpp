@@ -13,6 +13,7 @@
 #include "engine/show_message.h"
 #include "settings/data_file_source.h"
 #include "settings/options_record.h"
+#include "settings/settings_state.h"
 
 namespace qm::test {
 
@@ -33,7 +34,7 @@ void SettingsTest::SetUp() {
   resetEngineState();
   resetActiveSettings();
   resetDictionaryState();
-  resetSettingsValues();
+  resetSettingsState();
   createMainWordList();
   addedDictionaryList.setWordList(mainWordList);
   messages.clear();
@@ -41,15 +42,10 @@ void SettingsTest::SetUp() {
   setMessageHandler(recordMessage);
 }
 
-// The values of the settings that need no platform; the dialog tests reset the rest.
-void SettingsTest::resetSettingsValues() {
-  resetOptionsRecord();
-  resetDataFileSource();
-}
 
 void SettingsTest::TearDown() {
   setMessageHandler(nullptr);
-  resetSettingsValues();
+  resetSettingsState();
   resetDictionaryState();
   resetEngineState();
   resetActiveSettings();

@@ -24,7 +24,6 @@ class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
-  virtual void resetSettingsValues();
 
   DictionaryBuffer* list() const { return mainWordList; }
   void setWords(const std::vector<std::string>& words);
