@@ -8,7 +8,6 @@ namespace qm {
 
 using namespace platform;
 
-HMENU addedDictionaryMenu = nullptr;
 
 namespace {
 
@@ -108,7 +107,5 @@ void rebuildAddedDictionaryMenu() {
     DrawMenuBar(mainWindowHandle);
   }
 }
-
-void resetAddedDictionaryMenuState() { addedDictionaryMenu = nullptr; }
 
 }  // namespace qm

@@ -18,9 +18,7 @@ constexpr const char* kAddedDictionaryMenuText = "&Remove Added Dictionary";
 // right after that item, and redraws the menu bar.
 void rebuildAddedDictionaryMenu();
 
-extern platform::HMENU addedDictionaryMenu;   // 0 until the first build
-
-// Forgets the submenu, as at program start (the menu bar that held it is gone).
-void resetAddedDictionaryMenuState();
+// 0 until the first build; a field of shell/shell_state.h's record.
+extern platform::HMENU& addedDictionaryMenu;
 
 }  // namespace qm
