@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "assist/app_list.h"
 #include "assist/assist_state.h"
@@ -141,8 +142,14 @@ void AssistDesktop::setWords(std::vector<std::string> words) {
 }
 
 void AssistDesktop::run() {
+  // Queued last, so it runs only once every input before it was delivered: a program that
+  // ends earlier left input (and the expectations queued with sim.call) undone.
+  // Shared, as a call left undone may still be queued after this returns.
+  auto allDelivered = std::make_shared<bool>(false);
+  sim.call([allDelivered] { *allDelivered = true; });
   MSG message;
   while (GetMessage(&message, nullptr, 0, 0)) DispatchMessage(&message);
+  EXPECT_TRUE(*allDelivered) << "the program ended before all of its input was delivered";
 }
 
 std::vector<std::string> AssistDesktop::popupItems(size_t index) const {

@@ -81,8 +81,7 @@ TEST_F(AssistCompletionFlow, TypedCompletions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
+    restart();
     setWords(c.words);
     c.settings();
     c.input(sim);
@@ -99,8 +98,7 @@ TEST_F(AssistCompletionFlow, ShiftAfterACompletionIsAsBefore) {
   };
   for (const Case c : {Case{false}, Case{true}}) {
     SCOPED_TRACE(c.capsLock ? "Caps Lock on" : "Caps Lock off");
-    TearDown();
-    SetUp();
+    restart();
     setWords({"abWord_2"});
     if (c.capsLock) sim.key(VK_CAPITAL);
     int16_t shiftBefore = 0;
@@ -131,8 +129,7 @@ TEST_F(AssistCompletionFlow, PopupCorner) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "location " << c.location << " caret " << c.caretX);
-    TearDown();
-    SetUp();
+    restart();
     popupLocation = c.location;
     sim.setCaret(appEdit, c.caretX, 5);
     sim.type("ap");

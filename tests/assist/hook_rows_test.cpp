@@ -61,8 +61,7 @@ TEST_F(AssistHookRows, KeysWhileThePopupIsOpen) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    TearDown();
-    SetUp();
+    restart();
     setWords({"apple", "apply"});
     sim.type("ap");
     row.input(*this);
@@ -124,8 +123,7 @@ TEST_F(AssistHookRows, KeysWhileNoPopupIsOpen) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    TearDown();
-    SetUp();
+    restart();
     setWords({"apple", "apply", "appp"});
     row.input(*this);
     run();

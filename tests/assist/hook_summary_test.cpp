@@ -182,8 +182,7 @@ TEST_F(AssistHookSummary, EveryRow) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    TearDown();
-    SetUp();
+    restart();
     setWords({"apple", "apply"});
     HWND other = sim.createWindow("Clock");
     sim.focus(row.assisted ? appEdit : other);
