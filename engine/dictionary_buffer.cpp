@@ -28,6 +28,14 @@ void clear(DictionaryBuffer* list) {
   list->textLength = 0;
 }
 
+bool setText(DictionaryBuffer* list, const char* text, size_t length) {
+  if (length > static_cast<size_t>(kMaxTextLength)) return false;
+  std::memcpy(list->text, text, length);
+  std::memset(list->text + length, 0, sizeof list->text - length);
+  list->textLength = static_cast<uint16_t>(length);
+  return true;
+}
+
 int16_t getPopupItemLimit(const DictionaryBuffer* list) { return list->popupItemLimit; }
 
 void setPopupItemLimit(DictionaryBuffer* list, int16_t limit) { list->popupItemLimit = limit; }

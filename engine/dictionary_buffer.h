@@ -5,6 +5,7 @@
 // dictionary files and the editor all work on it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace qm {
@@ -30,6 +31,11 @@ void releaseDictionaryBuffer(DictionaryBuffer* list);
 
 // Zeroes all text bytes and textLength; the two limits keep their values.
 void clear(DictionaryBuffer* list);
+
+// Makes `text` (`length` bytes, laid out as newline + word for each word) the list's text,
+// every byte after it zero. Returns false, the list unchanged, when it is longer than
+// kMaxTextLength.
+bool setText(DictionaryBuffer* list, const char* text, size_t length);
 
 int16_t getPopupItemLimit(const DictionaryBuffer* list);
 void setPopupItemLimit(DictionaryBuffer* list, int16_t limit);

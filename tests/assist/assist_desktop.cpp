@@ -16,6 +16,7 @@
 #include "engine/active_settings.h"
 #include "engine/dictionary_buffer.h"
 #include "engine/engine_state.h"
+#include "tests/word_list_text.h"
 
 namespace qm::assist_test {
 
@@ -133,12 +134,8 @@ void AssistDesktop::TearDown() {
 
 void AssistDesktop::setWords(std::vector<std::string> words) {
   std::sort(words.begin(), words.end());  // std::string orders bytes as unsigned
-  clear(mainWordList);
-  std::string text;
-  for (const std::string& w : words) text += "\n" + w;
-  ASSERT_LT(text.size(), static_cast<size_t>(kMaxTextLength));
-  std::memcpy(mainWordList->text, text.data(), text.size());
-  mainWordList->textLength = static_cast<uint16_t>(text.size());
+  const std::string text = test::wordListText(words);
+  ASSERT_TRUE(setText(mainWordList, text.data(), text.size())) << text.size() << " bytes";
 }
 
 void AssistDesktop::run() {

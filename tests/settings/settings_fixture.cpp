@@ -53,18 +53,9 @@ void SettingsTest::TearDown() {
   std::filesystem::remove_all(dir_, ignored);
 }
 
-std::string listText(const std::vector<std::string>& entries) {
-  std::string t;
-  for (const std::string& e : entries) t += "\n" + e;
-  return t;
-}
-
 void SettingsTest::setWords(const std::vector<std::string>& words) {
-  std::string t = listText(words);
-  ASSERT_LE(t.size(), static_cast<size_t>(kMaxTextLength));
-  clear(mainWordList);
-  std::memcpy(mainWordList->text, t.data(), t.size());
-  mainWordList->textLength = static_cast<uint16_t>(t.size());
+  const std::string t = wordListText(words);
+  ASSERT_TRUE(setText(mainWordList, t.data(), t.size())) << t.size() << " bytes";
 }
 
 std::string SettingsTest::text() const {

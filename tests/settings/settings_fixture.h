@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/dictionary_buffer.h"
+#include "tests/word_list_text.h"
 
 namespace qm::test {
 
@@ -40,8 +41,5 @@ class SettingsTest : public ::testing::Test {
  private:
   std::string dir_;
 };
-
-// "\nw1\nw2..." for the entries.
-std::string listText(const std::vector<std::string>& entries);
 
 }  // namespace qm::test
