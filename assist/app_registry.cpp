@@ -30,7 +30,10 @@ void rebuildUnsetupMenu() {
   }
   for (int16_t i = 0; i < appList.appCount; ++i)
     appendMenuItem(unsetupMenu, command_ids::kFirstUnsetup + i, appList.entries[i].title);
-  if (firstBuild) replaceMenuBarItem(mainWindowHandle, command_ids::kFirstUnsetup, unsetupMenu, kUnsetupMenuText);
+  if (firstBuild) {
+    replaceMenuBarItem(mainWindowHandle, command_ids::kFirstUnsetup, unsetupMenu,
+                       kUnsetupMenuText);
+  }
 }
 
 }  // namespace qm

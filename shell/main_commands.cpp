@@ -142,10 +142,10 @@ void addPhrase() {
   }
 }
 
-// The ids that type a completion: the first n from kFirstCompletion, n being 26 with Letter ++, else the
-// popup item limit, but never more than the candidate list holds: a limit of 100 or more
-// (quillmat.opt may hold any) would otherwise take the Un-Setup and Add ids, and no id past
-// the last candidate types anything.
+// The ids that type a completion: the first n from kFirstCompletion, n being 26 with
+// Letter ++, else the popup item limit, but never more than the candidate list holds: a
+// limit of 100 or more (quillmat.opt may hold any) would otherwise take the Un-Setup and Add
+// ids, and no id past the last candidate types anything.
 bool isCompletionId(unsigned id) {
   unsigned n = letterPlusPlus != 0 ? 26u
                                    : static_cast<uint16_t>(getPopupItemLimit(mainWordList));
