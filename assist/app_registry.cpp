@@ -29,8 +29,11 @@ void rebuildUnsetupMenu() {
     firstBuild = true;
   }
   for (int16_t i = 0; i < appList.appCount; ++i)
-    appendMenuItem(unsetupMenu, kUnsetupFirstId + i, appList.entries[i].title);
-  if (firstBuild) replaceMenuBarItem(mainWindowHandle, kUnsetupFirstId, unsetupMenu, kUnsetupMenuText);
+    appendMenuItem(unsetupMenu, command_ids::kFirstUnsetup + i, appList.entries[i].title);
+  if (firstBuild) {
+    replaceMenuBarItem(mainWindowHandle, command_ids::kFirstUnsetup, unsetupMenu,
+                       kUnsetupMenuText);
+  }
 }
 
 }  // namespace qm

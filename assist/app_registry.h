@@ -8,10 +8,10 @@
 #include <cstdint>
 
 #include "platform/types.h"
+#include "resources/command_ids.h"
 
 namespace qm {
 
-constexpr unsigned kUnsetupFirstId = 200;  // id of entry i is 200 + i
 constexpr const char* kUnsetupMenuText = "&Un-Setup Application";
 
 // Returns 1 when the title of `top` (read with a limit of 23, so its first 22 characters at
@@ -19,9 +19,9 @@ constexpr const char* kUnsetupMenuText = "&Un-Setup Application";
 // window (0) belongs to no application.
 int16_t matchesWindow(platform::HWND top, int16_t depth);
 
-// Fills the Un-Setup Application submenu anew with one item per entry (id 200 + i, the
-// entry's title). On its first build it creates the submenu and puts it in place of the
-// item with id 200 of mainWindowHandle's menu bar.
+// Fills the Un-Setup Application submenu anew with one item per entry (id
+// command_ids::kFirstUnsetup + i, the entry's title). On its first build it creates the
+// submenu and puts it in place of the item kFirstUnsetup of mainWindowHandle's menu bar.
 void rebuildUnsetupMenu();
 
 extern platform::HMENU unsetupMenu;  // 0 until the first build

@@ -9,12 +9,13 @@
 
 #include "engine/dictionary_buffer.h"
 #include "platform/types.h"
+#include "resources/command_ids.h"
 
 namespace qm {
 
 constexpr unsigned kPopupTitleId = 65535;           // chosen like any item; nothing handles it
 constexpr const char* kPopupTitle = "Control + Letter";
-constexpr unsigned kFirstEntryId = 101;             // entry i has id 101 + i
+constexpr unsigned kFirstEntryId = command_ids::kFirstCompletion;   // entry i: this + i
 constexpr int kPopupTop = 10;                       // y of the menu's top edge
 constexpr unsigned kUpperRightFlags = 1;
 constexpr unsigned kUpperLeftFlags = 2;

@@ -8,12 +8,14 @@
 #include <cstdint>
 
 #include "platform/types.h"
+#include "resources/command_ids.h"
 
 namespace qm {
 
 // Command ids that the hook posts to the main window.
-constexpr unsigned kShowPopupCommand = 100;    // show the completion popup
-constexpr unsigned kLetterCommandOffset = 36;  // Control+letter: virtual key + 36, 101 to 126
+constexpr unsigned kShowPopupCommand = command_ids::kShowPopup;
+// Control+letter: the letter's virtual key + this offset, kFirstCompletion to kLastCompletion.
+constexpr unsigned kLetterCommandOffset = command_ids::kFirstCompletion - 'A';
 
 // Handles one key event (wParam the virtual key, lParam the key data, bit 31 set for a
 // release) before the application receives it. Returns 1 to discard the event, 0 to pass it

@@ -29,6 +29,7 @@
 #include "platform/platform.h"
 #include "platform/sim/sim_desktop.h"
 #include "bench/bench_word_list.h"
+#include "tests/word_list_text.h"
 
 namespace {
 
@@ -139,13 +140,12 @@ int main(int argc, char** argv) {
   qm::resetAssistState();
   qm::createMainWordList();
   setup.snapshot = qm::createDictionaryBuffer();
-  const std::string list = bench::listText(bench::fullList(wordsFile));
+  const std::string list = qm::test::wordListText(bench::fullList(wordsFile));
   if (qm::mainWordList == nullptr || setup.snapshot == nullptr || list.empty()) {
     std::fprintf(stderr, "qm_assist_bench: no usable word list\n");
     return 2;
   }
-  std::memcpy(setup.snapshot->text, list.data(), list.size());
-  setup.snapshot->textLength = static_cast<uint16_t>(list.size());
+  qm::setText(setup.snapshot, list.data(), list.size());
   setup.keys = keysOf(text);
 
   WNDCLASS windowClass{};

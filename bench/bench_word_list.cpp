@@ -45,10 +45,4 @@ std::vector<std::string> fullList(const std::string& wordsFile) {
   return list;
 }
 
-std::string listText(const std::vector<std::string>& words) {
-  std::string text;
-  for (const std::string& w : words) text += "\n" + w;
-  return text;
-}
-
 }  // namespace bench

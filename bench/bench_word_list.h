@@ -22,7 +22,4 @@ bool readFile(const char* path, std::string* out);
 // they fill at most kListBytes as newline + word entries.
 std::vector<std::string> fullList(const std::string& wordsFile);
 
-// The same list as a word list text: newline + word for every word.
-std::string listText(const std::vector<std::string>& words);
-
 }  // namespace bench

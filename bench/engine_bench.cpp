@@ -23,6 +23,7 @@
 #include "engine/prefix_matcher.h"
 #include "engine/word_tracker.h"
 #include "bench/bench_word_list.h"
+#include "tests/word_list_text.h"
 
 namespace {
 
@@ -288,10 +289,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "qm_engine_bench: no usable word list in %s\n", kWordsPath);
     return 2;
   }
-  std::string layout;
-  for (const std::string& w : setup.listWords) layout += "\n" + w;
-  std::memcpy(setup.snapshot->text, layout.data(), layout.size());
-  setup.snapshot->textLength = static_cast<uint16_t>(layout.size());
+  const std::string layout = qm::test::wordListText(setup.listWords);
+  qm::setText(setup.snapshot, layout.data(), layout.size());
 
   // Both sides must behave alike, or the comparison means nothing.
   restoreEngine();

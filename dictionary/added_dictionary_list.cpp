@@ -8,10 +8,9 @@
 #include "dictionary/word_list_merge.h"
 #include "dictionary/work_buffer.h"
 #include "engine/active_settings.h"
+#include "os/open_file.h"
 
 namespace qm {
-
-AddedDictionaryList addedDictionaryList;
 
 namespace {
 
@@ -103,8 +102,7 @@ int16_t subtractFile(DictionaryBuffer* list, const char* path) {
     if (stream != nullptr) std::fclose(stream);
     return result;
   }
-  // tmpfile: created 0600 under a fresh name (or with no name at all) and gone when closed.
-  FILE* temporary = std::tmpfile();
+  FILE* temporary = os::openTemporaryFile();
   char* words = static_cast<char*>(obtainWorkBuffer(kWorkBufferSize));
   if (temporary == nullptr || words == nullptr) {
     if (temporary != nullptr) std::fclose(temporary);
@@ -120,7 +118,5 @@ int16_t subtractFile(DictionaryBuffer* list, const char* path) {
   std::fclose(temporary);
   return result;
 }
-
-void resetAddedDictionaryState() { addedDictionaryList.reset(); }
 
 }  // namespace qm

@@ -62,10 +62,8 @@ class AddedDictionaryList {
 // temporary file or memory could not be had.
 int16_t subtractFile(DictionaryBuffer* list, const char* path);
 
-// The program's list of added dictionaries.
-extern AddedDictionaryList addedDictionaryList;
-
-// Puts addedDictionaryList back to its state at program start: no names, no word list.
-void resetAddedDictionaryState();
+// The program's list of added dictionaries (a field of dictionary/dictionary_state.h's
+// record, reset with it).
+extern AddedDictionaryList& addedDictionaryList;
 
 }  // namespace qm

@@ -1,14 +1,12 @@
 #include "dictionary/dictionary_file.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 
-#include "dictionary/replacement_file.h"
 #include "engine/show_message.h"
+#include "os/file_system.h"
+#include "os/open_file.h"
+#include "os/replacement_file.h"
 
 namespace qm {
 
@@ -154,7 +152,7 @@ bool isValidHeader(const DictionaryFileHeader& header) {
 
 bool isDictionaryFile(const char* path) {
   if (path == nullptr) return false;
-  FILE* stream = std::fopen(path, "rbe");
+  FILE* stream = os::openFile(path, os::OpenMode::kRead);
   if (stream == nullptr) return false;
   DictionaryFileHeader header;
   bool valid = readHeader(stream, &header) && isValidHeader(header);
@@ -217,24 +215,25 @@ int16_t saveDictionary(const DictionaryBuffer* list, const char* path) {
   if (old == nullptr) {
     header = newDictionaryFileHeader(0);
     // The whole file is replaced; one we may not write stays as it is.
-    if (access(path, F_OK) == 0 && access(path, W_OK) != 0) {
+    os::PathInfo info;
+    if (os::pathInfo(path, &info) && !info.writable) {
       reportCannotOpen(path);
       return 1;
     }
   }
   header.textBytes = static_cast<uint16_t>(length);
 
-  ReplacementFile replacement;
-  if (beginReplacement(path, &replacement)) {
+  os::ReplacementFile replacement;
+  if (os::beginReplacement(path, &replacement)) {
     bool written = writeWholeFile(replacement.stream, header, old, list->text, length);
-    switch (finishReplacement(&replacement, written)) {
-      case ReplaceResult::kReplaced:
+    switch (os::finishReplacement(&replacement, written)) {
+      case os::ReplaceResult::kReplaced:
         if (old != nullptr) std::fclose(old);
         return 0;
-      case ReplaceResult::kWriteFailed:
+      case os::ReplaceResult::kWriteFailed:
         if (old != nullptr) std::fclose(old);
         return 16;
-      case ReplaceResult::kNotReplaced:
+      case os::ReplaceResult::kNotReplaced:
         if (old != nullptr) std::fseek(old, 0, SEEK_SET);
         break;  // the file stays where it is: rewrite it in place
     }
@@ -247,15 +246,11 @@ FILE* openOrComplain(const char* path, const char* mode) {
   if (path != nullptr && mode != nullptr) {
     if (std::strcmp(mode, "wb") == 0) {
       // Dictionary files hold what the user typed: a new one is the user's alone.
-      int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-      if (fd >= 0) {
-        stream = fdopen(fd, "wb");
-        if (stream == nullptr) close(fd);
-      }
+      stream = os::openFile(path, os::OpenMode::kCreatePrivate);
     } else if (std::strcmp(mode, "rb") == 0) {
-      stream = std::fopen(path, "rbe");
+      stream = os::openFile(path, os::OpenMode::kRead);
     } else if (std::strcmp(mode, "rb+") == 0) {
-      stream = std::fopen(path, "rb+e");
+      stream = os::openFile(path, os::OpenMode::kUpdate);
     }
   }
   if (stream == nullptr) reportCannotOpen(path == nullptr ? "" : path);
@@ -270,11 +265,7 @@ void reportCannotOpen(const char* path) {
 
 int16_t truncateFile(const char* path, int32_t length) {
   if (path == nullptr || length < 0) return -1;
-  int fd = open(path, O_RDWR | O_CLOEXEC);
-  if (fd < 0) return -1;
-  int result = ftruncate(fd, length);
-  close(fd);
-  return result == 0 ? 0 : -1;
+  return os::setFileSize(path, length) ? 0 : -1;
 }
 
 }  // namespace qm

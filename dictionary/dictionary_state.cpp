@@ -1,13 +1,11 @@
 #include "dictionary/dictionary_state.h"
 
-#include "dictionary/added_dictionary_list.h"
-#include "dictionary/work_buffer.h"
-
 namespace qm {
 
-void resetDictionaryState() {
-  resetAddedDictionaryState();
-  resetWorkBufferState();
-}
+DictionaryState dictionaryState;
+
+AddedDictionaryList& addedDictionaryList = dictionaryState.addedDictionaryList;
+
+void resetDictionaryState() { dictionaryState = {}; }
 
 }  // namespace qm

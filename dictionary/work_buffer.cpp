@@ -2,10 +2,12 @@
 
 #include <cstdlib>
 
+#include "dictionary/dictionary_state.h"
+
 namespace qm {
 
 namespace {
-int successesLeft = -1;  // -1: no failure planned
+int& successesLeft = dictionaryState.workBufferSuccessesLeft;
 }
 
 void* obtainWorkBuffer(size_t size) {
@@ -17,7 +19,5 @@ void* obtainWorkBuffer(size_t size) {
 void releaseWorkBuffer(void* buffer) { std::free(buffer); }
 
 void failWorkBuffersAfter(int successes) { successesLeft = successes < 0 ? -1 : successes; }
-
-void resetWorkBufferState() { successesLeft = -1; }
 
 }  // namespace qm

@@ -16,10 +16,8 @@ void* obtainWorkBuffer(size_t size);
 void releaseWorkBuffer(void* buffer);
 
 // Test switch: after `successes` more buffers have been obtained, every further request
-// fails until the switch is reset. A negative value turns the switch off.
+// fails until the switch is reset. A negative value turns the switch off, as at program
+// start (resetDictionaryState).
 void failWorkBuffersAfter(int successes);
-
-// Turns the switch off, as at program start.
-void resetWorkBufferState();
 
 }  // namespace qm

@@ -2,22 +2,36 @@
 // The active settings: program-wide values read by the engine, the dictionary code, the
 // keyboard assistance and the shell, and written by the options code. A leaf module, so
 // that every layer can include it without forming a cycle. `popupItemLimit` is not here:
-// the word list object holds it.
+// the word list object holds it. The values are fields of the engine's state record
+// (engine/engine_state.h); the names below are the program's names for them.
 #pragma once
 
 #include <cstdint>
 
 namespace qm {
 
-extern int16_t popupLocation;             // 0 automatic, 1 upper-right, -1 upper-left
-extern int16_t autoReload;                // reload the last dictionary at start-up
-extern int16_t autoSave;                  // save the dictionary at shutdown
-extern int16_t popupThreshold;            // typed characters before the popup is offered
-extern int16_t minWordLength;             // shortest word that is learned
-extern int16_t menuTitle;                 // show the "Control + Letter" title item
-extern int16_t letterPlusPlus;            // Control+letter past the last entry picks the last
-extern int16_t leadCharCase;              // 0: Ignore Lead Char. Case is on
-extern int16_t programmingWindowsMerged;  // whether windowsh.qmd is merged in right now
+// The defaults are those of program start.
+struct ActiveSettings {
+  int16_t popupLocation = 0;             // 0 automatic, 1 upper-right, -1 upper-left
+  int16_t autoReload = 1;                // reload the last dictionary at start-up
+  int16_t autoSave = 1;                  // save the dictionary at shutdown
+  int16_t popupThreshold = 2;            // typed characters before the popup is offered
+  int16_t minWordLength = 9;             // shortest word that is learned
+  int16_t menuTitle = 1;                 // show the "Control + Letter" title item
+  int16_t letterPlusPlus = 0;            // Control+letter past the last entry picks the last
+  int16_t leadCharCase = 1;              // 0: Ignore Lead Char. Case is on
+  int16_t programmingWindowsMerged = 0;  // whether windowsh.qmd is merged in right now
+};
+
+extern int16_t& popupLocation;
+extern int16_t& autoReload;
+extern int16_t& autoSave;
+extern int16_t& popupThreshold;
+extern int16_t& minWordLength;
+extern int16_t& menuTitle;
+extern int16_t& letterPlusPlus;
+extern int16_t& leadCharCase;
+extern int16_t& programmingWindowsMerged;
 
 // Puts every active setting back to its default, as at program start.
 void resetActiveSettings();

@@ -7,7 +7,6 @@
 
 namespace qm {
 
-CandidateList candidateList;
 
 namespace {
 
@@ -113,6 +112,5 @@ const char* suffixToType(const DictionaryBuffer* list, int16_t i) {
   return t + skip;
 }
 
-void resetCandidateListState() { std::memset(&candidateList, 0, sizeof candidateList); }
 
 }  // namespace qm

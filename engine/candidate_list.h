@@ -27,7 +27,7 @@ struct CandidateList {
   char emptyText[1];               // given for an index without an entry
 };
 
-extern CandidateList candidateList;
+extern CandidateList& candidateList;
 
 // Rebuilds candidateList from exactMatcher, flippedMatcher (only while Ignore Lead Char. Case
 // is on) and `list`: the words that begin with the typed prefix in either case of its first
@@ -41,8 +41,5 @@ const char* entryText(int16_t i);
 // The rest of entry i's word after the typed prefix, or the empty text. With letterPlusPlus
 // on, an index past the shown entries picks the last shown one.
 const char* suffixToType(const DictionaryBuffer* list, int16_t i);
-
-// Empties the candidate list, as at program start.
-void resetCandidateListState();
 
 }  // namespace qm

@@ -10,8 +10,6 @@
 
 namespace qm {
 
-DictionaryBuffer* mainWordList = nullptr;
-int16_t bufferFullReported = 0;
 
 DictionaryBuffer* createDictionaryBuffer() {
   DictionaryBuffer* list = new (std::nothrow) DictionaryBuffer;
@@ -28,6 +26,14 @@ void releaseDictionaryBuffer(DictionaryBuffer* list) { delete list; }
 void clear(DictionaryBuffer* list) {
   std::memset(list->text, 0, sizeof list->text);
   list->textLength = 0;
+}
+
+bool setText(DictionaryBuffer* list, const char* text, size_t length) {
+  if (length > static_cast<size_t>(kMaxTextLength)) return false;
+  std::memcpy(list->text, text, length);
+  std::memset(list->text + length, 0, sizeof list->text - length);
+  list->textLength = static_cast<uint16_t>(length);
+  return true;
 }
 
 int16_t getPopupItemLimit(const DictionaryBuffer* list) { return list->popupItemLimit; }
@@ -117,11 +123,6 @@ void releaseMainWordList() {
     mainWordList = nullptr;
   }
   programmingWindowsMerged = 0;
-}
-
-void resetDictionaryBufferState() {
-  releaseMainWordList();
-  bufferFullReported = 0;
 }
 
 }  // namespace qm

@@ -5,6 +5,7 @@
 // dictionary files and the editor all work on it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 
 namespace qm {
@@ -31,6 +32,11 @@ void releaseDictionaryBuffer(DictionaryBuffer* list);
 // Zeroes all text bytes and textLength; the two limits keep their values.
 void clear(DictionaryBuffer* list);
 
+// Makes `text` (`length` bytes, laid out as newline + word for each word) the list's text,
+// every byte after it zero. Returns false, the list unchanged, when it is longer than
+// kMaxTextLength.
+bool setText(DictionaryBuffer* list, const char* text, size_t length);
+
 int16_t getPopupItemLimit(const DictionaryBuffer* list);
 void setPopupItemLimit(DictionaryBuffer* list, int16_t limit);
 
@@ -40,13 +46,10 @@ void setPopupItemLimit(DictionaryBuffer* list, int16_t limit);
 // list; its search state is the starting point and its matchOffset changes.
 void insertWord(DictionaryBuffer* list, const char* word, PrefixMatcher* matcher);
 
-extern DictionaryBuffer* mainWordList;
-extern int16_t bufferFullReported;
+extern DictionaryBuffer*& mainWordList;
+extern int16_t& bufferFullReported;
 
 void createMainWordList();   // mainWordList = create; programmingWindowsMerged = 0
 void releaseMainWordList();  // release when not null, set null; programmingWindowsMerged = 0
-
-// Releases mainWordList and clears bufferFullReported, as at program start.
-void resetDictionaryBufferState();
 
 }  // namespace qm

@@ -1,11 +1,35 @@
 // File: engine/engine_state.h
-// One call that puts every program-wide value of the engine back to its state at program
-// start: the main word list (released), the buffer-full flag, both matchers and the candidate
-// list. The active settings have their own reset (engine/active_settings.h).
+// Every program-wide value of the engine in one record: the active settings, the main word
+// list, the buffer-full flag, both matchers, the candidate list and the message handler. The
+// program reads them under their own names (mainWordList, exactMatcher, minWordLength, ...,
+// declared beside their types), which refer to the fields here. Program start is the
+// record's default; resetEngineState puts it back by assignment, so a new field is reset
+// by being added.
 #pragma once
+
+#include <cstdint>
+
+#include "engine/active_settings.h"
+#include "engine/candidate_list.h"
+#include "engine/dictionary_buffer.h"
+#include "engine/prefix_matcher.h"
+#include "engine/show_message.h"
 
 namespace qm {
 
+struct EngineState {
+  ActiveSettings settings;
+  DictionaryBuffer* mainWordList = nullptr;   // owned: released by resetEngineState
+  int16_t bufferFullReported = 0;
+  PrefixMatcher exactMatcher;
+  PrefixMatcher flippedMatcher;
+  CandidateList candidateList = {};
+  MessageHandler messageHandler = nullptr;
+};
+
+extern EngineState engineState;
+
+// Releases the main word list and puts the whole record back as at program start.
 void resetEngineState();
 
 }  // namespace qm

@@ -35,7 +35,14 @@ const char* findKey(const char* text, size_t length, const char* key, size_t key
   }
 #endif
   // The rest (or everything, without vector compares): positions i onward.
-  return static_cast<const char*>(memmem(text + i, length - i, key, keyLength));
+  if (keyLength == 0) return text + i;
+  for (; i + keyLength <= length; ++i) {
+    const void* at = std::memchr(text + i, key[0], length - keyLength + 1 - i);
+    if (at == nullptr) return nullptr;
+    i = static_cast<size_t>(static_cast<const char*>(at) - text);
+    if (std::memcmp(text + i + 1, key + 1, keyLength - 1) == 0) return text + i;
+  }
+  return nullptr;
 }
 
 }  // namespace qm

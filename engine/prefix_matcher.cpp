@@ -6,8 +6,6 @@
 
 namespace qm {
 
-PrefixMatcher exactMatcher;
-PrefixMatcher flippedMatcher;
 
 void reset(PrefixMatcher* matcher) {
   matcher->found = 0;
@@ -71,8 +69,8 @@ bool isWordBreak(int c) {
 }
 
 void resetPrefixMatcherState() {
-  reset(&exactMatcher);
-  reset(&flippedMatcher);
+  exactMatcher = {};
+  flippedMatcher = {};
 }
 
 }  // namespace qm

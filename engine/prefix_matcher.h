@@ -46,10 +46,10 @@ bool isWordBreak(int c);
 
 // The program's two matchers: the word as typed, and the word with its first character's
 // case flipped (fed only while Ignore Lead Char. Case is on).
-extern PrefixMatcher exactMatcher;
-extern PrefixMatcher flippedMatcher;
+extern PrefixMatcher& exactMatcher;
+extern PrefixMatcher& flippedMatcher;
 
-// Resets both program-wide matchers, as at program start.
+// Resets both program-wide matchers, as at program start and at a new word.
 void resetPrefixMatcherState();
 
 }  // namespace qm

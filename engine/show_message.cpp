@@ -1,9 +1,11 @@
 #include "engine/show_message.h"
 
+#include "engine/engine_state.h"
+
 namespace qm {
 
 namespace {
-MessageHandler installedHandler = nullptr;
+MessageHandler& installedHandler = engineState.messageHandler;
 }
 
 int16_t showMessage(const char* text, const char* choices) {

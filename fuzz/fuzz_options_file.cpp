@@ -61,8 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // One list for the whole run: applying options only sets its popup item limit.
     qm::mainWordList = qm::createDictionaryBuffer();
     static const char text[] = "\naardvark\nabacus\nAbbey";
-    std::memcpy(qm::mainWordList->text, text, sizeof text);
-    qm::mainWordList->textLength = sizeof text - 1;
+    qm::setText(qm::mainWordList, text, sizeof text - 1);
   }
   qm::resetActiveSettings();
   qm::setPopupItemLimit(qm::mainWordList, qm::kDefaultPopupItemLimit);

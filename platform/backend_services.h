@@ -78,8 +78,6 @@ struct WindowView {
 bool windowView(HWND window, WindowView* view);
 // The program's main window: the first top-level window of ours, not a dialog, still alive.
 HWND mainWindow();
-// Our top-level windows and dialogs in creation order: index 0, 1, ... until 0 is returned.
-HWND ownWindowAt(int index);
 
 struct MenuItemView {
   UINT flags;     // MF_POPUP, MF_SEPARATOR, MF_GRAYED, MF_DISABLED, MF_CHECKED
@@ -93,7 +91,6 @@ bool menuItemView(HMENU menu, int position, MenuItemView* view);
 const DialogTemplate* dialogTemplateOf(HWND dialog);
 int dialogControlCount(HWND dialog);
 HWND dialogControlAt(HWND dialog, int index);
-HWND activeDialog();   // the innermost open modal dialog, or 0
 
 struct ControlView {
   HWND handle;

@@ -10,6 +10,7 @@
 
 #include "platform/backend.h"
 #include "platform/backend_services.h"
+#include "platform/handle_table.h"
 #include "platform/resource_types.h"
 #include "platform/types.h"
 
@@ -25,6 +26,7 @@ constexpr int kMaxHooks = 8;
 constexpr int kMaxExitHandlers = 16;
 constexpr int kDefaultEditLimit = 32767;
 constexpr int kNoLimit = 0x7FFFFFFE;
+constexpr uintptr_t kMenuBit = 0x20000000u;   // in every HMENU of ours
 
 struct ClassRecord {
   bool used;
@@ -108,10 +110,8 @@ struct MessageBoxState {
 
 struct CoreState {
   std::array<ClassRecord, kMaxClasses> classes;
-  std::array<WindowRecord, kMaxWindows> windows;
-  uint32_t windowSerial = 0;
-  std::array<MenuRecord, kMaxMenus> menus;
-  uint32_t menuSerial = 0;
+  HandleTable<WindowRecord, kMaxWindows, kOwnWindowBit, 0x3FFFFF> windows;
+  HandleTable<MenuRecord, kMaxMenus, kMenuBit, 0x1FFFF> menus;
   std::array<MSG, kQueueSize> queue;
   int queueHead = 0;
   int queueCount = 0;
@@ -161,7 +161,5 @@ void destroyDialog(HWND dialog);
 // Menus.
 MenuRecord* findMenu(HMENU menu);
 
-void resetWindows();
-void resetMenus();
 
 }  // namespace platform::core

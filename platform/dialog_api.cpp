@@ -583,11 +583,6 @@ HWND dialogControlAt(HWND dialog, int index) {
   return d->controls[size_t(index)];
 }
 
-HWND activeDialog() {
-  auto& stack = state().dialogStack;
-  return stack.empty() ? 0 : stack.back();
-}
-
 bool controlView(HWND control, ControlView* view) {
   WindowRecord* r = findWindow(control);
   if (!r || !view || r->kind != WindowKind::Control) return false;
@@ -617,19 +612,6 @@ HWND mainWindow() {
     if (w.used && w.kind == WindowKind::Normal && w.parent == 0 && (!best || w.order < best->order)) best = &w;
   }
   return best ? best->handle : 0;
-}
-
-HWND ownWindowAt(int index) {
-  // Top-level windows and dialogs in creation order.
-  std::vector<const WindowRecord*> list;
-  for (const auto& w : state().windows) {
-    if (w.used && ((w.kind == WindowKind::Normal && w.parent == 0) || w.kind == WindowKind::Dialog)) {
-      list.push_back(&w);
-    }
-  }
-  if (index < 0 || size_t(index) >= list.size()) return 0;
-  std::sort(list.begin(), list.end(), [](const WindowRecord* a, const WindowRecord* b) { return a->order < b->order; });
-  return list[size_t(index)]->handle;
 }
 
 }  // namespace platform

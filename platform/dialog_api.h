@@ -38,18 +38,18 @@ UINT IsDlgButtonChecked(HWND dialog, int id);
 BOOL CheckRadioButton(HWND dialog, int first, int last, int check);
 
 // Directory lists over the real file system; '/' is the separator ('\' is accepted too).
-// `spec` is a directory, a pattern, or a directory followed by a pattern (relative to the
+// `pathPattern` is a directory, a pattern, or a directory followed by a pattern (relative to the
 // current directory). When it names an existing directory, or holds a pattern (with * or ?)
 // in an existing directory: that directory becomes current, the list `listId` is filled
 // (attributes 0: the files matching the pattern, without regard to case; with
 // DDL_DIRECTORY | DDL_EXCLUSIVE: only the subdirectories as "[name]", and "[..]" unless at
-// the root), the static `staticId` (0: none) shows the current directory, and `spec` keeps
+// the root), the static `staticId` (0: none) shows the current directory, and `pathPattern` keeps
 // only the pattern (for a bare directory: the pattern of this dialog's previous list, "*.*"
-// at first). Returns nonzero when the spec named a directory or its pattern matched an
+// at first). Returns nonzero when it named a directory or its pattern matched an
 // entry of any kind there; 0 when it matched nothing (the lists are filled all the same).
 // For anything else (a missing directory, a name without wildcards that is not a
-// directory) returns 0 and changes nothing. `spec` must hold 81 bytes.
-int DlgDirList(HWND dialog, char* spec, int listId, int staticId, UINT attributes);
+// directory) returns 0 and changes nothing. `pathPattern` must hold 81 bytes.
+int DlgDirList(HWND dialog, char* pathPattern, int listId, int staticId, UINT attributes);
 // Copies the selected entry of list `listId`: a file name, or a directory as "name/" (the
 // parent as "../"), ready to be put before a pattern. Returns TRUE for a directory. At most
 // size - 1 characters are copied (DlgDirSelect: at most 80, the buffer must hold 81 bytes).

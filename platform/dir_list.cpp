@@ -1,14 +1,11 @@
 // Directory lists of file dialogs over the real file system: DlgDirList fills a list box
 // with the files matching a pattern or with the subdirectories, DlgDirSelect reads the
-// chosen entry back. Patterns match without regard to case (fnmatch with FNM_CASEFOLD).
-#include <dirent.h>
-#include <fnmatch.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
+// chosen entry back. Patterns match without regard to case (os::matchesPattern).
 #include <cstring>
 #include <string>
+#include <vector>
 
+#include "os/file_system.h"
 #include "platform/core_state.h"
 #include "platform/dialog_api.h"
 #include "platform/file_services.h"
@@ -23,29 +20,22 @@ static bool hasWildcards(const std::string& s) { return s.find_first_of("*?") !=
 // every name, and "NAME.*" also takes NAME without an extension.
 static bool patternMatches(const std::string& pattern, const char* name) {
   if (pattern == "*.*") return name[0] != '.';
-  const int flags = FNM_CASEFOLD | FNM_PERIOD;
-  if (fnmatch(pattern.c_str(), name, flags) == 0) return true;
+  if (os::matchesPattern(pattern.c_str(), name)) return true;
   if (pattern.size() > 2 && pattern.compare(pattern.size() - 2, 2, ".*") == 0 &&
       std::strchr(name, '.') == nullptr) {
-    return fnmatch(pattern.substr(0, pattern.size() - 2).c_str(), name, flags) == 0;
+    return os::matchesPattern(pattern.substr(0, pattern.size() - 2).c_str(), name);
   }
   return false;
-}
-
-static std::string currentDirectory() {
-  char buffer[4096];
-  if (!getcwd(buffer, sizeof buffer)) return std::string();
-  return buffer;
 }
 
 }  // namespace core
 
 using namespace core;
 
-int DlgDirList(HWND dialog, char* spec, int listId, int staticId, UINT attributes) {
+int DlgDirList(HWND dialog, char* pathPattern, int listId, int staticId, UINT attributes) {
   WindowRecord* d = findWindow(dialog);
-  if (!d || d->kind != WindowKind::Dialog || !spec) return 0;
-  std::string s = spec;
+  if (!d || d->kind != WindowKind::Dialog || !pathPattern) return 0;
+  std::string s = pathPattern;
   for (char& c : s) {
     if (c == '\\') c = '/';
   }
@@ -65,17 +55,18 @@ int DlgDirList(HWND dialog, char* spec, int listId, int staticId, UINT attribute
     if (hasWildcards(directory) || !isDirectory(directory.c_str())) return 0;
     pattern = last;
   }
-  if (chdir(directory.c_str()) != 0) return 0;
-  std::string cwd = currentDirectory();
+  if (!os::setCurrentDirectory(directory.c_str())) return 0;
+  std::string cwd = os::currentDirectory();
 
   bool wantDirectories = (attributes & DDL_DIRECTORY) != 0;
   bool wantFiles = (attributes & DDL_EXCLUSIVE) == 0;
   bool matched = false;
   HWND list = GetDlgItem(dialog, listId);
   if (list) SendMessage(list, LB_RESETCONTENT, 0, 0);
-  if (DIR* dir = opendir(".")) {
-    while (dirent* entry = readdir(dir)) {
-      const char* name = entry->d_name;
+  std::vector<std::string> names;
+  if (os::listDirectory(".", &names)) {
+    for (const std::string& entry : names) {
+      const char* name = entry.c_str();
       if (std::strcmp(name, ".") == 0) continue;
       bool parent = std::strcmp(name, "..") == 0;
       bool directoryEntry = isDirectory(name);
@@ -90,11 +81,10 @@ int DlgDirList(HWND dialog, char* spec, int listId, int staticId, UINT attribute
         SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(name));
       }
     }
-    closedir(dir);
   }
   if (staticId) SetDlgItemText(dialog, staticId, cwd.c_str());
-  std::strncpy(spec, pattern.c_str(), kMaxPath - 1);
-  spec[kMaxPath - 1] = 0;
+  std::strncpy(pathPattern, pattern.c_str(), kMaxPath - 1);
+  pathPattern[kMaxPath - 1] = 0;
   d = findWindow(dialog);
   if (d) d->lastPattern = pattern;
   return (namedDirectory || matched) ? 1 : 0;

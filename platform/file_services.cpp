@@ -1,16 +1,14 @@
 // The run-time file services: path split and merge, the one-name directory search, the
 // temporary file, setting a file's size.
-#include <dirent.h>
-#include <fnmatch.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
 
 #include "platform/file_services.h"
+
+#include "os/file_system.h"
+#include "os/open_file.h"
 
 namespace platform {
 
@@ -87,23 +85,20 @@ bool mergePath(char* out, const char* drive, const char* directory, const char* 
   return fits;
 }
 
-bool isDirectory(const char* path) {
-  struct stat st;
-  return path && *path && stat(path, &st) == 0 && S_ISDIR(st.st_mode);
-}
+bool isDirectory(const char* path) { return os::isDirectory(path); }
 
 static bool fill(const std::string& path, const std::string& shownName, int attributes,
                  FoundFile* found) {
-  struct stat st;
-  if (stat(path.c_str(), &st) != 0) return false;
-  bool directory = S_ISDIR(st.st_mode);
+  os::PathInfo info;
+  if (!os::pathInfo(path.c_str(), &info)) return false;
+  bool directory = info.directory;
   if (directory && !(attributes & kAttrDirectory)) return false;
-  if (!directory && !S_ISREG(st.st_mode)) return false;
+  if (!directory && !info.regularFile) return false;
   if (found) {
     putPart(found->name, shownName.data(), shownName.size());
     found->attributes = directory ? kAttrDirectory : kAttrArchive;
-    if (!directory && access(path.c_str(), W_OK) != 0) found->attributes |= kAttrReadOnly;
-    found->size = directory ? 0 : static_cast<long>(st.st_size);
+    if (!directory && !info.writable) found->attributes |= kAttrReadOnly;
+    found->size = directory ? 0 : static_cast<long>(info.size);
   }
   return true;
 }
@@ -119,14 +114,12 @@ int findFirst(const char* path, FoundFile* found, int attributes) {
   if (last.find_first_of("*?") == std::string::npos) {
     return fill(p, last, attributes, found) ? 0 : -1;
   }
-  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
-  if (!dir) return -1;
-  std::vector<std::string> names;
-  while (dirent* entry = readdir(dir)) {
-    if (std::strcmp(entry->d_name, ".") == 0 || std::strcmp(entry->d_name, "..") == 0) continue;
-    if (fnmatch(last.c_str(), entry->d_name, FNM_CASEFOLD | FNM_PERIOD) == 0) names.push_back(entry->d_name);
+  std::vector<std::string> entries, names;
+  if (!os::listDirectory(directory.empty() ? "." : directory.c_str(), &entries)) return -1;
+  for (const std::string& entry : entries) {
+    if (entry == "." || entry == "..") continue;
+    if (os::matchesPattern(last.c_str(), entry.c_str())) names.push_back(entry);
   }
-  closedir(dir);
   std::sort(names.begin(), names.end());
   for (const std::string& n : names) {
     if (fill(directory + n, n, attributes, found)) return 0;
@@ -134,12 +127,8 @@ int findFirst(const char* path, FoundFile* found, int attributes) {
   return -1;
 }
 
-std::FILE* openTemporaryFile() { return std::tmpfile(); }
+std::FILE* openTemporaryFile() { return os::openTemporaryFile(); }
 
-int setFileSize(std::FILE* file, long size) {
-  if (!file || size < 0) return -1;
-  if (std::fflush(file) != 0) return -1;
-  return ftruncate(fileno(file), static_cast<off_t>(size)) == 0 ? 0 : -1;
-}
+int setFileSize(std::FILE* file, long size) { return os::setFileSize(file, size) ? 0 : -1; }
 
 }  // namespace platform

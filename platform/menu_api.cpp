@@ -11,34 +11,18 @@
 namespace platform {
 namespace core {
 
-constexpr uintptr_t kMenuBit = 0x20000000u;
-
 MenuRecord* findMenu(HMENU menu) {
-  uintptr_t id = reinterpret_cast<uintptr_t>(menu);
-  if ((id & kMenuBit) == 0) return nullptr;
-  MenuRecord& m = state().menus[id & 0xFF];
-  return (m.used && m.handle == menu) ? &m : nullptr;
+  return state().menus.find(reinterpret_cast<uintptr_t>(menu));
 }
 
 static HMENU newMenu(bool popup) {
-  CoreState& s = state();
-  for (int slot = 0; slot < kMaxMenus; ++slot) {
-    MenuRecord& m = s.menus[slot];
-    if (m.used) continue;
-    m = MenuRecord{};
-    m.used = true;
-    m.popup = popup;
-    s.menuSerial = (s.menuSerial + 1) & 0x1FFFF;
-    if (s.menuSerial == 0) s.menuSerial = 1;
-    m.handle = reinterpret_cast<HMENU>(kMenuBit | (uintptr_t(s.menuSerial) << 8) | uintptr_t(slot));
-    return m.handle;
-  }
-  return 0;
-}
-
-void resetMenus() {
-  for (auto& m : state().menus) m = MenuRecord{};
-  state().menuSerial = 0;
+  uintptr_t id = 0;
+  uint32_t serial = 0;
+  MenuRecord* m = state().menus.allocate(&id, &serial);
+  if (!m) return 0;
+  m->popup = popup;
+  m->handle = reinterpret_cast<HMENU>(id);
+  return m->handle;
 }
 
 static MenuItem makeItem(UINT flags, UINT_PTR id, const char* text) {

@@ -11,36 +11,20 @@
 namespace platform {
 namespace core {
 
-WindowRecord* findWindow(HWND window) {
-  uintptr_t id = windowId(window);
-  if ((id & kOwnWindowBit) == 0) return nullptr;
-  WindowRecord& r = state().windows[id & 0xFF];
-  return (r.used && r.handle == window) ? &r : nullptr;
-}
+WindowRecord* findWindow(HWND window) { return state().windows.find(windowId(window)); }
 
 WindowRecord* allocateWindow(WindowKind kind) {
-  CoreState& s = state();
-  for (int slot = 0; slot < kMaxWindows; ++slot) {
-    WindowRecord& r = s.windows[slot];
-    if (r.used) continue;
-    r = WindowRecord{};
-    r.used = true;
-    r.kind = kind;
-    s.windowSerial = (s.windowSerial + 1) & 0x3FFFFF;
-    if (s.windowSerial == 0) s.windowSerial = 1;
-    r.order = s.windowSerial;
-    r.handle = windowFromId(kOwnWindowBit | (uintptr_t(s.windowSerial) << 8) | uintptr_t(slot));
-    return &r;
-  }
-  return nullptr;
+  uintptr_t id = 0;
+  uint32_t serial = 0;
+  WindowRecord* r = state().windows.allocate(&id, &serial);
+  if (!r) return nullptr;
+  r->kind = kind;
+  r->order = serial;
+  r->handle = windowFromId(id);
+  return r;
 }
 
 void releaseWindow(WindowRecord* record) { *record = WindowRecord{}; }
-
-void resetWindows() {
-  for (auto& w : state().windows) w = WindowRecord{};
-  state().windowSerial = 0;
-}
 
 void notifyChanged(HWND window) {
   WindowRecord* r = findWindow(window);

@@ -8,6 +8,7 @@
 
 #include "platform/resource_types.h"
 #include "platform/styles.h"
+#include "resources/control_ids.h"
 
 namespace qm {
 
@@ -31,71 +32,71 @@ inline constexpr const char kEditorCaption[] = "Quillmate Dictionary [new line =
 
 // EDLINE_BOX: the input dialog's default, a multi-line input field.
 inline constexpr DialogItemTemplate kEdlineBoxItems[] = {
-    // id  class                  style                               text      x   y   cx   cy
-    {102, ControlClass::Static, platform::SS_RIGHT, "Input:", 4, 9, 22, 12},
-    {101, ControlClass::Edit, dialog_styles::kMultiLineEdit, "", 32, 6, 120, 22},
-    {103, ControlClass::Button, platform::BS_DEFPUSHBUTTON, "OK", 53, 30, 32, 12},
-    {104, ControlClass::Button, platform::BS_PUSHBUTTON, "Cancel", 110, 30, 32, 12},
+    // id, class, style, text, x, y, cx, cy
+    {input_ids::kLabel, ControlClass::Static, platform::SS_RIGHT, "Input:", 4, 9, 22, 12},
+    {input_ids::kEdit, ControlClass::Edit, dialog_styles::kMultiLineEdit, "", 32, 6, 120, 22},
+    {input_ids::kOk, ControlClass::Button, platform::BS_DEFPUSHBUTTON, "OK", 53, 30, 32, 12},
+    {input_ids::kCancel, ControlClass::Button, platform::BS_PUSHBUTTON, "Cancel", 110, 30, 32, 12},
 };
 
 // QMADDPHRASE: as EDLINE_BOX with a single-line edit.
 inline constexpr DialogItemTemplate kAddPhraseItems[] = {
-    {102, ControlClass::Static, platform::SS_RIGHT, "Input:", 4, 9, 22, 12},
-    {101, ControlClass::Edit, dialog_styles::kSingleLineEdit, "", 32, 6, 120, 12},
-    {103, ControlClass::Button, platform::BS_DEFPUSHBUTTON, "OK", 53, 30, 32, 12},
-    {104, ControlClass::Button, platform::BS_PUSHBUTTON, "Cancel", 110, 30, 32, 12},
+    {input_ids::kLabel, ControlClass::Static, platform::SS_RIGHT, "Input:", 4, 9, 22, 12},
+    {input_ids::kEdit, ControlClass::Edit, dialog_styles::kSingleLineEdit, "", 32, 6, 120, 12},
+    {input_ids::kOk, ControlClass::Button, platform::BS_DEFPUSHBUTTON, "OK", 53, 30, 32, 12},
+    {input_ids::kCancel, ControlClass::Button, platform::BS_PUSHBUTTON, "Cancel", 110, 30, 32, 12},
 };
 
 // QMAPPSETUP: the title of the application to set up.
 inline constexpr DialogItemTemplate kAppSetupItems[] = {
-    {102, ControlClass::Static, platform::SS_RIGHT, "Input:", 4, 9, 22, 12},
-    {101, ControlClass::Edit, dialog_styles::kSingleLineEdit, "", 32, 6, 120, 12},
-    {103, ControlClass::Button, platform::BS_DEFPUSHBUTTON, "OK", 47, 25, 32, 12},
-    {104, ControlClass::Button, platform::BS_PUSHBUTTON, "Cancel", 106, 25, 32, 12},
+    {input_ids::kLabel, ControlClass::Static, platform::SS_RIGHT, "Input:", 4, 9, 22, 12},
+    {input_ids::kEdit, ControlClass::Edit, dialog_styles::kSingleLineEdit, "", 32, 6, 120, 12},
+    {input_ids::kOk, ControlClass::Button, platform::BS_DEFPUSHBUTTON, "OK", 47, 25, 32, 12},
+    {input_ids::kCancel, ControlClass::Button, platform::BS_PUSHBUTTON, "Cancel", 106, 25, 32, 12},
 };
 
 // FOPEN_BOX: the file dialog; its caption is set when it runs.
 inline constexpr DialogItemTemplate kFileOpenItems[] = {
-    {124, ControlClass::Static, platform::SS_LEFT, "File&name:", 8, 8, 34, 8},
-    {301, ControlClass::Edit, platform::WS_BORDER | platform::ES_AUTOHSCROLL, "", 44, 6, 92, 12},
-    {123, ControlClass::Static, platform::SS_LEFT, "Directory:", 8, 22, 36, 8},
-    {302, ControlClass::Static, platform::SS_LEFT, "", 44, 22, 92, 8},
-    {121, ControlClass::Static, platform::SS_LEFT, "&Files:", 8, 36, 22, 8},
-    {303, ControlClass::ListBox, dialog_styles::kFileList, "", 8, 48, 59, 81},
-    {122, ControlClass::Static, platform::SS_LEFT, "&Directories:", 76, 36, 42, 8},
-    {304, ControlClass::ListBox, dialog_styles::kFileList, "", 76, 48, 59, 81},
-    {1, ControlClass::Button, platform::BS_DEFPUSHBUTTON, "OK", 148, 5, 40, 14},
-    {2, ControlClass::Button, platform::BS_PUSHBUTTON, "Cancel", 148, 24, 40, 14},
+    {file_ids::kNameLabel, ControlClass::Static, platform::SS_LEFT, "File&name:", 8, 8, 34, 8},
+    {file_ids::kName, ControlClass::Edit, platform::WS_BORDER | platform::ES_AUTOHSCROLL, "", 44, 6, 92, 12},
+    {file_ids::kDirectoryLabel, ControlClass::Static, platform::SS_LEFT, "Directory:", 8, 22, 36, 8},
+    {file_ids::kDirectory, ControlClass::Static, platform::SS_LEFT, "", 44, 22, 92, 8},
+    {file_ids::kFilesLabel, ControlClass::Static, platform::SS_LEFT, "&Files:", 8, 36, 22, 8},
+    {file_ids::kFiles, ControlClass::ListBox, dialog_styles::kFileList, "", 8, 48, 59, 81},
+    {file_ids::kDirectoriesLabel, ControlClass::Static, platform::SS_LEFT, "&Directories:", 76, 36, 42, 8},
+    {file_ids::kDirectories, ControlClass::ListBox, dialog_styles::kFileList, "", 76, 48, 59, 81},
+    {file_ids::kOk, ControlClass::Button, platform::BS_DEFPUSHBUTTON, "OK", 148, 5, 40, 14},
+    {file_ids::kCancel, ControlClass::Button, platform::BS_PUSHBUTTON, "Cancel", 148, 24, 40, 14},
 };
 
 // MLINEEDIT: the dictionary editor, one entry per line.
 inline constexpr DialogItemTemplate kEditorItems[] = {
-    {101, ControlClass::Edit, dialog_styles::kEditorEdit, "", 6, 6, 248, 150},
-    {103, ControlClass::Button, platform::BS_DEFPUSHBUTTON | platform::WS_TABSTOP, "OK", 70, 162, 40, 14},
-    {104, ControlClass::Button, platform::BS_PUSHBUTTON | platform::WS_TABSTOP, "Cancel", 150, 162, 40, 14},
+    {input_ids::kEdit, ControlClass::Edit, dialog_styles::kEditorEdit, "", 6, 6, 248, 150},
+    {input_ids::kOk, ControlClass::Button, platform::BS_DEFPUSHBUTTON | platform::WS_TABSTOP, "OK", 70, 162, 40, 14},
+    {input_ids::kCancel, ControlClass::Button, platform::BS_PUSHBUTTON | platform::WS_TABSTOP, "Cancel", 150, 162, 40, 14},
 };
 
 // SETQMATEOPT: the options.
 inline constexpr DialogItemTemplate kOptionsItems[] = {
-    {1005, ControlClass::Button, platform::BS_AUTORADIOBUTTON, "Automatic", 10, 21, 64, 12},
-    {1006, ControlClass::Button, platform::BS_AUTORADIOBUTTON, "Upper-Right", 10, 33, 64, 12},
-    {1007, ControlClass::Button, platform::BS_AUTORADIOBUTTON, "Upper-Left", 10, 45, 64, 12},
-    {1008, ControlClass::Button, platform::BS_AUTOCHECKBOX | platform::WS_TABSTOP, "Auto Save", 7, 92, 60, 12},
-    {1009, ControlClass::Button, platform::BS_AUTOCHECKBOX | platform::WS_TABSTOP, "Auto Reload", 7, 105, 60, 12},
-    {1010, ControlClass::Button, platform::BS_AUTOCHECKBOX | platform::WS_TABSTOP, "Programming Windows", 7, 120, 87, 12},
-    {1002, ControlClass::Edit, platform::WS_BORDER | platform::WS_TABSTOP, "", 172, 7, 16, 12},
-    {1003, ControlClass::Edit, platform::WS_BORDER | platform::WS_TABSTOP, "", 172, 22, 16, 12},
-    {1004, ControlClass::Edit, platform::WS_BORDER | platform::WS_TABSTOP, "", 172, 37, 16, 12},
-    {1011, ControlClass::Button, platform::BS_AUTOCHECKBOX | platform::WS_TABSTOP, "Menu Title", 111, 66, 56, 12},
-    {1012, ControlClass::Button, platform::BS_AUTOCHECKBOX | platform::WS_TABSTOP, "Letter ++", 111, 79, 52, 12},
-    {103, ControlClass::Button, platform::BS_DEFPUSHBUTTON | platform::WS_TABSTOP, "OK", 112, 119, 32, 17},
-    {104, ControlClass::Button, platform::BS_PUSHBUTTON | platform::WS_TABSTOP, "Cancel", 160, 119, 32, 17},
+    {options_ids::kAutomatic, ControlClass::Button, platform::BS_AUTORADIOBUTTON, "Automatic", 10, 21, 64, 12},
+    {options_ids::kUpperRight, ControlClass::Button, platform::BS_AUTORADIOBUTTON, "Upper-Right", 10, 33, 64, 12},
+    {options_ids::kUpperLeft, ControlClass::Button, platform::BS_AUTORADIOBUTTON, "Upper-Left", 10, 45, 64, 12},
+    {options_ids::kAutoSave, ControlClass::Button, platform::BS_AUTOCHECKBOX | platform::WS_TABSTOP, "Auto Save", 7, 92, 60, 12},
+    {options_ids::kAutoReload, ControlClass::Button, platform::BS_AUTOCHECKBOX | platform::WS_TABSTOP, "Auto Reload", 7, 105, 60, 12},
+    {options_ids::kProgrammingWindows, ControlClass::Button, platform::BS_AUTOCHECKBOX | platform::WS_TABSTOP, "Programming Windows", 7, 120, 87, 12},
+    {options_ids::kPopupItemLimit, ControlClass::Edit, platform::WS_BORDER | platform::WS_TABSTOP, "", 172, 7, 16, 12},
+    {options_ids::kMinWordLength, ControlClass::Edit, platform::WS_BORDER | platform::WS_TABSTOP, "", 172, 22, 16, 12},
+    {options_ids::kPopupThreshold, ControlClass::Edit, platform::WS_BORDER | platform::WS_TABSTOP, "", 172, 37, 16, 12},
+    {options_ids::kMenuTitle, ControlClass::Button, platform::BS_AUTOCHECKBOX | platform::WS_TABSTOP, "Menu Title", 111, 66, 56, 12},
+    {options_ids::kLetterPlusPlus, ControlClass::Button, platform::BS_AUTOCHECKBOX | platform::WS_TABSTOP, "Letter ++", 111, 79, 52, 12},
+    {options_ids::kOk, ControlClass::Button, platform::BS_DEFPUSHBUTTON | platform::WS_TABSTOP, "OK", 112, 119, 32, 17},
+    {options_ids::kCancel, ControlClass::Button, platform::BS_PUSHBUTTON | platform::WS_TABSTOP, "Cancel", 160, 119, 32, 17},
     {kNoControlId, ControlClass::Static, platform::SS_LEFT, "Popup Item Limit", 103, 8, 60, 10},
     {kNoControlId, ControlClass::Static, platform::SS_LEFT, "Min. Word Length ", 103, 23, 66, 10},
     {kNoControlId, ControlClass::Static, platform::SS_LEFT, "Popup Threshold", 104, 38, 60, 10},
     {kNoControlId, ControlClass::Button, platform::BS_GROUPBOX, "Popup Locations", 4, 3, 76, 57},
     {kNoControlId, ControlClass::Button, platform::BS_GROUPBOX, "Dictionary", 3, 74, 96, 62},
-    {1013, ControlClass::Button, platform::BS_AUTOCHECKBOX | platform::WS_TABSTOP, "Ignore Lead Char. Case", 111, 92, 92, 12},
+    {options_ids::kIgnoreLeadCharCase, ControlClass::Button, platform::BS_AUTOCHECKBOX | platform::WS_TABSTOP, "Ignore Lead Char. Case", 111, 92, 92, 12},
 };
 
 inline constexpr DialogTemplate kDialogTemplates[] = {

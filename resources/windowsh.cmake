@@ -1,6 +1,6 @@
 # windowsh.qmd, the dictionary that the Programming Windows option merges in: built from the
 # identifier list windowsh_words.txt (one per line) by harvesting it with qmdict, and placed
-# beside the programs in the build tree and on install. Included by settings/CMakeLists.txt.
+# beside the programs in the build tree and on install. Included by programs/CMakeLists.txt.
 if(NOT TARGET qmdict)
   message(STATUS "qmdict not built: windowsh.qmd skipped")
   return()

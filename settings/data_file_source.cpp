@@ -1,9 +1,11 @@
 #include "settings/data_file_source.h"
 
+#include "settings/settings_state.h"
+
 namespace qm {
 
 namespace {
-DataFilePathFunction installed = nullptr;
+DataFilePathFunction& installed = settingsState.dataFilePathFunction;
 }  // namespace
 
 DataFilePathFunction setDataFilePathFunction(DataFilePathFunction function) {
@@ -15,7 +17,5 @@ DataFilePathFunction setDataFilePathFunction(DataFilePathFunction function) {
 const char* settingsDataFilePath(const char* name) {
   return installed != nullptr ? installed(name) : name;
 }
-
-void resetDataFileSource() { installed = nullptr; }
 
 }  // namespace qm

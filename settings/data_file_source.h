@@ -16,7 +16,4 @@ DataFilePathFunction setDataFilePathFunction(DataFilePathFunction function);
 // overwrites: copy it.
 const char* settingsDataFilePath(const char* name);
 
-// Forgets the installed function, as at program start.
-void resetDataFileSource();
-
 }  // namespace qm

@@ -14,11 +14,6 @@ namespace qm {
 using namespace platform;
 namespace ids = file_ids;
 
-char fileDialogPath[kFileDialogPathSize] = "";
-char fileDialogSpec[kFileDialogPathSize] = "";
-char fileDialogCaption[kFileDialogCaptionChars + 1] = "";
-int16_t fileDialogResult = kFileCancelled;
-
 namespace {
 
 constexpr UINT kDirectoryListing = DDL_EXCLUSIVE | DDL_DRIVES | DDL_DIRECTORY;  // 0xC010
@@ -54,17 +49,17 @@ void trimBlanks(char* text) {
 
 // The pattern a run starts with: the directory of the path handed in, "*" and its
 // extension (".*" when it has none); "*.*" for an empty path.
-void startingSpec(const char* path, char* spec) {
+void startingPattern(const char* path, char* pattern) {
   if (*path == '\0') {
-    copyText(spec, kFileDialogPathSize, "*.*");
+    copyText(pattern, kFileDialogPathSize, "*.*");
     return;
   }
   char drive[kMaxPath], directory[kMaxPath], extension[kMaxPath];
   splitPath(path, drive, directory, nullptr, extension);
-  copyText(spec, kFileDialogPathSize, drive);
-  appendText(spec, kFileDialogPathSize, directory);
-  appendText(spec, kFileDialogPathSize, "*");
-  appendText(spec, kFileDialogPathSize, *extension != '\0' ? extension : ".*");
+  copyText(pattern, kFileDialogPathSize, drive);
+  appendText(pattern, kFileDialogPathSize, directory);
+  appendText(pattern, kFileDialogPathSize, "*");
+  appendText(pattern, kFileDialogPathSize, *extension != '\0' ? extension : ".*");
 }
 
 bool knowsDirectory(HWND dialog) {
@@ -72,23 +67,23 @@ bool knowsDirectory(HWND dialog) {
 }
 
 void initDialog(HWND dialog) {
-  startingSpec(fileDialogPath, fileDialogSpec);
+  startingPattern(fileDialogPath, fileDialogPattern);
   SetWindowText(dialog, fileDialogCaption);
-  DlgDirList(dialog, fileDialogSpec, ids::kDirectories, ids::kDirectory, kDirectoryListing);
+  DlgDirList(dialog, fileDialogPattern, ids::kDirectories, ids::kDirectory, kDirectoryListing);
   if (!knowsDirectory(dialog)) {
     // The directory handed in does not exist (a dictionary whose directory has gone): start
     // in the current directory with the pattern alone, so that the directory shown, which
     // a chosen name is put behind, is always the real one.
     char name[kMaxPath], extension[kMaxPath];
-    splitPath(fileDialogSpec, nullptr, nullptr, name, extension);
-    copyText(fileDialogSpec, sizeof fileDialogSpec, name);
-    appendText(fileDialogSpec, sizeof fileDialogSpec, extension);
-    if (std::strpbrk(fileDialogSpec, "*?") == nullptr) copyText(fileDialogSpec, sizeof fileDialogSpec, "*.*");
-    DlgDirList(dialog, fileDialogSpec, ids::kDirectories, ids::kDirectory, kDirectoryListing);
+    splitPath(fileDialogPattern, nullptr, nullptr, name, extension);
+    copyText(fileDialogPattern, sizeof fileDialogPattern, name);
+    appendText(fileDialogPattern, sizeof fileDialogPattern, extension);
+    if (std::strpbrk(fileDialogPattern, "*?") == nullptr) copyText(fileDialogPattern, sizeof fileDialogPattern, "*.*");
+    DlgDirList(dialog, fileDialogPattern, ids::kDirectories, ids::kDirectory, kDirectoryListing);
   }
-  DlgDirList(dialog, fileDialogSpec, ids::kFiles, ids::kDirectory, 0);
+  DlgDirList(dialog, fileDialogPattern, ids::kFiles, ids::kDirectory, 0);
   SendDlgItemMessage(dialog, ids::kName, EM_LIMITTEXT, kNameChars, 0);
-  SetDlgItemText(dialog, ids::kName, fileDialogSpec);
+  SetDlgItemText(dialog, ids::kName, fileDialogPattern);
 }
 
 void focusName(HWND dialog) { SetFocus(GetDlgItem(dialog, ids::kName)); }
@@ -151,8 +146,8 @@ void onOk(HWND dialog) {
     const int filesOk = DlgDirList(dialog, pattern, ids::kFiles, ids::kDirectory, 0);
     if (filesOk != 0 || dirOk != 0) {
       // A directory or a pattern: it becomes the pattern and the dialog stays open.
-      copyText(fileDialogSpec, sizeof fileDialogSpec, pattern);
-      SetDlgItemText(dialog, ids::kName, fileDialogSpec);
+      copyText(fileDialogPattern, sizeof fileDialogPattern, pattern);
+      SetDlgItemText(dialog, ids::kName, fileDialogPattern);
       return;
     }
     if (std::strpbrk(name, "*?") == nullptr && hasFileName) {
@@ -173,12 +168,12 @@ void onOk(HWND dialog) {
 void onDirectoryDoubleClick(HWND dialog) {
   char where[kFileDialogPathSize];
   DlgDirSelect(dialog, where, ids::kDirectories);
-  appendText(where, sizeof where, fileDialogSpec);
+  appendText(where, sizeof where, fileDialogPattern);
   DlgDirList(dialog, where, ids::kDirectories, ids::kDirectory, kDirectoryListing);
   char pattern[kFileDialogPathSize];
-  copyText(pattern, sizeof pattern, fileDialogSpec);
+  copyText(pattern, sizeof pattern, fileDialogPattern);
   DlgDirList(dialog, pattern, ids::kFiles, ids::kDirectory, 0);
-  SetDlgItemText(dialog, ids::kName, fileDialogSpec);
+  SetDlgItemText(dialog, ids::kName, fileDialogPattern);
   focusName(dialog);
 }
 
@@ -228,7 +223,7 @@ BOOL fileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
       if (code == LBN_SELCHANGE) {
         char text[kFileDialogPathSize];
         DlgDirSelect(dialog, text, ids::kDirectories);
-        appendText(text, sizeof text, fileDialogSpec);
+        appendText(text, sizeof text, fileDialogPattern);
         SetDlgItemText(dialog, ids::kName, text);
       } else if (code == LBN_DBLCLK) {
         onDirectoryDoubleClick(dialog);
@@ -246,13 +241,6 @@ BOOL fileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
       break;
   }
   return TRUE;
-}
-
-void resetFileDialogState() {
-  fileDialogPath[0] = '\0';
-  fileDialogSpec[0] = '\0';
-  fileDialogCaption[0] = '\0';
-  fileDialogResult = kFileCancelled;
 }
 
 }  // namespace qm

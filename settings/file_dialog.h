@@ -7,18 +7,9 @@
 #include <cstdint>
 
 #include "platform/types.h"
+#include "resources/control_ids.h"
 
 namespace qm {
-
-namespace file_ids {
-constexpr int kName = 301;          // edit: file name or pattern
-constexpr int kDirectory = 302;     // static: the current directory
-constexpr int kFiles = 303;         // list box of files
-constexpr int kDirectories = 304;   // list box of directories
-constexpr int kOk = 1;
-constexpr int kCancel = 2;
-constexpr int kOtherCancel = 104;
-}  // namespace file_ids
 
 constexpr int kFileDialogPathSize = 81;      // 80 characters and the NUL
 constexpr int kFileDialogCaptionChars = 38;
@@ -28,10 +19,11 @@ constexpr int16_t kFileCancelled = -1;
 constexpr int16_t kFileExisting = 1;
 constexpr int16_t kFileNew = 0x7FFF;
 
-extern char fileDialogPath[kFileDialogPathSize];
-extern char fileDialogSpec[kFileDialogPathSize];
-extern char fileDialogCaption[kFileDialogCaptionChars + 1];
-extern int16_t fileDialogResult;
+// Fields of settings/settings_state.h's record.
+extern char (&fileDialogPath)[kFileDialogPathSize];
+extern char (&fileDialogPattern)[kFileDialogPathSize];
+extern char (&fileDialogCaption)[kFileDialogCaptionChars + 1];
+extern int16_t& fileDialogResult;
 
 // The caption of the next runFileDialog: the first 38 characters of `text`.
 void setFileDialogCaption(const char* text);
@@ -48,8 +40,5 @@ int16_t runFileDialog(char* path);
 // The dialog procedure of FOPEN_BOX.
 platform::BOOL fileDialogProc(platform::HWND dialog, platform::UINT message,
                               platform::WPARAM wParam, platform::LPARAM lParam);
-
-// Clears the path, pattern, caption and result, as at program start.
-void resetFileDialogState();
 
 }  // namespace qm

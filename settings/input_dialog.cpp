@@ -8,6 +8,7 @@
 #include "platform/messages.h"
 #include "platform/system_api.h"
 #include "platform/window_api.h"
+#include "settings/settings_state.h"
 
 namespace qm {
 
@@ -17,8 +18,8 @@ namespace ids = input_ids;
 namespace {
 
 // The state of the dialog that runs now: its work buffer (limit + 1 bytes) and the limit.
-char* workBuffer = nullptr;
-int workLimit = 0;
+char*& workBuffer = settingsState.inputWorkBuffer;
+int& workLimit = settingsState.inputWorkLimit;
 
 }  // namespace
 
@@ -83,11 +84,6 @@ BOOL DIAPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
     default:
       return FALSE;
   }
-}
-
-void resetInputDialogState() {
-  workBuffer = nullptr;
-  workLimit = 0;
 }
 
 }  // namespace qm

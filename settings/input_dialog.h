@@ -7,14 +7,9 @@
 #include <cstdint>
 
 #include "platform/types.h"
+#include "resources/control_ids.h"
 
 namespace qm {
-
-namespace input_ids {
-constexpr int kEdit = 101;
-constexpr int kOk = 103;
-constexpr int kCancel = 104;
-}  // namespace input_ids
 
 constexpr const char* kDefaultInputDialog = "EDLINE_BOX";
 // Limits are plain ints: the editor's 63,999 does not fit a signed 16-bit value.
@@ -33,8 +28,5 @@ int16_t runInputDialog(char* text, const char* name, int limit, platform::HWND o
 // The dialog procedure of every dialog that runInputDialog runs.
 platform::BOOL DIAPROC(platform::HWND dialog, platform::UINT message, platform::WPARAM wParam,
                        platform::LPARAM lParam);
-
-// Forgets the input dialog's state, as at program start.
-void resetInputDialogState();
 
 }  // namespace qm

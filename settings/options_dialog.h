@@ -7,25 +7,9 @@
 #include <cstdint>
 
 #include "platform/types.h"
+#include "resources/control_ids.h"
 
 namespace qm {
-
-namespace options_ids {
-constexpr int kAutomatic = 1005;      // radio buttons of the popup location
-constexpr int kUpperRight = 1006;
-constexpr int kUpperLeft = 1007;
-constexpr int kAutoSave = 1008;
-constexpr int kAutoReload = 1009;
-constexpr int kProgrammingWindows = 1010;
-constexpr int kPopupItemLimit = 1002;  // edit fields
-constexpr int kMinWordLength = 1003;
-constexpr int kPopupThreshold = 1004;
-constexpr int kMenuTitle = 1011;
-constexpr int kLetterPlusPlus = 1012;
-constexpr int kIgnoreLeadCharCase = 1013;
-constexpr int kOk = 103;
-constexpr int kCancel = 104;
-}  // namespace options_ids
 
 // Characters each numeric edit field takes.
 constexpr int16_t kOptionsFieldLimit = 2;

@@ -8,7 +8,6 @@
 
 namespace qm {
 
-OptionsRecord optionsRecord = {};
 
 namespace {
 
@@ -82,6 +81,5 @@ void fillOptionsFromActive(OptionsRecord* record, const DictionaryBuffer* list) 
   record->leadCharCase = leadCharCase;
 }
 
-void resetOptionsRecord() { optionsRecord = OptionsRecord{}; }
 
 }  // namespace qm

@@ -26,7 +26,8 @@ struct OptionsRecord {
 constexpr int kOptionsRecordSize = 20;   // bytes in quillmat.opt
 static_assert(sizeof(OptionsRecord) == kOptionsRecordSize, "ten 16-bit words");
 
-extern OptionsRecord optionsRecord;
+// The program's record (a field of settings/settings_state.h's record).
+extern OptionsRecord& optionsRecord;
 
 // Writes the record as quillmat.opt stores it: each field little-endian, in field order.
 void encodeOptionsRecord(const OptionsRecord& record, uint8_t bytes[kOptionsRecordSize]);
@@ -46,8 +47,5 @@ bool writeOptionsFile(const char* path, const OptionsRecord& record);
 // Fills every field from the active settings: `programmingWindows` from
 // programmingWindowsMerged, `popupItemLimit` from `list` (5 when there is no list yet).
 void fillOptionsFromActive(OptionsRecord* record, const DictionaryBuffer* list);
-
-// Zeroes `optionsRecord`, as at program start.
-void resetOptionsRecord();
 
 }  // namespace qm

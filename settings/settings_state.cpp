@@ -1,17 +1,15 @@
 #include "settings/settings_state.h"
 
-#include "settings/data_file_source.h"
-#include "settings/file_dialog.h"
-#include "settings/input_dialog.h"
-#include "settings/options_record.h"
-
 namespace qm {
 
-void resetSettingsState() {
-  resetOptionsRecord();
-  resetInputDialogState();
-  resetFileDialogState();
-  resetDataFileSource();
-}
+SettingsState settingsState;
+
+OptionsRecord& optionsRecord = settingsState.optionsRecord;
+char (&fileDialogPath)[kFileDialogPathSize] = settingsState.fileDialogPath;
+char (&fileDialogPattern)[kFileDialogPathSize] = settingsState.fileDialogPattern;
+char (&fileDialogCaption)[kFileDialogCaptionChars + 1] = settingsState.fileDialogCaption;
+int16_t& fileDialogResult = settingsState.fileDialogResult;
+
+void resetSettingsState() { settingsState = {}; }
 
 }  // namespace qm

@@ -8,7 +8,6 @@ namespace qm {
 
 using namespace platform;
 
-HMENU addedDictionaryMenu = nullptr;
 
 namespace {
 
@@ -88,13 +87,13 @@ void rebuildAddedDictionaryMenu() {
   for (int16_t i = 0; i < addedDictionaryList.count; ++i) {
     char name[kPathSize];
     addedDictionaryList.dictionaryNameAt(i, name);
-    AppendMenu(addedDictionaryMenu, MF_STRING, kFirstAddedDictionaryId + i, name);
+    AppendMenu(addedDictionaryMenu, MF_STRING, command_ids::kFirstAddedRemoval + i, name);
   }
 
   if (firstBuild) {
     HMENU bar = GetMenu(mainWindowHandle);
     int position = 0;
-    HMENU popup = bar != nullptr ? popupHolding(bar, kAddDictionaryId, &position) : nullptr;
+    HMENU popup = bar != nullptr ? popupHolding(bar, command_ids::kAdd, &position) : nullptr;
     if (popup != nullptr) {
       insertSubmenuAfter(popup, position, addedDictionaryMenu, kAddedDictionaryMenuText);
     } else if (bar != nullptr) {
@@ -108,7 +107,5 @@ void rebuildAddedDictionaryMenu() {
     DrawMenuBar(mainWindowHandle);
   }
 }
-
-void resetAddedDictionaryMenuState() { addedDictionaryMenu = nullptr; }
 
 }  // namespace qm

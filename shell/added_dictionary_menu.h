@@ -1,28 +1,24 @@
 // File: shell/added_dictionary_menu.h
 // The submenu "&Remove Added Dictionary" of the File menu: one item per added dictionary
-// (id 251 + i, the file's path), so that a user can take out again what Add... merged in.
+// (id command_ids::kFirstAddedRemoval + i, the file's path), so that a user can take out again what Add... merged in.
 // Built like the Un-Setup Application submenu: created on the first build and placed right
 // after "Add...", then refilled after every add, removal and options change. The submenu
 // belongs to the main window's menu bar; `addedDictionaryMenu` only remembers it.
 #pragma once
 
 #include "platform/types.h"
+#include "resources/command_ids.h"
 
 namespace qm {
 
-constexpr unsigned kAddDictionaryId = 250;
-constexpr unsigned kFirstAddedDictionaryId = 251;   // removal of added dictionary i: 251 + i
-constexpr unsigned kLastAddedDictionaryId = 275;
 constexpr const char* kAddedDictionaryMenuText = "&Remove Added Dictionary";
 
 // Fills the submenu anew from addedDictionaryList. On the first build it creates the submenu
-// and puts it into the popup of mainWindowHandle's menu bar that holds "Add..." (id 250),
+// and puts it into the popup of mainWindowHandle's menu bar that holds "Add..." (kAdd),
 // right after that item, and redraws the menu bar.
 void rebuildAddedDictionaryMenu();
 
-extern platform::HMENU addedDictionaryMenu;   // 0 until the first build
-
-// Forgets the submenu, as at program start (the menu bar that held it is gone).
-void resetAddedDictionaryMenuState();
+// 0 until the first build; a field of shell/shell_state.h's record.
+extern platform::HMENU& addedDictionaryMenu;
 
 }  // namespace qm

@@ -4,9 +4,6 @@
 
 namespace qm {
 
-char programDirectory[kPathBufferSize] = {};
-int16_t programDirectoryLength = 0;
-
 namespace {
 
 bool isSeparator(char c) { return c == '/' || c == '\\'; }
@@ -17,7 +14,8 @@ constexpr size_t kPossiblyCutLength = kPathLimit - 1;
 }  // namespace
 
 void setProgramDirectory(const char* programFile) {
-  resetDataFilePathState();
+  std::memset(programDirectory, 0, sizeof programDirectory);
+  programDirectoryLength = 0;
   if (programFile == nullptr) return;
   size_t length = std::strlen(programFile);
   if (length == 0 || length >= kPossiblyCutLength) return;
@@ -48,11 +46,6 @@ const char* dataFilePath(const char* name) {
   std::memcpy(programDirectory + programDirectoryLength, name, length);
   programDirectory[programDirectoryLength + length] = '\0';
   return programDirectory;
-}
-
-void resetDataFilePathState() {
-  std::memset(programDirectory, 0, sizeof programDirectory);
-  programDirectoryLength = 0;
 }
 
 }  // namespace qm

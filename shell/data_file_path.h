@@ -14,8 +14,9 @@ constexpr int kDataFileNameLimit = 12;  // the longest name passed in: "quillmat
 
 // The program's directory with a trailing separator, or empty when it is not known; the
 // buffer that dataFilePath fills.
-extern char programDirectory[kPathBufferSize];
-extern int16_t programDirectoryLength;
+// Fields of shell/shell_state.h's record.
+extern char (&programDirectory)[kPathBufferSize];
+extern int16_t& programDirectoryLength;
 
 // Keeps the drive and directory of `programFile` (the program file's full path as reported by
 // the platform), with a trailing separator when it has none. The directory stays empty, so
@@ -28,7 +29,5 @@ void setProgramDirectory(const char* programFile);
 // the next call overwrites. It never holds more than 80 characters: a longer name is cut.
 const char* dataFilePath(const char* name);
 
-// Forgets the program directory, as at program start.
-void resetDataFilePathState();
 
 }  // namespace qm

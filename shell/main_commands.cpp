@@ -142,16 +142,54 @@ void addPhrase() {
   }
 }
 
-// The ids that type a completion: 101 to 100 + n, n being 26 with Letter ++, else the
-// popup item limit, but never more than the candidate list holds: a limit of 100 or more
-// (quillmat.opt may hold any) would otherwise take the Un-Setup and Add ids, and no id past
-// the last candidate types anything.
+// The ids that type a completion: the first n from kFirstCompletion, n being 26 with
+// Letter ++, else the popup item limit, but never more than the candidate list holds: a
+// limit of 100 or more (quillmat.opt may hold any) would otherwise take the Un-Setup and Add
+// ids, and no id past the last candidate types anything.
 bool isCompletionId(unsigned id) {
   unsigned n = letterPlusPlus != 0 ? 26u
                                    : static_cast<uint16_t>(getPopupItemLimit(mainWordList));
   if (n > static_cast<unsigned>(kMaxCandidates)) n = kMaxCandidates;
-  return id >= kFirstCompletion && id <= 100u + n;
+  return id >= kFirstCompletion && id < kFirstCompletion + n;
 }
+static_assert(kLastCompletion - kFirstCompletion + 1 == static_cast<unsigned>(kMaxCandidates));
+
+// The commands of one id each: QMMAINMENU's and the popup request. About shows nothing.
+struct MainCommand {
+  unsigned id;
+  void (*run)();
+};
+const MainCommand kMainCommands[] = {
+    {kAdd, addDictionary},
+    {kOff, [] {
+       assistanceOff();
+       postRepaint();
+     }},
+    {kAbout, [] {}},
+    {kExit, [] { PostMessage(mainWindowHandle, WM_CLOSE, 0, 0); }},
+    {kOptions, [] {
+       runOptionsDialog(mainWindowHandle);
+       // Turning Programming Windows on or off adds or removes an added dictionary.
+       rebuildAddedDictionaryMenu();
+     }},
+    {kSaveOptions, [] { writeOptionsFile(dataFilePath("quillmat.opt"), optionsRecord); }},
+    {kSetupApplication, setupApplication},
+    {kLoad, loadDictionaryCommand},
+    {kSave, [] { saveDictionary(mainWordList, currentDictionaryPath); }},
+    {kSaveAs, saveDictionaryAs},
+    {kSubtract, subtract},
+    {kAddPhrase, addPhrase},
+    {kEdit, [] { editDictionary(mainWordList); }},
+    {kShowPopup, [] { showCompletionPopup(mainWordList, mainWindowHandle); }},
+};
+
+const MainCommand* findCommand(unsigned id) {
+  for (const MainCommand& command : kMainCommands)
+    if (command.id == id) return &command;
+  return nullptr;
+}
+
+bool inRange(unsigned id, unsigned first, unsigned last) { return id >= first && id <= last; }
 
 }  // namespace
 
@@ -161,67 +199,28 @@ void runMainCommand(unsigned id) {
     if (id == kExit) PostMessage(mainWindowHandle, WM_CLOSE, 0, 0);
     return;
   }
-  if (id >= kFirstCompletion && id <= kLastLetterChoice) {
+  // Every entry the popup shows: Control+A to Control+Z, and past Z by a click.
+  if (inRange(id, kFirstCompletion, kLastCompletion)) {
     if (isCompletionId(id)) typeCompletion(static_cast<int16_t>(id - kFirstCompletion));
     // The keys typed after a Control+letter choice go on now, after its completion.
     replayKeysAfterChoice();
     return;
   }
-  if (id >= kFirstUnsetup && id <= kLastUnsetup) {
+  if (inRange(id, kFirstUnsetup, kLastUnsetup)) {
     removeSetUpApplication(static_cast<int16_t>(id - kFirstUnsetup));
     return;
   }
-  if (id >= kFirstAddedRemoval && id <= kLastAddedRemoval) {
+  if (inRange(id, kFirstAddedRemoval, kLastAddedRemoval)) {
     removeAddedDictionary(static_cast<int16_t>(id - kFirstAddedRemoval));
     return;
   }
-  switch (id) {
-    case kAdd:
-      addDictionary();
-      break;
-    case kOff:
-      assistanceOff();
-      postRepaint();
-      break;
-    case kExit:
-      PostMessage(mainWindowHandle, WM_CLOSE, 0, 0);
-      break;
-    case kOptions:
-      runOptionsDialog(mainWindowHandle);
-      // Turning Programming Windows on or off adds or removes an added dictionary.
-      rebuildAddedDictionaryMenu();
-      break;
-    case kSaveOptions:
-      writeOptionsFile(dataFilePath("quillmat.opt"), optionsRecord);
-      break;
-    case kSetupApplication:
-      setupApplication();
-      break;
-    case kLoad:
-      loadDictionaryCommand();
-      break;
-    case kSave:
-      saveDictionary(mainWordList, currentDictionaryPath);
-      break;
-    case kSaveAs:
-      saveDictionaryAs();
-      break;
-    case kSubtract:
-      subtract();
-      break;
-    case kAddPhrase:
-      addPhrase();
-      break;
-    case kEdit:
-      editDictionary(mainWordList);
-      break;
-    case kShowPopup:
-      showCompletionPopup(mainWordList, mainWindowHandle);
-      break;
-    default:
-      // About and every id without a command.
-      break;
-  }
+  if (const MainCommand* command = findCommand(id)) command->run();
+}
+
+bool hasMainCommand(unsigned id) {
+  return inRange(id, kFirstCompletion, kLastCompletion) ||
+         inRange(id, kFirstUnsetup, kLastUnsetup) ||
+         inRange(id, kFirstAddedRemoval, kLastAddedRemoval) || findCommand(id) != nullptr;
 }
 
 }  // namespace qm

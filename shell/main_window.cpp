@@ -18,7 +18,7 @@ using namespace platform;
 namespace {
 
 // Kept in fixed storage: the status can be long and painting happens often.
-char statusText[kStatusTextSize];
+char (&statusText)[kStatusTextSize] = shellState.statusText;
 
 }  // namespace
 

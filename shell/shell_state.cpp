@@ -1,21 +1,20 @@
 #include "shell/shell_state.h"
 
-#include <cstring>
+#include "shell/added_dictionary_menu.h"
 
 namespace qm {
 
-platform::HINSTANCE programInstance = nullptr;
-platform::HINSTANCE previousInstance = nullptr;
-int showCommand = 0;
-platform::HOOKPROC hookProcInstance = nullptr;
-char currentDictionaryPath[kPathBufferSize] = {};
+ShellState shellState;
 
-void resetShellState() {
-  programInstance = nullptr;
-  previousInstance = nullptr;
-  showCommand = 0;
-  hookProcInstance = nullptr;
-  std::memset(currentDictionaryPath, 0, sizeof currentDictionaryPath);
-}
+platform::HINSTANCE& programInstance = shellState.programInstance;
+platform::HINSTANCE& previousInstance = shellState.previousInstance;
+int& showCommand = shellState.showCommand;
+platform::HOOKPROC& hookProcInstance = shellState.hookProcInstance;
+char (&currentDictionaryPath)[kPathBufferSize] = shellState.currentDictionaryPath;
+char (&programDirectory)[kPathBufferSize] = shellState.programDirectory;
+int16_t& programDirectoryLength = shellState.programDirectoryLength;
+platform::HMENU& addedDictionaryMenu = shellState.addedDictionaryMenu;
+
+void resetShellState() { shellState = {}; }
 
 }  // namespace qm

@@ -14,53 +14,54 @@ struct Entry {
   Fl_Window* window;
 };
 
-Entry entries[kMaxOwnWindows];
-int entryCount = 0;
-HWND focusHandle = 0;
+// Everything this file keeps, in one record: program start is its default.
+struct OwnWindowsState {
+  Entry entries[kMaxOwnWindows] = {};
+  int entryCount = 0;
+  HWND focusHandle = 0;
+};
+OwnWindowsState state;
 
 }  // namespace
 
 void registerOwnWindow(HWND handle, Fl_Window* window) {
-  for (int i = 0; i < entryCount; ++i) {
-    if (entries[i].window == window || (handle && entries[i].handle == handle)) {
-      entries[i] = {handle, window};
+  for (int i = 0; i < state.entryCount; ++i) {
+    if (state.entries[i].window == window || (handle && state.entries[i].handle == handle)) {
+      state.entries[i] = {handle, window};
       return;
     }
   }
-  if (entryCount < kMaxOwnWindows) entries[entryCount++] = {handle, window};
+  if (state.entryCount < kMaxOwnWindows) state.entries[state.entryCount++] = {handle, window};
 }
 
 void unregisterOwnWindow(Fl_Window* window) {
-  for (int i = 0; i < entryCount; ++i) {
-    if (entries[i].window != window) continue;
-    entries[i] = entries[--entryCount];
+  for (int i = 0; i < state.entryCount; ++i) {
+    if (state.entries[i].window != window) continue;
+    state.entries[i] = state.entries[--state.entryCount];
     return;
   }
 }
 
 Fl_Window* flWindowOf(HWND handle) {
   if (!handle) return nullptr;
-  for (int i = 0; i < entryCount; ++i)
-    if (entries[i].handle == handle) return entries[i].window;
+  for (int i = 0; i < state.entryCount; ++i)
+    if (state.entries[i].handle == handle) return state.entries[i].window;
   return nullptr;
 }
 
 bool isOwnXWindow(Window xid, HWND* handle) {
   if (!xid) return false;
-  for (int i = 0; i < entryCount; ++i) {
-    if (!entries[i].window->shown() || fl_xid(entries[i].window) != xid) continue;
-    if (handle) *handle = entries[i].handle;
+  for (int i = 0; i < state.entryCount; ++i) {
+    if (!state.entries[i].window->shown() || fl_xid(state.entries[i].window) != xid) continue;
+    if (handle) *handle = state.entries[i].handle;
     return true;
   }
   return false;
 }
 
-HWND ownFocus() { return focusHandle; }
-void setOwnFocus(HWND handle) { focusHandle = handle; }
+HWND ownFocus() { return state.focusHandle; }
+void setOwnFocus(HWND handle) { state.focusHandle = handle; }
 
-void resetOwnWindows() {
-  entryCount = 0;
-  focusHandle = 0;
-}
+void resetOwnWindows() { state = {}; }
 
 }  // namespace platform::x11

@@ -2,7 +2,7 @@
 // Where the X11 program keeps its data files (quillmat.opt, quillmat.hap, quillmat.dpt,
 // noname.qmd and windowsh.qmd): $XDG_DATA_HOME/quillmate/, by default
 // ~/.local/share/quillmate/, made on first start. Nothing is written beside the installed
-// program; the shipped windowsh.qmd found there is copied in once.
+// program.
 #pragma once
 
 #include <string>
@@ -13,11 +13,6 @@ namespace platform::x11 {
 // XDG_DATA_HOME that is empty or not absolute is ignored, as the XDG rules say. Returns ""
 // with `error` set when there is no home directory or the directory cannot be made.
 std::string prepareProgramDirectory(std::string& error);
-
-// Copies windowsh.qmd into `directory` when it holds none, from beside the program file
-// `programFile` or from ../share/quillmate/ next to it. Returns whether the directory has
-// one afterwards; a failed copy leaves no partial file.
-bool installShippedDictionary(const std::string& directory, const std::string& programFile);
 
 // The running program's file (/proc/self/exe), or "" when it cannot be read.
 std::string runningProgramFile();

@@ -1,5 +1,5 @@
 // The X11 backend's factory: builds its four objects once and hands them to the core.
-// The program's main() opens the desktop (x11_main.cpp) before the core asks for them.
+// The program host (x11_program_host.cpp) opens the desktop before the core asks for them.
 #include "platform/backend.h"
 #include "platform/x11/backend_reset.h"
 #include "platform/x11/desktop.h"

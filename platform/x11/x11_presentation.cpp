@@ -19,11 +19,6 @@ namespace platform::x11 {
 
 namespace {
 
-std::vector<MainFrame*> mainFrames;
-std::vector<DialogFrame*> dialogFrames;
-std::vector<MessageBoxFrame*> boxFrames;
-PopupWindow* popup = nullptr;
-
 template <class Frame, class Key, class Get>
 Frame* find(std::vector<Frame*>& frames, Key key, Get get) {
   for (Frame* frame : frames)
@@ -44,14 +39,14 @@ void removeFrame(std::vector<Frame*>& frames, Frame* frame) {
   Fl::delete_widget(frame);
 }
 
-MainFrame* mainFrameOf(HWND window) {
-  return find(mainFrames, window, [](MainFrame* f) { return f->window(); });
-}
-DialogFrame* dialogFrameOf(HWND dialog) {
-  return find(dialogFrames, dialog, [](DialogFrame* f) { return f->dialog(); });
-}
-
 }  // namespace
+
+MainFrame* X11Presentation::mainFrameOf(HWND window) {
+  return find(mainFrames_, window, [](MainFrame* f) { return f->window(); });
+}
+DialogFrame* X11Presentation::dialogFrameOf(HWND dialog) {
+  return find(dialogFrames_, dialog, [](DialogFrame* f) { return f->dialog(); });
+}
 
 SIZE X11Presentation::screenSize() {
   return SIZE{desktop().screenWidth(), desktop().screenHeight()};
@@ -65,7 +60,7 @@ SIZE X11Presentation::textExtent(const char* text, int length) {
 }
 
 void X11Presentation::windowCreated(HWND window) {
-  if (!mainFrameOf(window)) mainFrames.push_back(new MainFrame(window));
+  if (!mainFrameOf(window)) mainFrames_.push_back(new MainFrame(window));
 }
 
 void X11Presentation::windowChanged(HWND window) {
@@ -77,34 +72,34 @@ void X11Presentation::windowPainted(HWND window) {
 }
 
 void X11Presentation::windowDestroyed(HWND window) {
-  if (MainFrame* frame = mainFrameOf(window)) removeFrame(mainFrames, frame);
+  if (MainFrame* frame = mainFrameOf(window)) removeFrame(mainFrames_, frame);
 }
 
 void X11Presentation::popupOpened(HMENU menu, int x, int y, UINT, HWND) {
-  if (!popup) popup = new PopupWindow();
-  popup->open(menu, x, y, desktop().screenWidth(), desktop().screenHeight());
+  if (!popup_) popup_ = new PopupWindow();
+  popup_->open(menu, x, y, desktop().screenWidth(), desktop().screenHeight());
 }
 
 void X11Presentation::popupClosed() {
-  if (popup) popup->close();
+  if (popup_) popup_->close();
 }
 
 void X11Presentation::messageBoxOpened(int box, HWND, const char* text, const char* caption,
                                        UINT style) {
   auto* frame = new MessageBoxFrame(box, text, caption, style);
-  boxFrames.push_back(frame);
+  boxFrames_.push_back(frame);
   frame->present();
 }
 
 void X11Presentation::messageBoxClosed(int box) {
-  if (MessageBoxFrame* frame = find(boxFrames, box, [](MessageBoxFrame* f) { return f->box(); }))
-    removeFrame(boxFrames, frame);
+  if (MessageBoxFrame* frame = find(boxFrames_, box, [](MessageBoxFrame* f) { return f->box(); }))
+    removeFrame(boxFrames_, frame);
 }
 
 void X11Presentation::dialogOpened(HWND dialog) {
   if (dialogFrameOf(dialog)) return;
   auto* frame = new DialogFrame(dialog);
-  dialogFrames.push_back(frame);
+  dialogFrames_.push_back(frame);
   frame->present();
 }
 
@@ -113,16 +108,16 @@ void X11Presentation::dialogChanged(HWND dialog, HWND control) {
 }
 
 void X11Presentation::dialogClosed(HWND dialog, int) {
-  if (DialogFrame* frame = dialogFrameOf(dialog)) removeFrame(dialogFrames, frame);
+  if (DialogFrame* frame = dialogFrameOf(dialog)) removeFrame(dialogFrames_, frame);
 }
 
 void X11Presentation::beep(UINT) { fl_beep(); }
 
 void X11Presentation::reset() {
-  while (!boxFrames.empty()) removeFrame(boxFrames, boxFrames.back());
-  while (!dialogFrames.empty()) removeFrame(dialogFrames, dialogFrames.back());
-  while (!mainFrames.empty()) removeFrame(mainFrames, mainFrames.back());
-  if (popup) popup->close();
+  while (!boxFrames_.empty()) removeFrame(boxFrames_, boxFrames_.back());
+  while (!dialogFrames_.empty()) removeFrame(dialogFrames_, dialogFrames_.back());
+  while (!mainFrames_.empty()) removeFrame(mainFrames_, mainFrames_.back());
+  if (popup_) popup_->close();
 }
 
 }  // namespace platform::x11

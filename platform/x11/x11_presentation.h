@@ -13,7 +13,14 @@
 
 #include "platform/backend.h"
 
+#include <vector>
+
 namespace platform::x11 {
+
+class DialogFrame;
+class MainFrame;
+class MessageBoxFrame;
+class PopupWindow;
 
 class X11Presentation : public Presentation {
  public:
@@ -35,6 +42,16 @@ class X11Presentation : public Presentation {
 
   // Deletes every window it shows (the program ended).
   void reset();
+
+ private:
+  MainFrame* mainFrameOf(HWND window);
+  DialogFrame* dialogFrameOf(HWND dialog);
+
+  // The windows on the screen, owned (deleted through FLTK when they go).
+  std::vector<MainFrame*> mainFrames_;
+  std::vector<DialogFrame*> dialogFrames_;
+  std::vector<MessageBoxFrame*> boxFrames_;
+  PopupWindow* popup_ = nullptr;   // made at the first popup, kept for the next ones
 };
 
 // The backend's one presentation (made by the factory).

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 
 #include "assist/app_list.h"
 #include "assist/assist_state.h"
@@ -15,6 +16,7 @@
 #include "engine/active_settings.h"
 #include "engine/dictionary_buffer.h"
 #include "engine/engine_state.h"
+#include "tests/word_list_text.h"
 
 namespace qm::assist_test {
 
@@ -37,7 +39,7 @@ LRESULT observerHook(int code, WPARAM wParam, LPARAM lParam) {
 // many as the popup shows.
 bool isEntryCommand(unsigned id) {
   const unsigned n = letterPlusPlus ? 26u : static_cast<unsigned>(getPopupItemLimit(mainWordList));
-  return id >= kFirstEntryId && id <= 100 + n;
+  return id >= kFirstEntryId && id < kFirstEntryId + n;
 }
 
 LRESULT standInMainWindow(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -132,17 +134,19 @@ void AssistDesktop::TearDown() {
 
 void AssistDesktop::setWords(std::vector<std::string> words) {
   std::sort(words.begin(), words.end());  // std::string orders bytes as unsigned
-  clear(mainWordList);
-  std::string text;
-  for (const std::string& w : words) text += "\n" + w;
-  ASSERT_LT(text.size(), static_cast<size_t>(kMaxTextLength));
-  std::memcpy(mainWordList->text, text.data(), text.size());
-  mainWordList->textLength = static_cast<uint16_t>(text.size());
+  const std::string text = test::wordListText(words);
+  ASSERT_TRUE(setText(mainWordList, text.data(), text.size())) << text.size() << " bytes";
 }
 
 void AssistDesktop::run() {
+  // Queued last, so it runs only once every input before it was delivered: a program that
+  // ends earlier left input (and the expectations queued with sim.call) undone.
+  // Shared, as a call left undone may still be queued after this returns.
+  auto allDelivered = std::make_shared<bool>(false);
+  sim.call([allDelivered] { *allDelivered = true; });
   MSG message;
   while (GetMessage(&message, nullptr, 0, 0)) DispatchMessage(&message);
+  EXPECT_TRUE(*allDelivered) << "the program ended before all of its input was delivered";
 }
 
 std::vector<std::string> AssistDesktop::popupItems(size_t index) const {

@@ -30,11 +30,17 @@ class AssistDesktop : public ::testing::Test {
  public:
   void SetUp() override;
   void TearDown() override;
+  // Starts afresh inside one test, for each row of a table.
+  void restart() {
+    TearDown();
+    SetUp();
+  }
 
   // Replaces the word list by these words (sorted here into byte order).
   void setWords(std::vector<std::string> words);
   // Runs the program's message loop until the desktop has nothing left to deliver, has
-  // dismissed a last open popup and closed the stand-in main window.
+  // dismissed a last open popup and closed the stand-in main window. Fails the test when
+  // the loop ends before every queued input was delivered.
   void run();
 
   // The items of popup `index` (title item included), as "text" strings.

@@ -10,6 +10,7 @@
 #include "engine/active_settings.h"
 #include "engine/dictionary_buffer.h"
 #include "tests/assist/assist_desktop.h"
+#include "resources/command_ids.h"
 
 namespace qm::assist_test {
 namespace {
@@ -80,8 +81,7 @@ TEST_F(AssistCompletionFlow, TypedCompletions) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
+    restart();
     setWords(c.words);
     c.settings();
     c.input(sim);
@@ -98,8 +98,7 @@ TEST_F(AssistCompletionFlow, ShiftAfterACompletionIsAsBefore) {
   };
   for (const Case c : {Case{false}, Case{true}}) {
     SCOPED_TRACE(c.capsLock ? "Caps Lock on" : "Caps Lock off");
-    TearDown();
-    SetUp();
+    restart();
     setWords({"abWord_2"});
     if (c.capsLock) sim.key(VK_CAPITAL);
     int16_t shiftBefore = 0;
@@ -130,8 +129,7 @@ TEST_F(AssistCompletionFlow, PopupCorner) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "location " << c.location << " caret " << c.caretX);
-    TearDown();
-    SetUp();
+    restart();
     popupLocation = c.location;
     sim.setCaret(appEdit, c.caretX, 5);
     sim.type("ap");
@@ -146,7 +144,7 @@ TEST_F(AssistCompletionFlow, PopupCorner) {
 TEST_F(AssistCompletionFlow, ASecondPopupRequestWhileOpenChangesNothing) {
   sim.type("ap");
   sim.call([&] {
-    platform::PostMessage(mainWindow, platform::WM_COMMAND, 100, 0);
+    platform::PostMessage(mainWindow, platform::WM_COMMAND, command_ids::kShowPopup, 0);
   });
   sim.type("\x02");
   run();

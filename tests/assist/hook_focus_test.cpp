@@ -186,8 +186,7 @@ TEST_F(AssistFocus, NoFocusWindowIsNoAssistedApplication) {
   for (const Case& c : {Case{"nothing selected, no entry for depth 0", false},
                         Case{"an empty-titled entry at depth 0", true}}) {
     SCOPED_TRACE(c.name);
-    TearDown();
-    SetUp();
+    restart();
     if (c.emptyTitleEntry) addEntry(&appList, AppEntry{});
     HWND lonely = sim.createWindow("Lonely");
     sim.focus(lonely);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assist/hook_state.h"
+#include "resources/command_ids.h"
 #include "tests/assist/assist_desktop.h"
 
 namespace qm::assist_test {
@@ -34,33 +35,33 @@ TEST_F(AssistHookRows, KeysWhileThePopupIsOpen) {
       {"Control alone: neither its key-down nor its key-up", [](auto& t) {
          t.sim.keyDown(VK_CONTROL);
          t.sim.keyUp(VK_CONTROL);
-       }, {}, "ap", 1, {100}},
+       }, {}, "ap", 1, {command_ids::kShowPopup}},
       {"Control+B chooses entry B; B's key-up is discarded too",
-       [](auto& t) { t.sim.key('B', {VK_CONTROL}); }, {}, "apply", 1, {100, 102}},
+       [](auto& t) { t.sim.key('B', {VK_CONTROL}); }, {}, "apply", 1,
+       {command_ids::kShowPopup, command_ids::kFirstCompletion + 1}},
       // Replayed with Control down, as typed: a control combination, not the character 2.
       {"Control+2 closes the popup and replays the 2 with Control", [](auto& t) {
          t.sim.keyDown(VK_CONTROL);
          t.sim.keyDown('2');
          t.sim.keyUp(VK_CONTROL);
          t.sim.keyUp('2');
-       }, {up('2')}, "ap", 1, {100}},
+       }, {up('2')}, "ap", 1, {command_ids::kShowPopup}},
       {"Escape closes the popup and reaches the application",
-       [](auto& t) { t.sim.key(VK_ESCAPE); }, {up(VK_ESCAPE)}, "ap\x1b", 1, {100}},
+       [](auto& t) { t.sim.key(VK_ESCAPE); }, {up(VK_ESCAPE)}, "ap\x1b", 1, {command_ids::kShowPopup}},
       {"Shift closes the popup and asks for no new one",
-       [](auto& t) { t.sim.key(VK_SHIFT); }, {up(VK_SHIFT)}, "ap", 1, {100}},
+       [](auto& t) { t.sim.key(VK_SHIFT); }, {up(VK_SHIFT)}, "ap", 1, {command_ids::kShowPopup}},
       {"x closes the popup and reaches the application",
-       [](auto& t) { t.sim.key('X'); }, {up('X')}, "apx", 1, {100}},
+       [](auto& t) { t.sim.key('X'); }, {up('X')}, "apx", 1, {command_ids::kShowPopup}},
       {"keys of an application that is not assisted all go on", [](auto& t) {
          HWND other = t.sim.createWindow("Clock");
          t.sim.focus(other);
          t.sim.type("xy");
          t.sim.call([&t, other] { EXPECT_EQ(t.sim.text(other), "xy"); });
-       }, {down('X'), up('X'), down('Y'), up('Y')}, "ap", 1, {100}},
+       }, {down('X'), up('X'), down('Y'), up('Y')}, "ap", 1, {command_ids::kShowPopup}},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    TearDown();
-    SetUp();
+    restart();
     setWords({"apple", "apply"});
     sim.type("ap");
     row.input(*this);
@@ -122,8 +123,7 @@ TEST_F(AssistHookRows, KeysWhileNoPopupIsOpen) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    TearDown();
-    SetUp();
+    restart();
     setWords({"apple", "apply", "appp"});
     row.input(*this);
     run();

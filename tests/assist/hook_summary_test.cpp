@@ -14,6 +14,7 @@
 #include "engine/prefix_matcher.h"
 #include "engine/word_tracker.h"
 #include "tests/assist/assist_desktop.h"
+#include "resources/command_ids.h"
 
 namespace qm::assist_test {
 namespace {
@@ -67,7 +68,7 @@ class AssistHookSummary : public AssistDesktop {
 unsigned heldAt(int i) { return i < heldKeys.count ? heldKeys.keys[i].virtualKey : 0u; }
 
 const Posted kCloseMenu = {WM_KEYDOWN, VK_ESCAPE, 1};
-const Posted kShowPopup = {WM_COMMAND, 100, 0};
+const Posted kShowPopup = {WM_COMMAND, command_ids::kShowPopup, 0};
 
 TEST_F(AssistHookSummary, EveryRow) {
   struct Row {
@@ -118,15 +119,15 @@ TEST_F(AssistHookSummary, EveryRow) {
          EXPECT_EQ(swallowControlUp, 1);
          EXPECT_EQ(heldAt(0), 0u);
        }},
-      {"Control+B, popup shown: tracked, Escape, WM_COMMAND 102", true, true, [] {}, true, 'B',
-       true, 1, {kCloseMenu, {WM_COMMAND, 102, 0}}, [] {
+      {"Control+B, popup shown: tracked, Escape, completion 1", true, true, [] {}, true, 'B',
+       true, 1, {kCloseMenu, {WM_COMMAND, command_ids::kFirstCompletion + 1, 0}}, [] {
          EXPECT_EQ(swallowLetterUp, 'B');
          EXPECT_STREQ(exactMatcher.key, "\na");  // the completion continues the word
          EXPECT_TRUE(heldKeys.choiceMade);
          EXPECT_EQ(heldAt(0), 0u);
        }},
-      {"Control+Z, popup shown: WM_COMMAND 126", true, true, [] {}, true, 'Z', true, 1,
-       {kCloseMenu, {WM_COMMAND, 126, 0}}, [] { EXPECT_EQ(swallowLetterUp, 'Z'); }},
+      {"Control+Z, popup shown: completion 25", true, true, [] {}, true, 'Z', true, 1,
+       {kCloseMenu, {WM_COMMAND, command_ids::kFirstCompletion + 25, 0}}, [] { EXPECT_EQ(swallowLetterUp, 'Z'); }},
       {"Control+2, popup shown: Escape, held back", true, true, [] {}, true, '2', true, 1,
        {kCloseMenu}, [] {
          EXPECT_EQ(heldAt(0), '2');
@@ -181,8 +182,7 @@ TEST_F(AssistHookSummary, EveryRow) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    TearDown();
-    SetUp();
+    restart();
     setWords({"apple", "apply"});
     HWND other = sim.createWindow("Clock");
     sim.focus(row.assisted ? appEdit : other);

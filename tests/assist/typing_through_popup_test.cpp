@@ -74,8 +74,7 @@ TEST_F(AssistTypingThroughPopup, KeysTypedTogetherArriveInOrder) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    TearDown();
-    SetUp();
+    restart();
     setWords({"afternoon", "afterwards"});
     sim.type("aft");
     sim.typeTogether(true);
@@ -122,8 +121,7 @@ TEST_F(AssistTypingThroughPopup, TheTrackerFollowsTheCompletion) {
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.name);
-    TearDown();
-    SetUp();
+    restart();
     setWords({"international"});
     leadCharCase = 0;       // Ignore Lead Char. Case
     sim.type("Internati");  // the other case of the first letter: the flipped match

@@ -1,6 +1,7 @@
 // The added dictionary list: adding dictionary and text files, the names it keeps, removing
 // them again, and subtractFile.
 #include "dictionary/added_dictionary_list.h"
+#include "dictionary/dictionary_state.h"
 #include "dictionary/work_buffer.h"
 #include "engine/active_settings.h"
 #include "tests/dictionary/test_support.h"
@@ -76,7 +77,7 @@ TEST_F(DictionaryAddedList, FailuresOfAnAdd) {
   // A dictionary file whose merge fails is recorded all the same.
   std::string d = dictionary("d.qmd", {"beta"});
   EXPECT_EQ(1, added_.addDictionaryFile(d.c_str()));
-  resetWorkBufferState();
+  failWorkBuffersAfter(-1);
   EXPECT_EQ(std::vector<std::string>{"Memory Allocation Error"}, shownMessages);
   EXPECT_EQ(1, added_.count);
   EXPECT_EQ((std::vector<std::string>{"alpha", "omega"}), words());
@@ -153,7 +154,7 @@ TEST_F(DictionaryAddedList, SubtractFile) {
 TEST_F(DictionaryAddedList, TheProgramListResets) {
   addedDictionaryList.setWordList(list_.get());
   addedDictionaryList.recordName("x.qmd");
-  resetAddedDictionaryState();
+  resetDictionaryState();
   EXPECT_EQ(0, addedDictionaryList.count);
   EXPECT_EQ(nullptr, addedDictionaryList.wordList);
   EXPECT_EQ(-1, addedDictionaryList.findDictionary("x.qmd"));

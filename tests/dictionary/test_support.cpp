@@ -70,10 +70,7 @@ std::vector<std::string> entriesOf(const std::string& text) {
 
 ListPtr makeList(const std::string& text) {
   ListPtr list(createDictionaryBuffer());
-  EXPECT_LE(text.size(), static_cast<size_t>(kMaxTextLength));
-  std::memcpy(list->text, text.data(), text.size());
-  list->text[text.size()] = 0;
-  list->textLength = static_cast<uint16_t>(text.size());
+  EXPECT_TRUE(setText(list.get(), text.data(), text.size())) << text.size() << " bytes";
   return list;
 }
 

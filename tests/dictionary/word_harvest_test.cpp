@@ -123,7 +123,7 @@ TEST_F(DictionaryHarvest, WithoutMemoryTheOutputIsEmpty) {
     shownMessages.clear();
     failWorkBuffersAfter(successes);
     Harvest h = harvest(path("t.txt"), 2);
-    resetWorkBufferState();
+    failWorkBuffersAfter(-1);
     EXPECT_EQ(1, h.result);
     EXPECT_EQ("", h.list);
     EXPECT_EQ(0, h.length);

@@ -135,6 +135,21 @@ TEST_F(EngineDictionaryBuffer, ClearKeepsTheLimits) {
   for (char c : list()->text) ASSERT_EQ(c, 0);
 }
 
+TEST_F(EngineDictionaryBuffer, SetTextTakesWhatFitsAndRefusesMore) {
+  setWords({"apple", "banana", "cherry"});
+  const std::string full(kMaxTextLength, 'a');
+  ASSERT_TRUE(setText(list(), full.data(), full.size()));
+  EXPECT_EQ(list()->textLength, kMaxTextLength);
+  EXPECT_EQ(list()->text[kMaxTextLength], 0);
+  const std::string shorter = "\nkiwi";
+  ASSERT_TRUE(setText(list(), shorter.data(), shorter.size()));
+  EXPECT_EQ(text(), shorter);
+  EXPECT_EQ(list()->text[shorter.size() + 1], 0) << "the rest of the old text is gone";
+  const std::string tooLong(kMaxTextLength + 1, 'a');
+  EXPECT_FALSE(setText(list(), tooLong.data(), tooLong.size()));
+  EXPECT_EQ(text(), shorter) << "a refused text changes nothing";
+}
+
 TEST_F(EngineDictionaryBuffer, MainWordListLifecycle) {
   programmingWindowsMerged = 1;
   releaseMainWordList();

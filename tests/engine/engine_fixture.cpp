@@ -5,6 +5,7 @@
 #include "engine/active_settings.h"
 #include "engine/engine_state.h"
 #include "engine/show_message.h"
+#include "tests/word_list_text.h"
 
 namespace qm::test {
 
@@ -33,12 +34,8 @@ void EngineTest::TearDown() {
 }
 
 void layOut(DictionaryBuffer* list, const std::vector<std::string>& words) {
-  clear(list);
-  std::string t;
-  for (const std::string& w : words) t += "\n" + w;
-  ASSERT_LE(t.size(), static_cast<size_t>(kMaxTextLength));
-  std::memcpy(list->text, t.data(), t.size());
-  list->textLength = static_cast<uint16_t>(t.size());
+  const std::string t = wordListText(words);
+  ASSERT_TRUE(setText(list, t.data(), t.size())) << t.size() << " bytes";
 }
 
 void EngineTest::setWords(std::initializer_list<const char*> words) {

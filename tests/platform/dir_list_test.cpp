@@ -1,5 +1,5 @@
 // Directory lists of the file dialog over a real temporary directory tree: what DlgDirList
-// returns, lists, makes current and leaves in the spec, and what DlgDirSelect gives back.
+// returns, lists, makes current and leaves in the pattern, and what DlgDirSelect gives back.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,12 +74,12 @@ class PlatformDirList : public PlatformTest {
   std::string root_;
 };
 
-TEST_F(PlatformDirList, OutcomesOfSpecs) {
+TEST_F(PlatformDirList, OutcomesOfPatterns) {
   struct Case {
-    const char* spec;
+    const char* pathPattern;
     UINT attributes;
     int result;
-    const char* specAfter;      // what DlgDirList leaves in the spec
+    const char* patternAfter;      // what DlgDirList leaves in the pattern
     const char* directoryAfter;  // relative to the root
     std::vector<std::string> listed;
   };
@@ -99,11 +99,11 @@ TEST_F(PlatformDirList, OutcomesOfSpecs) {
   };
   inDialog([&](HWND dialog) {
     for (const Case& c : cases) {
-      SCOPED_TRACE(c.spec);
-      char spec[kMaxPath];
-      std::strcpy(spec, c.spec);
-      EXPECT_EQ(DlgDirList(dialog, spec, 303, 302, c.attributes) != 0, c.result != 0);
-      EXPECT_STREQ(spec, c.specAfter);
+      SCOPED_TRACE(c.pathPattern);
+      char pattern[kMaxPath];
+      std::strcpy(pattern, c.pathPattern);
+      EXPECT_EQ(DlgDirList(dialog, pattern, 303, 302, c.attributes) != 0, c.result != 0);
+      EXPECT_STREQ(pattern, c.patternAfter);
       EXPECT_EQ(cwd(), root_ + c.directoryAfter);
       EXPECT_EQ(items(dialog, 303), c.listed);
       if (c.result) {
@@ -117,9 +117,9 @@ TEST_F(PlatformDirList, OutcomesOfSpecs) {
 
 TEST_F(PlatformDirList, SelectGivesNamesAndDirectoriesReadyForAPattern) {
   inDialog([](HWND dialog) {
-    char spec[kMaxPath] = "*.qmd";
-    DlgDirList(dialog, spec, 304, 302, kDirectories);
-    DlgDirList(dialog, spec, 303, 302, 0);
+    char pattern[kMaxPath] = "*.qmd";
+    DlgDirList(dialog, pattern, 304, 302, kDirectories);
+    DlgDirList(dialog, pattern, 303, 302, 0);
     struct Case {
       int list;
       const char* entry;

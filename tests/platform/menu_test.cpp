@@ -86,5 +86,21 @@ TEST_F(PlatformMenu, AClickInTheMenuBarPostsTheCommand) {
   EXPECT_FALSE(IsMenu(menu)) << "the menu bar went with its window";
 }
 
+TEST_F(PlatformMenu, OnlyALiveMenuOfOursIsAMenu) {
+  HMENU first = CreatePopupMenu();
+  ASSERT_TRUE(DestroyMenu(first));
+  HMENU second = CreatePopupMenu();   // takes the freed slot
+  EXPECT_TRUE(IsMenu(second));
+  const uintptr_t ours = reinterpret_cast<uintptr_t>(second);
+  // None, another serial in its slot, a slot past the table, the handle without its tag.
+  const uintptr_t never[] = {0, ours ^ (uintptr_t{1} << 9), (ours & ~uintptr_t{0xFF}) | 0xFF,
+                             ours & 0xFFFF};
+  EXPECT_FALSE(IsMenu(first)) << "a freed menu's handle names nothing, its slot reused or not";
+  for (uintptr_t id : never) {
+    EXPECT_FALSE(IsMenu(reinterpret_cast<HMENU>(id))) << std::hex << id;
+    EXPECT_FALSE(AppendMenu(reinterpret_cast<HMENU>(id), MF_STRING, 1, "x")) << std::hex << id;
+  }
+}
+
 }  // namespace
 }  // namespace platform::test

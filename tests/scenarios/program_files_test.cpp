@@ -2,6 +2,8 @@
 // reading of a dictionary file's words.
 #include <gtest/gtest.h>
 
+#include <stdlib.h>
+
 #include <filesystem>
 #include <string>
 
@@ -13,9 +15,10 @@ namespace {
 class ProgramFiles : public ::testing::Test {
  protected:
   void SetUp() override {
-    dir_ = std::filesystem::temp_directory_path() /
-           ("qmsim_files_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(dir_);
+    // A directory of its own: the tests of this file run in parallel processes.
+    std::string pattern = (std::filesystem::temp_directory_path() / "qmsim_files_XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+    dir_ = pattern;
     old_ = std::filesystem::current_path();
     std::filesystem::current_path(dir_);
   }

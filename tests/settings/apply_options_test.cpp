@@ -36,9 +36,8 @@ class SettingsApplyOptions : public SettingsTest {
   }
   void writeDictionary(const std::string& name, const Words& entries) {
     DictionaryBuffer* scratch = createDictionaryBuffer();
-    std::string t = listText(entries);
-    std::copy(t.begin(), t.end(), scratch->text);
-    scratch->textLength = static_cast<uint16_t>(t.size());
+    const std::string t = wordListText(entries);
+    ASSERT_TRUE(setText(scratch, t.data(), t.size()));
     ASSERT_EQ(saveDictionary(scratch, file(name).c_str()), 0);
     releaseDictionaryBuffer(scratch);
   }

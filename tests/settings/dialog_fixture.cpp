@@ -7,7 +7,6 @@
 #include "platform/platform_state.h"
 #include "platform/resource_types.h"
 #include "resources/program_resources.h"
-#include "settings/settings_state.h"
 
 namespace qm::test {
 
@@ -48,8 +47,6 @@ void SettingsDialogTest::TearDown() {
   }
   SettingsTest::TearDown();
 }
-
-void SettingsDialogTest::resetSettingsValues() { resetSettingsState(); }
 
 const DialogRecord& SettingsDialogTest::lastRun(const std::string& dialog) {
   static const DialogRecord none{};

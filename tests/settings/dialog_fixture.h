@@ -29,7 +29,6 @@ class SettingsDialogTest : public SettingsTest {
  protected:
   void SetUp() override;
   void TearDown() override;
-  void resetSettingsValues() override;
 
   platform::sim::Desktop& desktop() { return platform::sim::desktop(); }
   void act(const std::string& dialog, Actions actions) {

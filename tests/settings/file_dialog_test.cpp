@@ -160,7 +160,7 @@ TEST_F(SettingsFileDialog, ThePatternStaysWhileTheDialogIsOpen) {
                          click(ids::kOk)}),
             kFileCancelled);
   EXPECT_EQ(nameField(), "*.txt");
-  EXPECT_EQ(fileDialogSpec, std::string("*.txt"));
+  EXPECT_EQ(fileDialogPattern, std::string("*.txt"));
 }
 
 TEST_F(SettingsFileDialog, CaptionServesOneRun) {

@@ -6,12 +6,14 @@
 #include <filesystem>
 
 #include "dictionary/added_dictionary_list.h"
+#include "dictionary/dictionary_state.h"
 #include "dictionary/work_buffer.h"
 #include "engine/active_settings.h"
 #include "engine/engine_state.h"
 #include "engine/show_message.h"
 #include "settings/data_file_source.h"
 #include "settings/options_record.h"
+#include "settings/settings_state.h"
 
 namespace qm::test {
 
@@ -31,9 +33,8 @@ void SettingsTest::SetUp() {
   dir_ = pattern;
   resetEngineState();
   resetActiveSettings();
-  resetAddedDictionaryState();
-  resetWorkBufferState();
-  resetSettingsValues();
+  resetDictionaryState();
+  resetSettingsState();
   createMainWordList();
   addedDictionaryList.setWordList(mainWordList);
   messages.clear();
@@ -41,35 +42,20 @@ void SettingsTest::SetUp() {
   setMessageHandler(recordMessage);
 }
 
-// The values of the settings that need no platform; the dialog tests reset the rest.
-void SettingsTest::resetSettingsValues() {
-  resetOptionsRecord();
-  resetDataFileSource();
-}
 
 void SettingsTest::TearDown() {
   setMessageHandler(nullptr);
-  resetSettingsValues();
-  resetAddedDictionaryState();
-  resetWorkBufferState();
+  resetSettingsState();
+  resetDictionaryState();
   resetEngineState();
   resetActiveSettings();
   std::error_code ignored;
   std::filesystem::remove_all(dir_, ignored);
 }
 
-std::string listText(const std::vector<std::string>& entries) {
-  std::string t;
-  for (const std::string& e : entries) t += "\n" + e;
-  return t;
-}
-
 void SettingsTest::setWords(const std::vector<std::string>& words) {
-  std::string t = listText(words);
-  ASSERT_LE(t.size(), static_cast<size_t>(kMaxTextLength));
-  clear(mainWordList);
-  std::memcpy(mainWordList->text, t.data(), t.size());
-  mainWordList->textLength = static_cast<uint16_t>(t.size());
+  const std::string t = wordListText(words);
+  ASSERT_TRUE(setText(mainWordList, t.data(), t.size())) << t.size() << " bytes";
 }
 
 std::string SettingsTest::text() const {

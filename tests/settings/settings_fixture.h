@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/dictionary_buffer.h"
+#include "tests/word_list_text.h"
 
 namespace qm::test {
 
@@ -24,7 +25,6 @@ class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override;
   void TearDown() override;
-  virtual void resetSettingsValues();
 
   DictionaryBuffer* list() const { return mainWordList; }
   void setWords(const std::vector<std::string>& words);
@@ -41,8 +41,5 @@ class SettingsTest : public ::testing::Test {
  private:
   std::string dir_;
 };
-
-// "\nw1\nw2..." for the entries.
-std::string listText(const std::vector<std::string>& entries);
 
 }  // namespace qm::test

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "shell/data_file_path.h"
+#include "shell/shell_state.h"
 
 namespace qm {
 namespace {
@@ -67,7 +68,7 @@ TEST(DataFilePath, NeverWritesPastItsBuffer) {
   std::string result = dataFilePath(longName.c_str());
   EXPECT_EQ(result.size(), 80u);
   EXPECT_EQ(result.substr(0, 68), fits);
-  resetDataFilePathState();
+  resetShellState();
   EXPECT_STREQ(dataFilePath("a"), "a");
 }
 

@@ -22,6 +22,7 @@
 #include "shell/program_reset.h"
 #include "shell/show_message_box.h"
 #include "shell/win_main.h"
+#include "resources/command_ids.h"
 
 namespace {
 // When set, the allocation of a word list fails, as when memory is short.
@@ -146,7 +147,9 @@ TEST_F(WinMainTest, EndOfSessionSavesOnlyWhenTheSessionEnds) {
     EXPECT_EQ(platform::SendMessage(mainWindowHandle, platform::WM_ENDSESSION, 1, 0), 1);
     listAfterEnd = mainWordList != nullptr;
     // Commands that need the released word list now do nothing.
-    for (unsigned id : {21u, 22u, 23u, 34u, 35u, 36u, 100u, 101u, 250u, 251u}) {
+    using namespace command_ids;
+    for (unsigned id : {kLoad, kSave, kSaveAs, kSubtract, kAddPhrase, kEdit, kShowPopup,
+                        kFirstCompletion, kAdd, kFirstAddedRemoval}) {
       runMainCommand(id);
     }
     return false;

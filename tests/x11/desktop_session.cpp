@@ -273,9 +273,9 @@ bool DesktopSession::focus(Window window) {
   return false;
 }
 
-bool DesktopSession::keys(const std::string& spec) {
+bool DesktopSession::keys(const std::string& keyNames) {
   std::vector<std::string> argv = {"xdotool", "key"};
-  for (const std::string& word : splitWords(spec)) argv.push_back(word);
+  for (const std::string& word : splitWords(keyNames)) argv.push_back(word);
   return runProgram(display(), argv) == 0;
 }
 

@@ -58,7 +58,7 @@ class DesktopSession {
   // Gives `window` the keyboard focus (as a window manager's activation with openbox).
   bool focus(Window window);
   // xdotool key / type with these arguments; returns when xdotool has ended.
-  bool keys(const std::string& spec);
+  bool keys(const std::string& keyNames);
   bool type(const std::string& text);
   bool click(int x, int y);
 

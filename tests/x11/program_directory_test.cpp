@@ -1,6 +1,5 @@
 // Where the X11 program keeps its data files: $XDG_DATA_HOME/quillmate/ or
-// ~/.local/share/quillmate/, made on first start, with the shipped windowsh.qmd copied in
-// once from beside the program.
+// ~/.local/share/quillmate/, made on first start.
 #include <gtest/gtest.h>
 
 #include "platform/x11/program_directory.h"
@@ -11,12 +10,10 @@
 
 #include <cstdio>
 #include <fstream>
-#include <sstream>
 #include <string>
 
 namespace {
 
-using platform::x11::installShippedDictionary;
 using platform::x11::prepareProgramDirectory;
 
 class ProgramDirectory : public ::testing::Test {
@@ -45,12 +42,6 @@ class ProgramDirectory : public ::testing::Test {
   static bool isDirectory(const std::string& path) {
     struct stat info;
     return stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-  }
-  static std::string contents(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
   }
 
   std::string root;
@@ -88,31 +79,6 @@ TEST_F(ProgramDirectory, ADirectoryThatCannotBeMadeIsReported) {
   std::string error;
   EXPECT_EQ(prepareProgramDirectory(error), "");
   EXPECT_NE(error.find("cannot make"), std::string::npos) << error;
-}
-
-TEST_F(ProgramDirectory, TheShippedDictionaryIsCopiedOnceAndNeverOverwritten) {
-  std::string bin = root + "/bin/", data = root + "/data/";
-  ASSERT_EQ(mkdir(bin.c_str(), 0700), 0);
-  ASSERT_EQ(mkdir(data.c_str(), 0700), 0);
-  EXPECT_FALSE(installShippedDictionary(data, bin + "quillmate")) << "nothing to copy yet";
-  std::ofstream(bin + "windowsh.qmd") << "shipped words";
-  ASSERT_TRUE(installShippedDictionary(data, bin + "quillmate"));
-  EXPECT_EQ(contents(data + "windowsh.qmd"), "shipped words");
-  // The user's copy stays as it is, even when the shipped one changes.
-  std::ofstream(data + "windowsh.qmd") << "edited by the user";
-  std::ofstream(bin + "windowsh.qmd") << "a newer shipped list";
-  ASSERT_TRUE(installShippedDictionary(data, bin + "quillmate"));
-  EXPECT_EQ(contents(data + "windowsh.qmd"), "edited by the user");
-  EXPECT_FALSE(isDirectory(data + "windowsh.qmd.part"));
-  EXPECT_EQ(access((data + "windowsh.qmd.part").c_str(), F_OK), -1) << "no partial file left";
-}
-
-TEST_F(ProgramDirectory, TheInstalledLayoutIsFoundToo) {
-  std::string share = root + "/share/quillmate/", bin = root + "/bin/", data = root + "/data/";
-  ASSERT_EQ(std::system(("mkdir -p '" + share + "' '" + bin + "' '" + data + "'").c_str()), 0);
-  std::ofstream(share + "windowsh.qmd") << "from share";
-  ASSERT_TRUE(installShippedDictionary(data, bin + "quillmate"));
-  EXPECT_EQ(contents(data + "windowsh.qmd"), "from share");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-// File: dictionary/replacement_file.h
+// File: os/replacement_file.h
 // Replacing a file safely: the new content is written to a fresh file in the same
 // directory and renamed over the old one only once it is complete and on disk, so a full
 // disk or a crash half-way never leaves a file that is neither old nor new. The caller owns
@@ -8,7 +8,7 @@
 #include <climits>
 #include <cstdio>
 
-namespace qm {
+namespace os {
 
 struct ReplacementFile {
   FILE* stream;                // the new content goes here
@@ -38,4 +38,4 @@ bool beginReplacement(const char* path, ReplacementFile* file);
 // rename failed. The stream is closed in every case.
 ReplaceResult finishReplacement(ReplacementFile* file, bool written);
 
-}  // namespace qm
+}  // namespace os

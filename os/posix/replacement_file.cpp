@@ -1,4 +1,4 @@
-#include "dictionary/replacement_file.h"
+#include "os/replacement_file.h"
 
 #include <fcntl.h>
 #include <stdlib.h>
@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace qm {
+namespace os {
 
 namespace {
 
@@ -102,4 +102,4 @@ ReplaceResult finishReplacement(ReplacementFile* file, bool written) {
   return ReplaceResult::kReplaced;
 }
 
-}  // namespace qm
+}  // namespace os

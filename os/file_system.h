@@ -1,0 +1,40 @@
+// File: os/file_system.h
+// The few services of the file system that C stdio lacks: what a path names, directory
+// listings, name patterns, the current directory. Every system call of the program below
+// the backends goes through os/; os/posix/ implements it on POSIX systems.
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace os {
+
+// The separator this system writes between the parts of a path.
+constexpr char kPathSeparator = '/';
+
+struct PathInfo {
+  bool directory;
+  bool regularFile;
+  bool writable;   // we may write it
+  long long size;  // bytes of a regular file
+};
+
+// Fills `info` for what `path` names, symbolic links followed. false when it names nothing.
+bool pathInfo(const char* path, PathInfo* info);
+bool exists(const char* path);
+bool isDirectory(const char* path);
+bool isRegularFile(const char* path);
+
+// The names in `directory` ("." and ".." among them), in no particular order. false when
+// the directory cannot be read.
+bool listDirectory(const char* directory, std::vector<std::string>* names);
+
+// Whether `name` matches the wildcard `pattern` (* and ?), without regard to case; a name
+// that begins with '.' is matched only by a pattern that begins with '.' too.
+bool matchesPattern(const char* pattern, const char* name);
+
+// The current directory, "" when it cannot be read.
+std::string currentDirectory();
+bool setCurrentDirectory(const char* path);
+
+}  // namespace os

@@ -1,0 +1,52 @@
+#include "os/file_system.h"
+
+#include <dirent.h>
+#include <fnmatch.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace os {
+
+bool pathInfo(const char* path, PathInfo* info) {
+  struct stat st;
+  if (path == nullptr || path[0] == 0 || stat(path, &st) != 0) return false;
+  info->directory = S_ISDIR(st.st_mode);
+  info->regularFile = S_ISREG(st.st_mode);
+  info->writable = access(path, W_OK) == 0;
+  info->size = info->regularFile ? static_cast<long long>(st.st_size) : 0;
+  return true;
+}
+
+bool exists(const char* path) { return path != nullptr && path[0] != 0 && access(path, F_OK) == 0; }
+
+bool isDirectory(const char* path) {
+  PathInfo info;
+  return pathInfo(path, &info) && info.directory;
+}
+
+bool isRegularFile(const char* path) {
+  PathInfo info;
+  return pathInfo(path, &info) && info.regularFile;
+}
+
+bool listDirectory(const char* directory, std::vector<std::string>* names) {
+  DIR* dir = opendir(directory);
+  if (dir == nullptr) return false;
+  while (dirent* entry = readdir(dir)) names->push_back(entry->d_name);
+  closedir(dir);
+  return true;
+}
+
+bool matchesPattern(const char* pattern, const char* name) {
+  return fnmatch(pattern, name, FNM_CASEFOLD | FNM_PERIOD) == 0;
+}
+
+std::string currentDirectory() {
+  char buffer[4096];
+  if (!getcwd(buffer, sizeof buffer)) return std::string();
+  return buffer;
+}
+
+bool setCurrentDirectory(const char* path) { return chdir(path) == 0; }
+
+}  // namespace os

@@ -1,0 +1,83 @@
+// The X11 backend's program host: the desktop's connections, the notices about the server,
+// the data directory of the XDG rules, and termination signals read inside FLTK's wait.
+#include "platform/program_host.h"
+
+#include "platform/x11/desktop.h"
+#include "platform/x11/program_directory.h"
+
+#include <FL/Fl.H>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+namespace platform {
+
+namespace {
+
+int signalPipe[2] = {-1, -1};
+void (*quitRequested)() = nullptr;
+
+// Only what is safe in a signal handler: a byte into the pipe, read in the wait.
+void onSignal(int) {
+  char byte = 1;
+  ssize_t ignored = write(signalPipe[1], &byte, 1);
+  (void)ignored;
+}
+
+void onSignalReadable(int fd, void*) {
+  char bytes[16];
+  while (read(fd, bytes, sizeof bytes) > 0) {
+  }
+  if (quitRequested) quitRequested();
+}
+
+class X11ProgramHost : public ProgramHost {
+ public:
+  bool open(char* why, int whySize) override { return x11::desktop().open(why, whySize); }
+
+  void close() override { x11::desktop().close(); }
+
+  std::vector<std::string> startupNotices() override {
+    std::vector<std::string> notices;
+    x11::Desktop& desktop = x11::desktop();
+    if (desktop.missing()[0])
+      notices.push_back(std::string("the X server lacks ") + desktop.missing());
+    if (desktop.hotkeySwitchesTerminals())
+      notices.push_back(
+          "this X server switches virtual terminals on Control+Alt+F7, so the\n"
+          "  hotkey that selects an application never arrives; to free it for Quillmate:\n"
+          "  setxkbmap -option srvrkeys:none");
+    return notices;
+  }
+
+  std::string dataDirectory(std::string& error) override {
+    return x11::prepareProgramDirectory(error);
+  }
+
+  std::string programFile() override { return x11::runningProgramFile(); }
+
+  // SIGHUP comes at the end of the session (the terminal or the session manager going away),
+  // SIGTERM and SIGINT from the user.
+  void watchQuitRequests(void (*onQuitRequest)()) override {
+    quitRequested = onQuitRequest;
+    if (signalPipe[0] >= 0) return;
+    if (pipe(signalPipe) != 0) return;
+    for (int fd : signalPipe) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+    struct sigaction action = {};
+    action.sa_handler = onSignal;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
+    Fl::add_fd(signalPipe[0], FL_READ, onSignalReadable);
+  }
+};
+
+}  // namespace
+
+ProgramHost& programHost() {
+  static X11ProgramHost host;
+  return host;
+}
+
+}  // namespace platform
