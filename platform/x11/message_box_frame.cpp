@@ -11,6 +11,8 @@
 #include <FL/Fl_Button.H>
 #include <FL/fl_draw.H>
 #include <FL/x.H>
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
 
 namespace platform::x11 {
 
@@ -141,11 +143,80 @@ MessageBoxFrame::MessageBoxFrame(int box, const char* text, const char* caption,
 
 MessageBoxFrame::~MessageBoxFrame() { unregisterOwnWindow(this); }
 
+void MessageBoxFrame::giveFocusBack(unsigned long window) {
+  Display* ui = desktop().ui();
+  if (!ui) return;
+  ErrorTrap trap(ui);
+  XSync(ui, False);
+  Window root = DefaultRootWindow(ui);
+  XEvent request = {};
+  request.xclient.type = ClientMessage;
+  request.xclient.window = window;
+  request.xclient.message_type = XInternAtom(ui, "_NET_ACTIVE_WINDOW", False);
+  request.xclient.format = 32;
+  request.xclient.data.l[0] = 2;  // from a tool that acts for the user
+  request.xclient.data.l[1] = CurrentTime;
+  XSendEvent(ui, root, False, SubstructureRedirectMask | SubstructureNotifyMask, &request);
+  XSetInputFocus(ui, window, RevertToParent, CurrentTime);
+  XFlush(ui);
+}
+
+namespace {
+
+// The window that has the keyboard focus, when it is another application's (not ours, not
+// the root or none, where the focus follows the pointer).
+Window foreignFocus(Display* display) {
+  Window focus = 0;
+  int revert = 0;
+  XGetInputFocus(display, &focus, &revert);
+  if (focus == None || focus == PointerRoot || focus == DefaultRootWindow(display)) return 0;
+  return fl_find(focus) ? 0 : focus;
+}
+
+// Asks the window manager not to give the window the focus when it maps (a user time of 0
+// says no user action led to it) and to keep it above the others. A window manager that took
+// the window iconic at its first map lets go of it first (withdrawn), then takes it afresh.
+void showWithoutFocus(Display* display, Window window) {
+  XWithdrawWindow(display, window, DefaultScreen(display));
+  XSync(display, False);
+  Atom userTime = XInternAtom(display, "_NET_WM_USER_TIME", False);
+  long zero = 0;
+  XChangeProperty(display, window, userTime, XA_CARDINAL, 32, PropModeReplace,
+                  reinterpret_cast<unsigned char*>(&zero), 1);
+  Atom state = XInternAtom(display, "_NET_WM_STATE", False);
+  Atom above = XInternAtom(display, "_NET_WM_STATE_ABOVE", False);
+  XChangeProperty(display, window, state, XA_ATOM, 32, PropModeAppend,
+                  reinterpret_cast<unsigned char*>(&above), 1);
+  XWMHints* hints = XGetWMHints(display, window);
+  if (hints) {
+    hints->flags |= StateHint;
+    hints->initial_state = NormalState;
+    XSetWMHints(display, window, hints);
+    XFree(hints);
+  }
+  XMapRaised(display, window);
+}
+
+}  // namespace
+
 void MessageBoxFrame::present() {
+  Display* ui = desktop().ui();
+  // While the user types in another application the box never takes the focus from it: it
+  // shows on top and is answered with the mouse, or with the keyboard once the user goes to
+  // it. The window is made iconic first (so no window manager focuses it at its first map),
+  // then shown with the request not to focus it.
+  returnFocus_ = foreignFocus(ui);
+  if (returnFocus_) {
+    iconize();
+    XSync(ui, False);
+    showWithoutFocus(ui, fl_xid(this));
+    XSync(ui, False);
+    return;
+  }
   show();
-  XSync(desktop().ui(), False);
-  ErrorTrap trap(desktop().ui());
-  XSetInputFocus(desktop().ui(), fl_xid(this), RevertToParent, CurrentTime);
+  XSync(ui, False);
+  ErrorTrap trap(ui);
+  XSetInputFocus(ui, fl_xid(this), RevertToParent, CurrentTime);
 }
 
 void MessageBoxFrame::onButton(Fl_Widget* widget, void* result) {

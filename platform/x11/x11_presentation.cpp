@@ -92,8 +92,12 @@ void X11Presentation::messageBoxOpened(int box, HWND, const char* text, const ch
 }
 
 void X11Presentation::messageBoxClosed(int box) {
-  if (MessageBoxFrame* frame = find(boxFrames_, box, [](MessageBoxFrame* f) { return f->box(); }))
-    removeFrame(boxFrames_, frame);
+  MessageBoxFrame* frame = find(boxFrames_, box, [](MessageBoxFrame* f) { return f->box(); });
+  if (!frame) return;
+  const unsigned long returnFocus = frame->returnFocus();
+  removeFrame(boxFrames_, frame);
+  // Gone, the box gives the focus back to the application it came over.
+  if (returnFocus) MessageBoxFrame::giveFocusBack(returnFocus);
 }
 
 void X11Presentation::dialogOpened(HWND dialog) {

@@ -27,7 +27,7 @@ class EndToEnd : public ::testing::TestWithParam<bool> {
  protected:
   void SetUp() override {
     ASSERT_TRUE(session.start(GetParam())) << "the X server or openbox did not come up";
-    ASSERT_TRUE(session.prepareData(kWords, setupTitle(), 0));
+    ASSERT_TRUE(session.prepareData(words(), setupTitle(), 0));
     ASSERT_TRUE(session.startQuillmate()) << "quillmate did not show its window";
     file = session.tempPath("typed.txt");
   }
@@ -40,6 +40,7 @@ class EndToEnd : public ::testing::TestWithParam<bool> {
   }
 
   virtual const char* setupTitle() { return nullptr; }
+  virtual std::vector<std::string> words() { return kWords; }
 
   // An xterm with the focus, selected with Control+Alt+F7.
   void startSelectedXterm() {
@@ -263,5 +264,50 @@ TEST(WithoutRecord, TheProgramSaysItCannotOpenAndEnds) {
   XCloseDisplay(display);
   std::system((std::string("rm -rf '") + dataHome + "'").c_str());
 }
+
+}  // namespace
+
+namespace {
+
+// A word list of 59,900 bytes: the second long word learned brings the Buffer Full box.
+class FullWordList : public EndToEnd {
+  std::vector<std::string> words() override {
+    std::vector<std::string> list;
+    for (int i = 0; i < 5990; ++i) {
+      std::string word = "w";
+      for (int n = i, digits = 0; digits < 8; ++digits, n /= 26) word += char('a' + n % 26);
+      list.push_back(word);
+    }
+    return list;
+  }
+};
+
+// A message box that comes while the user types in another application leaves the keyboard
+// focus there: the keys typed on reach the application, never the box's buttons. Answered,
+// the box gives the focus back to where it was.
+TEST_P(FullWordList, TheBufferFullBoxLeavesTheFocusInTheApplication) {
+  startSelectedXterm();
+  const std::string first(50, 'y'), second(50, 'z');
+  ASSERT_TRUE(session.type(first + " " + second + " "));
+  Window box = session.waitWindow(" ");
+  ASSERT_NE(box, 0u) << "no Buffer Full box";
+  ASSERT_TRUE(session.type("abc def"));
+  EXPECT_TRUE(session.waitFileEquals(file, kHotkey + first + " " + second + " abc def")) << session.readFile(file);
+  Window focused = 0;
+  int revert = 0;
+  XGetInputFocus(session.watch(), &focused, &revert);
+  EXPECT_NE(focused, box);
+  // The user goes to the box and answers it with the keyboard.
+  ASSERT_TRUE(session.focus(box));
+  ASSERT_TRUE(session.keys("Escape"));
+  EXPECT_TRUE(session.waitWindowGone(box));
+  ASSERT_TRUE(session.type("g"));
+  EXPECT_TRUE(session.waitFileEquals(file, kHotkey + first + " " + second + " abc defg")) << session.readFile(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, FullWordList, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Openbox" : "NoWindowManager";
+                         });
 
 }  // namespace
