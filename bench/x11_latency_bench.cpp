@@ -101,7 +101,8 @@ int main() {
   }
   std::string file = session.tempPath("bench.txt");
   Window xterm = session.startXterm("Bench Target", file);
-  if (!xterm || !session.focus(xterm) || !session.keys("ctrl+alt+F7") ||
+  // The hotkey never reaches the terminal: the full stop after it marks its passing.
+  if (!xterm || !session.focus(xterm) || !session.keys("ctrl+alt+F7") || !session.type(".") ||
       !waitFile(file, [](const std::string& c) { return !c.empty(); })) {
     std::fprintf(stderr, "qm_x11_bench: the xterm did not come up\n");
     return 1;

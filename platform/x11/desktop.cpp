@@ -184,7 +184,7 @@ bool Desktop::takeGrabbed(const DeviceEvent& event) {
       return true;
     }
     const bool mayBeGrabbed = grabs_->keyboardHeld() || event.code == grabs_->hotkeyCode() ||
-                              (grabs_->choiceKeysGrabbed() && press &&
+                              (grabs_->choiceKeysMayHoldEvents() && press &&
                                (state_.key(vk::Control) & 0x80) != 0);
     if (!mayBeGrabbed || attempt == 1) break;
     XSync(input_, False);
@@ -269,17 +269,28 @@ void Desktop::setPopupRect(int x, int y, int width, int height) {
   popupHeight_ = height;
 }
 
-void Desktop::popupOpened() {
+void Desktop::popupOpened(unsigned long window, int x, int y, int width, int height) {
   if (recorder_.running()) grabs_->grabChoiceKeys();
+  // Placed and shown through the connection that set the grabs: the server takes the grabs
+  // before the user can see the popup, with no round trip.
+  if (!window) {
+    XSync(input_, False);  // the window is still to be made on FLTK's connection
+    return;
+  }
+  XMoveResizeWindow(input_, window, x, y, static_cast<unsigned>(width),
+                    static_cast<unsigned>(height));
+  XMapRaised(input_, window);
+  XFlush(input_);
 }
 
-void Desktop::popupClosed() {
-  if (!grabs_->choiceKeysGrabbed()) return;
+void Desktop::popupClosed(unsigned long window) {
+  // A key our grabs took before the server dropped them is known by its grabbed copy, which
+  // the server sends before it answers any later request (see takeGrabbed).
   grabs_->ungrabChoiceKeys();
-  // Every key our grabs took before the server dropped them is read now, so that their
-  // recorded copies, still on their way, are known as grabbed.
-  XSync(input_, False);
-  readInputConnection();
+  // Unmapped on the connection that maps it, so that a close and the next open keep their
+  // order.
+  if (window) XUnmapWindow(input_, window);
+  XFlush(input_);
 }
 
 void Desktop::releaseHeldKeyboard() {

@@ -82,9 +82,11 @@ class Desktop {
   // width 0 when no popup is shown.
   void setPopupRect(int x, int y, int width, int height);
 
-  // The popup opened or closed: the keys that choose are grabbed while it is open.
-  void popupOpened();
-  void popupClosed();
+  // The popup opens or closes: the keys that choose are grabbed while it is open. On open,
+  // `window` (0 before it exists) is placed at (x, y, width, height) and mapped after the
+  // grabs on the same connection; on close it is unmapped there.
+  void popupOpened(unsigned long window, int x, int y, int width, int height);
+  void popupClosed(unsigned long window);
 
   // Lets go of the keyboard held since a choice, then types the keys that the hook let
   // through while it was held, in order. Runs before we type anything and whenever the

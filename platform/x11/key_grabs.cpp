@@ -4,6 +4,9 @@
 
 #include <X11/keysym.h>
 
+#include <cstdio>
+#include <memory>
+
 namespace platform::x11 {
 
 void KeyGrabs::forEachModifierCombination(unsigned keycode, unsigned baseModifiers, bool grab,
@@ -42,13 +45,18 @@ bool KeyGrabs::grabHotkey() {
 void KeyGrabs::grabChoiceKeys() {
   if (choiceKeysGrabbed_) return;
   // A letter another program has grabbed with Control fails alone; the others still hold.
-  ErrorTrap trap(display_);
+  // The first popup learns whether any does (a round trip); later ones cost none.
+  std::unique_ptr<ErrorTrap> trap;
+  if (!choiceGrabsChecked_) trap = std::make_unique<ErrorTrap>(display_);
   for (int i = 0; i < 26; ++i) {
     choiceCodes_[i] = layout_.keycodeOf(XK_a + i);
     if (choiceCodes_[i]) forEachModifierCombination(choiceCodes_[i], ControlMask, true, true);
   }
+  if (trap && trap->failed())
+    std::fprintf(stderr, "quillmate: another program has taken Control with some letters: "
+                         "those do not choose from the popup\n");
+  choiceGrabsChecked_ = true;
   choiceKeysGrabbed_ = true;
-  XFlush(display_);
 }
 
 void KeyGrabs::ungrabChoiceKeys() {
@@ -56,7 +64,7 @@ void KeyGrabs::ungrabChoiceKeys() {
   for (unsigned code : choiceCodes_)
     if (code) forEachModifierCombination(code, ControlMask, false, false);
   choiceKeysGrabbed_ = false;
-  XFlush(display_);
+  ungrabSerial_ = NextRequest(display_) - 1;
 }
 
 bool KeyGrabs::holdKeyboard() {
@@ -82,6 +90,10 @@ void KeyGrabs::releaseKeyboard() {
 void KeyGrabs::replayFrozen() {
   XAllowEvents(display_, ReplayKeyboard, CurrentTime);
   XFlush(display_);
+}
+
+bool KeyGrabs::choiceKeysMayHoldEvents() const {
+  return choiceKeysGrabbed_ || LastKnownRequestProcessed(display_) < ungrabSerial_;
 }
 
 void KeyGrabs::releaseAll() {

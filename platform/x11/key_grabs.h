@@ -32,6 +32,9 @@ class KeyGrabs {
   void grabChoiceKeys();
   void ungrabChoiceKeys();
   bool choiceKeysGrabbed() const { return choiceKeysGrabbed_; }
+  // Whether a key event now arriving can have been taken by the choice grabs: they are set,
+  // or the server may not have dropped them yet when the key came.
+  bool choiceKeysMayHoldEvents() const;
 
   // Takes the whole keyboard (thawing a frozen choice grab) until releaseKeyboard.
   bool holdKeyboard();
@@ -56,6 +59,8 @@ class KeyGrabs {
   unsigned hotkeyCode_ = 0;
   unsigned choiceCodes_[26] = {};
   bool choiceKeysGrabbed_ = false;
+  bool choiceGrabsChecked_ = false;
+  unsigned long ungrabSerial_ = 0;   // the last request that drops the choice grabs
   bool keyboardHeld_ = false;
   const char* why_ = "";
 };

@@ -53,10 +53,10 @@ void PopupWindow::open(HMENU menu, int x, int y, int screenWidth, int screenHeig
   highlighted_ = -1;
   resize(x, y, width, height);
   open_ = true;
-  // The keys that choose are taken before the popup can be seen (the grabs are through when
-  // this returns): a user who sees it and chooses at once is never too fast.
-  desktop().popupOpened();
+  // The keys that choose are taken before the popup can be seen: a user who sees it and
+  // chooses at once is never too fast.
   if (!shown()) {
+    desktop().popupOpened(0, x, y, width, height);
     show();
     // FLTK names no override-redirect window; a name helps whoever looks at the screen.
     XStoreName(fl_display, fl_xid(this), "Quillmate popup");
@@ -64,7 +64,7 @@ void PopupWindow::open(HMENU menu, int x, int y, int screenWidth, int screenHeig
     // The window made for the first popup serves every later one: mapped and unmapped, never
     // destroyed, since each window FLTK destroys costs it a fresh look for an input method
     // (milliseconds of reading compose tables) while the user types on.
-    XMapRaised(fl_display, fl_xid(this));
+    desktop().popupOpened(fl_xid(this), x, y, width, height);
     redraw();
   }
   desktop().setPopupRect(x, y, width, height);
@@ -74,9 +74,8 @@ void PopupWindow::open(HMENU menu, int x, int y, int screenWidth, int screenHeig
 void PopupWindow::close() {
   if (!open_) return;
   open_ = false;
-  if (shown()) XUnmapWindow(fl_display, fl_xid(this));
   desktop().setPopupRect(0, 0, 0, 0);
-  desktop().popupClosed();
+  desktop().popupClosed(shown() ? fl_xid(this) : 0);
   desktop().flush();
 }
 
