@@ -1,11 +1,15 @@
 // qm_x11_bench: quillmate's latencies on a real X server (Xvfb), 100 trials each, p50 and p95:
-//   (a) from the key press that completes the popup threshold to the popup being mapped;
+//   (a) from the key press that completes the popup threshold to the popup being mapped, with
+//       a pause of 200, 100, 50, 20 and 0 ms between trials, and after a burst of 6 keys sent
+//       at once (from its last key);
 //   (b) from Control+letter to the last key of a 12-character suffix being delivered to the
 //       xterm (the server's processing of it, seen with RECORD), and to its arrival in the
 //       file that cat writes;
 // and in the same run the time `xdotool type` takes for the same 12 characters at its default
 // delay, as the ratio to (b). Then the resident memory of the running program and its wakeups
-// per second when idle (voluntary and involuntary context switches over 3 seconds).
+// per second when idle (voluntary and involuntary context switches over 3 seconds), and its
+// CPU time per key while 100 keys are typed at 100 ms a key, against the X server's own CPU
+// time for the same keys.
 // Run: build/bench/qm_x11_bench   (needs Xvfb, xterm, xdotool)
 #include "tests/x11/desktop_session.h"
 
@@ -74,6 +78,34 @@ struct ProcessStats {
   long switches = 0;
 };
 
+// User and system CPU time of a process so far, in milliseconds.
+double cpuMs(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  std::getline(in, line);
+  size_t close = line.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::vector<std::string> fields;
+  std::string field;
+  for (size_t i = close + 2; i <= line.size(); ++i) {
+    if (i == line.size() || line[i] == ' ') {
+      fields.push_back(field);
+      field.clear();
+    } else {
+      field += line[i];
+    }
+  }
+  // Fields after the name: state is the first (3rd overall); utime and stime are 14th, 15th.
+  if (fields.size() < 13) return 0;
+  double ticks = std::stod(fields[11]) + std::stod(fields[12]);
+  return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+}
+
+void pauseMs(int ms) {
+  timespec pause = {ms / 1000, (ms % 1000) * 1000L * 1000L};
+  nanosleep(&pause, nullptr);
+}
+
 ProcessStats processStats(pid_t pid) {
   ProcessStats stats;
   std::ifstream in("/proc/" + std::to_string(pid) + "/status");
@@ -119,32 +151,62 @@ int main() {
     XFlush(keyboard);
   };
 
-  // Each trial starts 30 ms after the previous one ended, as the keys of a fast typist come.
-  // Right after a burst of keys the server may hold recorded events back until it next sends
-  // output to some client (up to one of its 16 ms rounds); that is the server's, not ours.
-  auto settle = [] {
-    timespec pause = {0, 30 * 1000 * 1000};
-    nanosleep(&pause, nullptr);
-  };
-  std::vector<double> popupMs, completionMs, deliveredMs;
+  // Each trial starts a pause after the previous one ended, as the keys of a typist come;
+  // 0 ms is a typist who never stops. Right after a burst of keys the server may hold
+  // recorded events back until it next sends output to some client (up to one of its 16 ms
+  // rounds); that is the server's, not ours.
+  auto settle = [] { pauseMs(30); };
+  const int kPauses[] = {200, 100, 50, 20, 0};
+  std::vector<std::vector<double>> popupByPause;
+  for (int pause : kPauses) {
+    std::vector<double> popupMs;
+    for (int i = 0; i < kTrials; ++i) {
+      long before = fileSize(file);
+      stroke(XK_q);
+      waitFile(file, [&](const std::string& c) { return long(c.size()) > before; });
+      double start = nowMs();
+      tap(XK_u, true);
+      XFlush(keyboard);
+      if (!session.waitPopupShown()) {
+        std::fprintf(stderr, "qm_x11_bench: no popup in trial %d\n", i);
+        return 1;
+      }
+      popupMs.push_back(nowMs() - start);
+      tap(XK_u, false);
+      stroke(XK_Escape);
+      session.waitPopupHidden();
+      stroke(XK_space);
+      if (pause) pauseMs(pause);
+    }
+    popupByPause.push_back(popupMs);
+  }
+  // Bursts: "qu" and four more letters of quintessential sent at once; from the last of the
+  // six to the popup that follows it.
+  std::vector<double> burstMs;
+  const KeySym kBurst[] = {XK_q, XK_u, XK_i, XK_n, XK_t, XK_e};
   for (int i = 0; i < kTrials; ++i) {
-    long before = fileSize(file);
-    stroke(XK_q);
-    waitFile(file, [&](const std::string& c) { return long(c.size()) > before; });
-    double start = nowMs();
-    tap(XK_u, true);
+    for (int k = 0; k < 5; ++k) {
+      tap(kBurst[k], true);
+      tap(kBurst[k], false);
+    }
     XFlush(keyboard);
-    if (!session.waitPopupShown()) {
-      std::fprintf(stderr, "qm_x11_bench: no popup in trial %d\n", i);
+    session.waitPopupShown();
+    int maps = session.popupMaps();
+    double start = nowMs();
+    tap(kBurst[5], true);
+    tap(kBurst[5], false);
+    XFlush(keyboard);
+    if (!session.waitPopupMaps(maps + 1)) {
+      std::fprintf(stderr, "qm_x11_bench: no popup after burst %d\n", i);
       return 1;
     }
-    popupMs.push_back(nowMs() - start);
-    tap(XK_u, false);
+    burstMs.push_back(nowMs() - start);
     stroke(XK_Escape);
     session.waitPopupHidden();
     stroke(XK_space);
     settle();
   }
+  std::vector<double> completionMs, deliveredMs;
   for (int i = 0; i < kTrials; ++i) {
     stroke(XK_q);
     stroke(XK_u);
@@ -196,6 +258,24 @@ int main() {
     stroke(XK_space);
   }
 
+  // CPU per key: 100 keys of words at 100 ms a key into the assisted xterm, a popup on
+  // nearly every word; the server's own CPU for the same keys is the reference.
+  if (!session.focus(xterm)) {
+    std::fprintf(stderr, "qm_x11_bench: the xterm lost the focus\n");
+    return 1;
+  }
+  pid_t programPid = session.quillmatePid();
+  pid_t serverPid = session.serverPid();
+  double programBefore = cpuMs(programPid), serverBefore = cpuMs(serverPid);
+  const KeySym kWords[] = {XK_q, XK_u, XK_i, XK_space, XK_w, XK_o, XK_n, XK_d, XK_e, XK_space};
+  constexpr int kCpuKeys = 100;
+  for (int i = 0; i < kCpuKeys; ++i) {
+    stroke(kWords[i % 10]);
+    pauseMs(100);
+  }
+  double programCpu = cpuMs(programPid) - programBefore;
+  double serverCpu = cpuMs(serverPid) - serverBefore;
+
   // Idle: no input for 3 seconds (after one to let the last keys settle); a program that does
   // not poll does not wake up.
   pid_t pid = session.quillmatePid();
@@ -215,8 +295,13 @@ int main() {
   double xdotool50 = percentile(xdotoolMs, 0.5);
   double delivered50 = percentile(deliveredMs, 0.5);
   std::printf("quillmate on Xvfb, %d trials each\n", kTrials);
-  std::printf("(a) key press to popup mapped:              p50 %6.2f ms   p95 %6.2f ms   max %6.2f ms   (goal < 10 ms at p95)\n",
-              percentile(popupMs, 0.5), percentile(popupMs, 0.95), percentile(popupMs, 1.0));
+  std::printf("(a) key press to popup mapped, by the pause between trials (goal p95 < 1.5 ms):\n");
+  for (size_t p = 0; p < popupByPause.size(); ++p)
+    std::printf("    %3d ms pause:                           p50 %6.2f ms   p95 %6.2f ms   max %6.2f ms\n",
+                kPauses[p], percentile(popupByPause[p], 0.5), percentile(popupByPause[p], 0.95),
+                percentile(popupByPause[p], 1.0));
+  std::printf("    after a burst of 6 keys at once:        p50 %6.2f ms   p95 %6.2f ms   max %6.2f ms\n",
+              percentile(burstMs, 0.5), percentile(burstMs, 0.95), percentile(burstMs, 1.0));
   std::printf("(b) Control+letter to the last of 12 keys\n");
   std::printf("    delivered to the xterm:                 p50 %6.2f ms   p95 %6.2f ms   max %6.2f ms   (goal < 20 ms at p95)\n",
               delivered50, percentile(deliveredMs, 0.95), percentile(deliveredMs, 1.0));
@@ -226,6 +311,9 @@ int main() {
               xdotool50, percentile(xdotoolFileMs, 0.5));
   std::printf("    ratio xdotool type / quillmate:         %.1f\n",
               delivered50 > 0 ? xdotool50 / delivered50 : 0.0);
+  std::printf("CPU per key at 100 ms a key:            quillmate %.3f ms   the X server %.3f ms   ratio %.2f   (goal quillmate < 0.5 ms)\n",
+              programCpu / kCpuKeys, serverCpu / kCpuKeys,
+              serverCpu > 0 ? programCpu / serverCpu : 0.0);
   std::printf("resident memory of quillmate:           %ld KiB\n", after.rssKb);
   std::printf("idle wakeups of quillmate:              %.2f per second (%ld in %.1f s)\n",
               double(after.switches - before.switches) / idleSeconds, after.switches - before.switches,

@@ -300,6 +300,18 @@ bool DesktopSession::waitPopupShown(int timeoutMs) {
   }
 }
 
+bool DesktopSession::waitPopupMaps(int count, int timeoutMs) {
+  long end = nowMs() + timeoutMs;
+  for (;;) {
+    pump();
+    if (popupMaps_ >= count) return true;
+    long left = end - nowMs();
+    if (left <= 0) return false;
+    pollfd p = {ConnectionNumber(watch_), POLLIN, 0};
+    poll(&p, 1, static_cast<int>(left));
+  }
+}
+
 bool DesktopSession::waitPopupHidden(int timeoutMs) {
   long end = nowMs() + timeoutMs;
   for (;;) {

@@ -75,6 +75,8 @@ class DesktopSession {
   bool waitPopupHidden(int timeoutMs = 5000);
   bool popupGeometry(int& x, int& y, int& width, int& height);
   int popupMaps() const { return popupMaps_; }
+  // Waits until the popup has been mapped `count` times since quillmate started.
+  bool waitPopupMaps(int count, int timeoutMs = 5000);
 
   // Waits until `file` holds exactly `text` (the file may not exist yet).
   bool waitFileEquals(const std::string& file, const std::string& text, int timeoutMs = 5000);
@@ -96,6 +98,7 @@ class DesktopSession {
   std::string tempPath(const std::string& name) const { return dataHome_ + "/" + name; }
   Display* watch() const { return watch_; }
   pid_t quillmatePid() const { return quillmate_; }
+  pid_t serverPid() const { return server_.pid(); }
 
  private:
   void pump();

@@ -23,6 +23,7 @@ class XvfbServer {
   bool start(const std::vector<std::string>& extra = {});
   void stop();
   const std::string& name() const { return name_; }   // ":N"
+  pid_t pid() const { return pid_; }
 
   // Starts a program with DISPLAY set to this server and the variables of `env` ("NAME=value");
   // returns its pid (0 on failure).
