@@ -12,6 +12,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <time.h>
 
 namespace platform::x11 {
 
@@ -29,6 +30,12 @@ int onConnectionLost(Display*) {
 }
 
 }  // namespace
+
+double secondsNow() {
+  timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
 
 Desktop& desktop() {
   static Desktop d;
@@ -103,6 +110,7 @@ void Desktop::close() {
   passedCount_ = 0;
   grabbedCount_ = 0;
   frozen_ = false;
+  hotkeyHeld_ = false;
   popupWidth_ = 0;
 }
 
@@ -151,6 +159,7 @@ void Desktop::readInputConnection() {
           grabbed.keycode != grabs_->hotkeyCode()) {
         frozen_ = true;
         frozenKey_ = grabbed;
+        frozenSince_ = secondsNow();
       }
       if (trace_)
         std::fprintf(stderr, "quillmate: our grab got key %u %s at %u%s\n", grabbed.keycode,
@@ -243,7 +252,12 @@ bool Desktop::deliverRecordedEvents() {
     if (trace_ && grabbed)
       std::fprintf(stderr, "quillmate: grabbed%s, %s\n", activating ? " (froze the keyboard)" : "",
                    discarded ? "taken" : "let go");
-    if (!grabbed || event.code == grabs_->hotkeyCode()) continue;  // the hotkey never goes on
+    if (grabbed && event.code == grabs_->hotkeyCode())
+      hotkeyHeld_ = event.kind == DeviceEvent::KeyDown;
+    // The hotkey never goes on, nor what its grab brings while F7 is held (the releases of
+    // Control and Alt): typed now they would come back to the grab, and the server's key
+    // state, which applications read with every key, has them released already.
+    if (!grabbed || event.code == grabs_->hotkeyCode() || hotkeyHeld_) continue;
     if (activating) {
       frozen_ = false;
       // A choice: the keyboard stays ours until the completion is typed, so that the keys
@@ -314,6 +328,7 @@ void Desktop::resetInput() {
   passedCount_ = 0;
   grabbedCount_ = 0;
   replayedKeycode_ = -1;
+  hotkeyHeld_ = false;
   setPopupRect(0, 0, 0, 0);
   DeviceEvent dropped;
   while (recorder_.pop(dropped)) {

@@ -76,6 +76,7 @@ class Desktop {
   // A choice key froze the keyboard and its recorded copy has not come within a while (the
   // recording lost it): the key goes on to the application and the keyboard thaws.
   bool keyboardFrozen() const { return frozen_; }
+  double frozenSince() const { return frozenSince_; }   // secondsNow() when it froze
   void thawKeyboard();
 
   // The popup's rectangle on the screen, to tell a click inside it from one beside it;
@@ -132,9 +133,12 @@ class Desktop {
   int grabbedCount_ = 0;
   bool releasing_ = false;   // the held keyboard is being let go: its keys are still ours
 
+  bool hotkeyHeld_ = false;   // F7 of the hotkey is down: its grab holds the keyboard
+
   // A choice key that froze the keyboard, waiting for the hook's decision.
   bool frozen_ = false;
   GrabbedKey frozenKey_ = {};
+  double frozenSince_ = 0;
   // A key the server replays after a thaw may be recorded once more: that copy is skipped.
   int replayedKeycode_ = -1;
 
@@ -146,5 +150,8 @@ class Desktop {
 
 // The one desktop of the program.
 Desktop& desktop();
+
+// Seconds of the monotonic clock.
+double secondsNow();
 
 }  // namespace platform::x11

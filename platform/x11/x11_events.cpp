@@ -9,8 +9,11 @@ namespace platform::x11 {
 
 namespace {
 
-// How long a frozen keyboard waits for the recorded copy of the key that froze it.
-constexpr double kFrozenPatience = 0.25;
+// How long a frozen keyboard waits for the recorded copy of the key that froze it (on a
+// loaded machine the copy can take a while; it is lost only when the recorder's queue ran
+// over).
+constexpr double kFrozenPatience = 1.0;
+
 
 }  // namespace
 
@@ -22,9 +25,14 @@ void X11EventSource::wait() {
   if (d.deliverRecordedEvents()) return;
   d.flush();
   if (d.keyboardFrozen()) {
-    Fl::wait(kFrozenPatience);
+    // Fl::wait also returns for our own windows' events: only the whole patience spent
+    // without the recorded copy thaws the keyboard.
+    const double left = d.frozenSince() + kFrozenPatience - secondsNow();
+    if (left > 0) Fl::wait(left);
     d.readPending();
-    if (!d.deliverRecordedEvents() && d.keyboardFrozen()) d.thawKeyboard();
+    if (!d.deliverRecordedEvents() && d.keyboardFrozen() &&
+        secondsNow() - d.frozenSince() >= kFrozenPatience)
+      d.thawKeyboard();
     return;
   }
   Fl::wait(1e20);  // no timeout: FLTK sleeps until a descriptor has input
