@@ -66,7 +66,9 @@ class DataFiles : public ::testing::Test {
     desktop().setIdleHandler(nullptr);
     desktop().reset();
     resetProgramState();
-    if (!saved_.empty()) EXPECT_EQ(chdir(saved_.c_str()), 0);
+    if (!saved_.empty()) {
+      EXPECT_EQ(chdir(saved_.c_str()), 0);
+    }
     fs::remove_all(root_);
   }
 

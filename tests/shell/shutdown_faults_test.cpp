@@ -67,7 +67,9 @@ class ShutdownFaults : public ::testing::Test {
     desktop().setIdleHandler(nullptr);
     desktop().reset();
     resetProgramState();
-    if (!saved_.empty()) EXPECT_EQ(chdir(saved_.c_str()), 0);
+    if (!saved_.empty()) {
+      EXPECT_EQ(chdir(saved_.c_str()), 0);
+    }
     fs::remove_all(dir_);
   }
 
