@@ -4,6 +4,10 @@
 #include <cstdio>
 #include <cstring>
 
+#include "os/file_system.h"
+#include "os/open_file.h"
+#include "os/replacement_file.h"
+
 namespace qm {
 
 AppList appList;
@@ -42,11 +46,23 @@ int16_t matchesTitle(const AppList* list, const char* windowTitle, int16_t depth
   return 0;
 }
 
+namespace {
+
+// A link to quillmat.hap is followed only to a file no longer than a full list's records.
+bool mayBeAppListFile(const char* path) {
+  os::PathInfo info;
+  return os::pathInfo(path, &info) && info.size <= kAppListCapacity * kAppRecordSize;
+}
+
+}  // namespace
+
 void loadAppList(AppList* list, const char* path) {
-  std::FILE* file = std::fopen(path, "rb");
+  std::FILE* file = os::openDataFile(path, mayBeAppListFile);
   if (file == nullptr) return;
   unsigned char record[kAppRecordSize];
-  while (std::fread(record, 1, kAppRecordSize, file) == kAppRecordSize) {
+  // No more records than the list holds are read: the file may be endless.
+  for (int read = 0; read < kAppListCapacity; ++read) {
+    if (std::fread(record, 1, kAppRecordSize, file) != kAppRecordSize) break;
     AppEntry entry{};
     // Bytes after the title's NUL mean nothing; only the title itself is kept, and a title
     // that fills all 24 bytes loses its last one to the NUL.
@@ -59,20 +75,20 @@ void loadAppList(AppList* list, const char* path) {
   std::fclose(file);
 }
 
-void saveAppList(const AppList* list, const char* path) {
-  std::FILE* file = std::fopen(path, "wb");
-  if (file == nullptr) return;
-  for (int16_t i = 0; i < list->appCount; ++i) {
+bool saveAppList(const AppList* list, const char* path) {
+  unsigned char bytes[kAppListCapacity * kAppRecordSize] = {};
+  size_t size = 0;
+  for (int16_t i = 0; i < list->appCount && i < kAppListCapacity; ++i) {
     const AppEntry& entry = list->entries[i];
-    unsigned char record[kAppRecordSize] = {};
+    unsigned char* record = bytes + size;
     const size_t length = strnlen(entry.title, kAppTitleLimit);
     std::memcpy(record, entry.title, length);
     const uint16_t depth = static_cast<uint16_t>(entry.depth);
     record[24] = static_cast<unsigned char>(depth & 0xFF);
     record[25] = static_cast<unsigned char>(depth >> 8);
-    if (std::fwrite(record, 1, kAppRecordSize, file) != kAppRecordSize) break;
+    size += kAppRecordSize;
   }
-  std::fclose(file);
+  return os::replaceFileContent(path, bytes, size, mayBeAppListFile);
 }
 
 }  // namespace qm

@@ -43,14 +43,16 @@ void entryTitle(const AppList* list, int16_t index, char* out);
 // depth.
 int16_t matchesTitle(const AppList* list, const char* windowTitle, int16_t depth);
 
-// Appends the records of the file at `path` to the list (records past the capacity are
-// dropped, a short last record is ignored). A file that cannot be opened leaves the list as
-// it is; nothing is reported. A title without a NUL in its 24 bytes is cut to 23 characters.
+// Appends the records of the file at `path` to the list (no more than the capacity are read,
+// a short last record is ignored). A file that cannot be opened as a data file
+// (os::openDataFile: a link is followed to a file of the user's no longer than 23 records)
+// leaves the list as it is; nothing is reported. A title without a NUL in its 24 bytes is cut to 23 characters.
 void loadAppList(AppList* list, const char* path);
 
-// Replaces the file at `path` with the list's records: each title, zeros after its NUL, and
-// the depth in little-endian order. A file that cannot be created is skipped silently.
-void saveAppList(const AppList* list, const char* path);
+// Replaces the file at `path` (as os::replaceFileContent does: whole or not at all) with the
+// list's records: each title, zeros after its NUL, and the depth in little-endian order.
+// Returns false, leaving the old file, when it cannot be replaced; shows nothing.
+bool saveAppList(const AppList* list, const char* path);
 
 // The program's list.
 extern AppList appList;

@@ -88,29 +88,40 @@ bool writeWholeFile(FILE* out, const DictionaryFileHeader& header, FILE* old, co
   return !std::ferror(out);
 }
 
-// The save in place, for a directory that admits no new file: over the open dictionary file
-// `old` when given, else over a file created or truncated at `path`.
+// The save in place, where no new file can be put beside the old one: over the open
+// dictionary file `old` when given, else over the existing file at `path`, which is never
+// created or cut first. The caller has made sure the new content needs no more room than
+// the file has.
 int16_t saveInPlace(const DictionaryBuffer* list, size_t length, const char* path, FILE* old,
                     const DictionaryFileHeader& header) {
   FILE* stream = old;
+  bool failed = false;
   if (stream != nullptr) {
-    std::fseek(stream, 0, SEEK_SET);
-    writeHeader(stream, header);
-    std::fseek(stream, header.textOffset, SEEK_SET);
+    failed = std::fseek(stream, 0, SEEK_SET) != 0 || !writeHeader(stream, header) ||
+             std::fseek(stream, header.textOffset, SEEK_SET) != 0;
   } else {
-    stream = openOrComplain(path, "wb");
-    if (stream == nullptr) return 1;
-    writeHeader(stream, header);
-    std::fputc(kGapByte, stream);
+    stream = os::openFile(path, os::OpenMode::kUpdate);
+    if (stream == nullptr) {
+      reportCannotWrite(path);
+      return 1;
+    }
+    failed = !writeHeader(stream, header) || std::fputc(kGapByte, stream) == EOF;
   }
-  if (length > 0) std::fwrite(list->text, length, 1, stream);
+  if (!failed && length > 0) failed = std::fwrite(list->text, length, 1, stream) != 1;
   long position = std::ftell(stream);
-  bool failed = std::ferror(stream) != 0;
+  if (std::fflush(stream) != 0 || std::ferror(stream) != 0) failed = true;
+  if (!failed && os::isRegularFile(path)) failed = !os::setFileSize(stream, position);
   if (std::fclose(stream) != 0) failed = true;
-  if (failed) return 16;
-  truncateFile(path, static_cast<int32_t>(position));
+  if (failed) {
+    reportCannotWrite(path);
+    return 16;
+  }
   return 0;
 }
+
+// The link rule of beginReplacement for dictionaries: a link is written through only to a
+// dictionary file.
+bool isDictionaryTarget(const char* target) { return isDictionaryFile(target); }
 
 }  // namespace
 
@@ -152,12 +163,29 @@ bool isValidHeader(const DictionaryFileHeader& header) {
 
 bool isDictionaryFile(const char* path) {
   if (path == nullptr) return false;
-  FILE* stream = os::openFile(path, os::OpenMode::kRead);
+  // A regular file only: reading a pipe or device would consume it or wait for ever.
+  FILE* stream = os::openFile(path, os::OpenMode::kReadRegular);
   if (stream == nullptr) return false;
   DictionaryFileHeader header;
   bool valid = readHeader(stream, &header) && isValidHeader(header);
   std::fclose(stream);
   return valid;
+}
+
+DictionaryFileState examineDictionaryFile(const char* path) {
+  if (!os::namesAnything(path)) return DictionaryFileState::kMissing;
+  if (os::isDirectory(path)) return DictionaryFileState::kNotAFile;
+  if (!os::followsOnlyToOurs(path, nullptr)) return DictionaryFileState::kUnreadable;
+  FILE* stream = os::openFile(path, os::OpenMode::kReadRegular);
+  if (stream == nullptr) return DictionaryFileState::kUnreadable;
+  DictionaryFileHeader header;
+  bool valid = readHeader(stream, &header) && isValidHeader(header);
+  std::fclose(stream);
+  if (!valid) return DictionaryFileState::kNotDictionary;
+  os::PathInfo info;
+  if (!os::pathInfo(path, &info)) return DictionaryFileState::kUnreadable;
+  long long whole = static_cast<long long>(header.textOffset) + header.textBytes;
+  return info.size < whole ? DictionaryFileState::kTruncated : DictionaryFileState::kWhole;
 }
 
 FILE* openDictionaryFile(const char* path, DictionaryFileHeader* header) {
@@ -223,20 +251,39 @@ int16_t saveDictionary(const DictionaryBuffer* list, const char* path) {
   }
   header.textBytes = static_cast<uint16_t>(length);
 
+  // The whole new file: the old header's blocks and gap are kept, a new header has one gap byte.
+  long long newSize = static_cast<long long>(old != nullptr ? header.textOffset : kNewTextOffset) +
+                      static_cast<long long>(length);
   os::ReplacementFile replacement;
-  if (os::beginReplacement(path, &replacement)) {
-    bool written = writeWholeFile(replacement.stream, header, old, list->text, length);
-    switch (os::finishReplacement(&replacement, written)) {
-      case os::ReplaceResult::kReplaced:
+  switch (os::beginReplacement(path, &replacement, isDictionaryTarget)) {
+    case os::BeginResult::kBegun: {
+      bool written = writeWholeFile(replacement.stream, header, old, list->text, length);
+      os::ReplaceResult replaced = os::finishReplacement(&replacement, written);
+      if (replaced != os::ReplaceResult::kNotReplaced) {
         if (old != nullptr) std::fclose(old);
-        return 0;
-      case os::ReplaceResult::kWriteFailed:
-        if (old != nullptr) std::fclose(old);
+        if (replaced == os::ReplaceResult::kReplaced) return 0;
+        reportCannotWrite(path);
         return 16;
-      case os::ReplaceResult::kNotReplaced:
-        if (old != nullptr) std::fseek(old, 0, SEEK_SET);
-        break;  // the file stays where it is: rewrite it in place
+      }
+      break;  // the old file stays where it is: rewrite it in place if that needs no room
     }
+    case os::BeginResult::kNoNewFile:
+      break;
+    case os::BeginResult::kNotAFile:  // a device: written in place, it has no size to outgrow
+      replacement.targetExists = true;
+      replacement.targetSize = newSize;
+      break;
+    case os::BeginResult::kRefused:
+      if (old != nullptr) std::fclose(old);
+      reportCannotWrite(path);
+      return 1;
+  }
+  // In place only over a file at least as long as the new one: a longer file would need
+  // room the disk may not have, and a write that fails half-way would tear the old file.
+  if (!replacement.targetExists || replacement.targetSize < newSize) {
+    if (old != nullptr) std::fclose(old);
+    reportCannotWrite(path);
+    return 1;
   }
   return saveInPlace(list, length, path, old, header);
 }
@@ -260,6 +307,12 @@ FILE* openOrComplain(const char* path, const char* mode) {
 void reportCannotOpen(const char* path) {
   char text[80];
   std::snprintf(text, sizeof text, "Cannot open file %-.58s", path == nullptr ? "" : path);
+  showMessage(text, "");
+}
+
+void reportCannotWrite(const char* path) {
+  char text[80];
+  std::snprintf(text, sizeof text, "Cannot write file %-.58s", path == nullptr ? "" : path);
   showMessage(text, "");
 }
 

@@ -47,6 +47,19 @@ bool isValidHeader(const DictionaryFileHeader& header);
 // Shows no message.
 bool isDictionaryFile(const char* path);
 
+// What stands at a dictionary path, as start-up and Load need to know before a save could
+// replace it.
+enum class DictionaryFileState {
+  kMissing,        // nothing (not even a link)
+  kWhole,          // a dictionary file holding all the text its header announces
+  kTruncated,      // a dictionary file shorter than its header says
+  kNotDictionary,  // a regular file that is no dictionary file (empty ones included)
+  kUnreadable,     // cannot be read: no permission, a device, a link that leads nowhere or
+                   // to a file that is not the user's
+  kNotAFile,       // a directory
+};
+DictionaryFileState examineDictionaryFile(const char* path);
+
 // Opens a dictionary file for reading its text: fills `header` and returns a binary stream
 // positioned at textOffset, which the caller closes. Returns nullptr for a file that is not
 // a dictionary file (no message) or that then cannot be opened ("Cannot open file ...").
@@ -62,11 +75,14 @@ int16_t loadDictionary(DictionaryBuffer* list, const char* path);
 // Saves the list's text to `path`. Over an existing dictionary file every header byte but
 // textBytes, the gap and the blocks are kept and the text follows them; any other path, and
 // a dictionary file whose textOffset lies inside its own header, gets a new 69-byte header
-// and gap. The new file is written completely beside the old one and
-// renamed over it, so a failed save leaves the old file as it was; only where the directory
-// admits no new file is the file rewritten in place. An existing file keeps its mode, a new
-// one is readable and writable by the user alone. Returns 0, 16 when a write failed, or 1
-// when no file could be opened or created.
+// and gap. The new file is written completely beside the old one and renamed over it, so a
+// failed save leaves the old file as it was. Only where the directory admits no new file, and
+// the old file is at least as long as the new one (so that no room is needed), is the file
+// rewritten in place; a device is written in place. A symbolic link is written through only
+// to a dictionary file of the user's own. An existing file keeps its mode, a new one is
+// readable and writable by the user alone. Returns 0, 16 when a write failed, or 1 when no
+// file could be opened, created or rewritten; every failure to write shows "Cannot write
+// file ..." (or "Cannot open file ..." for a file that may not be written).
 int16_t saveDictionary(const DictionaryBuffer* list, const char* path);
 
 // Opens `path` with mode "rb", "rb+" or "wb" (binary). "wb" creates a missing file with
@@ -75,6 +91,9 @@ FILE* openOrComplain(const char* path, const char* mode);
 
 // Shows "Cannot open file " followed by at most the first 58 characters of `path`.
 void reportCannotOpen(const char* path);
+
+// Shows "Cannot write file " followed by at most the first 58 characters of `path`.
+void reportCannotWrite(const char* path);
 
 // Sets the size of the file at `path` to `length`. Returns 0 on success, -1 when the file
 // cannot be opened for writing or its size cannot be set.

@@ -22,6 +22,8 @@ struct PathInfo {
 // Fills `info` for what `path` names, symbolic links followed. false when it names nothing.
 bool pathInfo(const char* path, PathInfo* info);
 bool exists(const char* path);
+// Whether `path` names anything at all, a link that leads nowhere included.
+bool namesAnything(const char* path);
 bool isDirectory(const char* path);
 bool isRegularFile(const char* path);
 

@@ -1,7 +1,8 @@
 // File: os/open_file.h
 // Opening files as the program needs them: never inherited by a program started from ours,
-// a new file readable by its owner alone, temporary files that vanish when closed, and
-// setting a file's size.
+// a new file readable by its owner alone, the program's own data files read only where a
+// link leads to a file of the user's, temporary files that vanish when closed, and setting a
+// file's size.
 #pragma once
 
 #include <cstdio>
@@ -12,10 +13,25 @@ enum class OpenMode {
   kRead,           // "rb"
   kUpdate,         // "rb+"
   kCreatePrivate,  // "wb", a new file with mode 0600 (an existing one keeps its mode)
+  kReadRegular,    // "rb", a regular file only: never waits for a pipe or device
 };
 
 // nullptr when the file cannot be opened so.
 std::FILE* openFile(const char* path, OpenMode mode);
+
+// Says whether the regular file at `target` holds what the caller keeps there (a dictionary,
+// a file no longer than its format allows); it may read the file.
+using TargetCheck = bool (*)(const char* target);
+
+// Whether `path` may be read and replaced as one of the program's own files: it is no
+// symbolic link, or one that leads to a regular file of the user's own that `check` (when
+// given) accepts. A path that names nothing passes; a link that leads nowhere does not.
+bool followsOnlyToOurs(const char* path, TargetCheck check);
+
+// Opens one of the program's data files for reading: a regular file, through a link only as
+// followsOnlyToOurs allows. Never waits (a pipe or device is refused, not opened), so an
+// endless file cannot hold the program. nullptr otherwise.
+std::FILE* openDataFile(const char* path, TargetCheck check);
 
 // A new temporary file, open "w+b", removed when it is closed. nullptr on failure.
 std::FILE* openTemporaryFile();

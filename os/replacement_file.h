@@ -1,35 +1,52 @@
 // File: os/replacement_file.h
 // Replacing a file safely: the new content is written to a fresh file in the same
 // directory and renamed over the old one only once it is complete and on disk, so a full
-// disk or a crash half-way never leaves a file that is neither old nor new. The caller owns
-// the ReplacementFile for the length of one save; start with beginReplacement.
+// disk or a crash half-way never leaves a file that is neither old nor new. Every file the
+// program writes goes through here. The caller owns the ReplacementFile for the length of one
+// save; start with beginReplacement, or replaceFileContent for a few bytes.
 #pragma once
 
 #include <climits>
+#include <cstddef>
 #include <cstdio>
+
+#include "os/open_file.h"
 
 namespace os {
 
 struct ReplacementFile {
   FILE* stream;                // the new content goes here
-  char targetPath[PATH_MAX];   // the file being replaced (symbolic links followed)
+  int descriptor;              // the fresh file's, behind the stream
+  char targetPath[PATH_MAX];   // the file being replaced (a link followed)
   char tempPath[PATH_MAX];     // the fresh file beside it
   bool targetExists;
+  long long targetSize;        // bytes of the existing target
   unsigned targetMode;         // permission bits of the existing target
   unsigned targetOwner;
   unsigned targetGroup;
 };
 
-enum class ReplaceResult {
-  kReplaced,     // the new file is in place
-  kWriteFailed,  // writing the new file failed; it is gone and the target is untouched
-  kNotReplaced,  // the new file could not be moved into place; it is gone, target untouched
+enum class BeginResult {
+  kBegun,      // `stream` takes the new content
+  kNoNewFile,  // the target (a regular file, or nothing yet) stays as it is, and its
+               // directory admits no new file (no space, no inode, no permission);
+               // targetPath, targetExists and targetSize tell what is there
+  kNotAFile,   // the path itself names a device or pipe: it can only be written in place
+  kRefused,    // a link that followsOnlyToOurs refuses, a directory, a path too long
 };
 
-// Creates a fresh file (mode 0600) beside `path` for its new content. Returns false, with
-// nothing created, when `path` exists but is not a regular file (a device, say), when it is a
-// link that leads nowhere, or when its directory admits no new file.
-bool beginReplacement(const char* path, ReplacementFile* file);
+enum class ReplaceResult {
+  kReplaced,     // the new file is in place and on disk
+  kWriteFailed,  // writing the new file failed; it is gone and the target is untouched
+  kNotReplaced,  // the new file could not be moved into place; it is gone, target untouched
+  kNotDurable,   // the new file is in place, but its directory could not be synced
+};
+
+// Creates a fresh file (mode 0600, named ".<name>.XXXXXX") beside `path` for its new
+// content. A symbolic link is followed only as followsOnlyToOurs(path, check) allows, so
+// nothing is written through a link to a file that is not ours, nor made where a dangling
+// link points.
+BeginResult beginReplacement(const char* path, ReplacementFile* file, TargetCheck check);
 
 // Ends the replacement. When `written` is true and flushing, syncing and closing succeed,
 // gives the new file the owner, group and mode of the old one (0600 stays for a new path)
@@ -37,5 +54,14 @@ bool beginReplacement(const char* path, ReplacementFile* file);
 // failed write, kNotReplaced when the old file's attributes could not be given to it or the
 // rename failed. The stream is closed in every case.
 ReplaceResult finishReplacement(ReplacementFile* file, bool written);
+
+// Replaces the file at `path` with the `size` bytes at `bytes`, as beginReplacement and
+// finishReplacement do. true when the new content is in place and on disk.
+bool replaceFileContent(const char* path, const void* bytes, size_t size, TargetCheck check);
+
+// Removes the fresh files that replacements of `path` left behind when a program ended
+// half-way through them: regular files of the user's own named ".<name>.XXXXXX" beside it.
+// Only for a program that knows no other replacement of `path` is under way.
+void removeStaleReplacements(const char* path);
 
 }  // namespace os

@@ -38,6 +38,20 @@ class ProgramHost {
   // the desktop session) calls `onQuitRequest` inside the program's wait, never in the middle
   // of its own code.
   virtual void watchQuitRequests(void (*onQuitRequest)()) = 0;
+
+  // From now on, when the desktop goes away under the program (the display server ends, our
+  // window is killed), `onLost` is called once, at once, from inside whatever the program
+  // was doing (it may use no window), and then the program ends with exit status 1.
+  virtual void watchDesktopLoss(void (*onLost)()) = 0;
+
+  // Another start of the program found `dataDirectory` held: brings the main window of the
+  // instance that holds it to the front when that instance runs on this same desktop (it
+  // called announceInstance). false when no such instance answers here. Needs no open().
+  virtual bool activateRunningInstance(const std::string& dataDirectory) = 0;
+
+  // After open(): makes this instance the one that activateRunningInstance finds for
+  // `dataDirectory` on this desktop; such a request then brings our main window to the front.
+  virtual void announceInstance(const std::string& dataDirectory) = 0;
 };
 
 // The backend's one host. Defined by the backend's program-host file; the program links one.

@@ -5,6 +5,9 @@
 
 #include "engine/active_settings.h"
 #include "engine/dictionary_buffer.h"
+#include "os/file_system.h"
+#include "os/open_file.h"
+#include "os/replacement_file.h"
 
 namespace qm {
 
@@ -48,8 +51,18 @@ void decodeOptionsRecord(const uint8_t* bytes, int count, OptionsRecord* record)
   }
 }
 
+namespace {
+
+// A link to quillmat.opt is followed only to a file no longer than the record.
+bool mayBeOptionsFile(const char* path) {
+  os::PathInfo info;
+  return os::pathInfo(path, &info) && info.size <= kOptionsRecordSize;
+}
+
+}  // namespace
+
 bool readOptionsFile(const char* path, OptionsRecord* record) {
-  std::FILE* file = std::fopen(path, "rb");
+  std::FILE* file = os::openDataFile(path, mayBeOptionsFile);
   if (file == nullptr) return false;
   uint8_t bytes[kOptionsRecordSize];
   size_t count = std::fread(bytes, 1, sizeof bytes, file);
@@ -59,13 +72,9 @@ bool readOptionsFile(const char* path, OptionsRecord* record) {
 }
 
 bool writeOptionsFile(const char* path, const OptionsRecord& record) {
-  std::FILE* file = std::fopen(path, "wb");
-  if (file == nullptr) return false;
   uint8_t bytes[kOptionsRecordSize];
   encodeOptionsRecord(record, bytes);
-  bool ok = std::fwrite(bytes, 1, sizeof bytes, file) == sizeof bytes;
-  ok = (std::fclose(file) == 0) && ok;
-  return ok;
+  return os::replaceFileContent(path, bytes, sizeof bytes, mayBeOptionsFile);
 }
 
 void fillOptionsFromActive(OptionsRecord* record, const DictionaryBuffer* list) {

@@ -37,11 +37,12 @@ void encodeOptionsRecord(const OptionsRecord& record, uint8_t bytes[kOptionsReco
 void decodeOptionsRecord(const uint8_t* bytes, int count, OptionsRecord* record);
 
 // Reads up to 20 bytes of the file at `path` over `record`. Returns false (record untouched)
-// when the file cannot be opened; a short file replaces only the bytes it holds.
+// when the file cannot be opened as a data file (os::openDataFile: a link is followed only
+// to a file of the user's of at most 20 bytes); a short file replaces only the bytes it holds.
 bool readOptionsFile(const char* path, OptionsRecord* record);
 
-// Creates or replaces the file at `path` with the 20 bytes of `record`. Returns false when
-// the file cannot be created or written; the caller reports nothing.
+// Creates or replaces the file at `path`, whole or not at all (os::replaceFileContent), with
+// the 20 bytes of `record`. Returns false, the old file kept, when it cannot be written.
 bool writeOptionsFile(const char* path, const OptionsRecord& record);
 
 // Fills every field from the active settings: `programmingWindows` from

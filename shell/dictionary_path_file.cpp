@@ -3,10 +3,24 @@
 #include <cstdio>
 #include <cstring>
 
+#include "os/file_system.h"
+#include "os/open_file.h"
+#include "os/replacement_file.h"
+
 namespace qm {
 
+namespace {
+
+// A link to quillmat.dpt is followed only to a file no longer than one path.
+bool mayBePathFile(const char* file) {
+  os::PathInfo info;
+  return os::pathInfo(file, &info) && info.size <= kDictionaryPathFileSize;
+}
+
+}  // namespace
+
 bool readDictionaryPathFile(const char* file, char path[kPathBufferSize]) {
-  std::FILE* stream = std::fopen(file, "rb");
+  std::FILE* stream = os::openDataFile(file, mayBePathFile);
   if (stream == nullptr) return false;
   char bytes[kPathBufferSize] = {};
   size_t count = std::fread(bytes, 1, sizeof bytes, stream);
@@ -17,11 +31,8 @@ bool readDictionaryPathFile(const char* file, char path[kPathBufferSize]) {
   return true;
 }
 
-void writeDictionaryPathFile(const char* file, const char path[kPathBufferSize]) {
-  std::FILE* stream = std::fopen(file, "wb");
-  if (stream == nullptr) return;
-  std::fwrite(path, 1, kPathBufferSize, stream);
-  std::fclose(stream);
+bool writeDictionaryPathFile(const char* file, const char path[kPathBufferSize]) {
+  return os::replaceFileContent(file, path, kPathBufferSize, mayBePathFile);
 }
 
 }  // namespace qm

@@ -12,12 +12,14 @@ constexpr int kDictionaryPathFileSize = kPathBufferSize;   // 81
 
 // Reads up to 81 bytes of the file at `file` over the start of `path` (the rest of `path`
 // keeps its bytes). Byte 80 is always made a NUL, so a file without one gives its first 80
-// characters. Returns false, `path` untouched, when the file cannot be opened or holds an
-// empty path (the caller then takes the default dictionary).
+// characters. Returns false, `path` untouched, when the file cannot be opened as a data file
+// (os::openDataFile: a link is followed only to a file of the user's of at most 81 bytes) or
+// holds an empty path (the caller then takes the default dictionary).
 bool readDictionaryPathFile(const char* file, char path[kPathBufferSize]);
 
-// Creates or replaces `file` with the 81 bytes of `path`, whatever follows its NUL. A file
-// that cannot be created is skipped silently.
-void writeDictionaryPathFile(const char* file, const char path[kPathBufferSize]);
+// Creates or replaces `file`, whole or not at all (os::replaceFileContent), with the 81 bytes
+// of `path`, whatever follows its NUL. Returns false, the old file kept, when it cannot be
+// written; shows nothing.
+bool writeDictionaryPathFile(const char* file, const char path[kPathBufferSize]);
 
 }  // namespace qm

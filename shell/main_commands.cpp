@@ -24,6 +24,7 @@
 #include "settings/options_dialog.h"
 #include "settings/options_record.h"
 #include "shell/added_dictionary_menu.h"
+#include "shell/damaged_dictionary.h"
 #include "shell/data_file_path.h"
 #include "shell/shell_state.h"
 
@@ -44,9 +45,15 @@ bool isProgrammingWindowsFile(const char* path) {
   return lstrcmpi(path, dataFilePath(kProgrammingWindowsFile)) == 0;
 }
 
+void saveAppListOrSay() {
+  if (!saveAppList(&appList, dataFilePath("quillmat.hap"))) {
+    reportCannotWrite(dataFilePath("quillmat.hap"));
+  }
+}
+
 void removeSetUpApplication(int16_t index) {
   removeEntry(&appList, index);
-  saveAppList(&appList, dataFilePath("quillmat.hap"));
+  saveAppListOrSay();
   rebuildUnsetupMenu();
   postRepaint();
 }
@@ -87,7 +94,7 @@ void setupApplication() {
   }
   if (entry.title[0] == '\0') return;
   addEntry(&appList, entry);
-  saveAppList(&appList, dataFilePath("quillmat.hap"));
+  saveAppListOrSay();
   rebuildUnsetupMenu();
   postRepaint();
 }
@@ -107,10 +114,13 @@ void loadDictionaryCommand() {
     size_t length = strnlen(path, kPathLimit);
     std::memcpy(currentDictionaryPath, path, length);
     currentDictionaryPath[length] = '\0';
+    shellState.dictionaryKept = false;
     if (result == kNewFileResult) {
       clear(mainWordList);
     } else {
       loadDictionary(mainWordList, currentDictionaryPath);
+      // A file shorter than its header says gave part of its words: keep it from the save.
+      shellState.dictionaryKept = !setAsideDamagedDictionary(currentDictionaryPath);
     }
     postRepaint();
     return;
@@ -122,6 +132,7 @@ void saveDictionaryAs() {
   setFileDialogCaption("Save As:");
   int16_t result = runFileDialog(currentDictionaryPath);
   if (result < 0) return;
+  shellState.dictionaryKept = false;  // a path the user chose is saved over as asked
   saveDictionary(mainWordList, currentDictionaryPath);
   postRepaint();
 }
@@ -172,7 +183,11 @@ const MainCommand kMainCommands[] = {
        // Turning Programming Windows on or off adds or removes an added dictionary.
        rebuildAddedDictionaryMenu();
      }},
-    {kSaveOptions, [] { writeOptionsFile(dataFilePath("quillmat.opt"), optionsRecord); }},
+    {kSaveOptions, [] {
+       if (!writeOptionsFile(dataFilePath("quillmat.opt"), optionsRecord)) {
+         reportCannotWrite(dataFilePath("quillmat.opt"));
+       }
+     }},
     {kSetupApplication, setupApplication},
     {kLoad, loadDictionaryCommand},
     {kSave, [] { saveDictionary(mainWordList, currentDictionaryPath); }},

@@ -50,7 +50,10 @@ LRESULT MainWindow::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
       PostQuitMessage(0);
       return 0;
     case WM_ENDSESSION:
-      if (wParam != 0) shutdownSave();
+      if (wParam != 0) {
+        beginUnattendedEnd();  // the session ends: nobody answers a box now
+        shutdownSave();
+      }
       return 1;
     default:
       return DefWindowProc(handle, message, wParam, lParam);

@@ -26,6 +26,10 @@ struct ShellState {
   int16_t programDirectoryLength = 0;
   platform::HMENU addedDictionaryMenu = nullptr;   // belongs to the menu bar; not owned
   char statusText[kStatusTextSize] = {};
+  bool unattended = false;       // ending without the user at the menu: no box waits
+  bool shutdownSaving = false;   // inside shutdownSave: every message also goes to stderr
+  bool dictionaryKept = false;   // the current dictionary could not be read whole nor set
+                                 // aside: no save may replace it
 };
 
 extern ShellState shellState;

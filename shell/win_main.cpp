@@ -1,6 +1,7 @@
 #include "shell/win_main.h"
 
 #include <cstring>
+#include <initializer_list>
 
 #include "assist/app_list.h"
 #include "assist/app_registry.h"
@@ -16,6 +17,8 @@
 #include "settings/data_file_source.h"
 #include "settings/options_record.h"
 #include "shell/added_dictionary_menu.h"
+#include "os/replacement_file.h"
+#include "shell/damaged_dictionary.h"
 #include "shell/data_file_path.h"
 #include "shell/dictionary_path_file.h"
 #include "shell/main_window.h"
@@ -63,6 +66,15 @@ void takeDictionaryPath() {
   currentDictionaryPath[kPathLimit] = '\0';
 }
 
+// The fresh files of replacements that a program ending half-way through a save left
+// behind: only one program holds the directory (programs/ sees to that), so none is ours now.
+void removeStaleFiles() {
+  for (const char* name : {"quillmat.opt", "quillmat.hap", "quillmat.dpt", "noname.qmd",
+                           kProgrammingWindowsFile}) {
+    os::removeStaleReplacements(dataFilePath(name));
+  }
+}
+
 int runMessageLoop() {
   MSG message;
   while (GetMessage(&message, nullptr, 0, 0)) {
@@ -92,6 +104,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* /*commandLine*/,
     return 0;
   }
   currentDictionaryPath[0] = '\0';
+  removeStaleFiles();
   loadAppList(&appList, dataFilePath("quillmat.hap"));
 
   if (previous == nullptr && !registerMainWindowClass()) {
@@ -123,7 +136,10 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* /*commandLine*/,
 
   readOptions();
   takeDictionaryPath();
+  os::removeStaleReplacements(currentDictionaryPath);
   loadDictionary(mainWordList, currentDictionaryPath);
+  // What could not be read whole must not be replaced by the part that was read.
+  shellState.dictionaryKept = !setAsideDamagedDictionary(currentDictionaryPath);
   // Merged only now: loading replaces the word list, and would drop windowsh.qmd's words
   // while shutdown still subtracted them, taking the user's own equal words with them.
   applyProgrammingWindows(&optionsRecord);
@@ -135,15 +151,30 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* /*commandLine*/,
 }
 
 void shutdownSave() {
+  shellState.shutdownSaving = true;
   if (mainWordList != nullptr && autoSave != 0) {
     if (optionsRecord.programmingWindows != 0) {
       subtractFile(mainWordList, dataFilePath(kProgrammingWindowsFile));
     }
-    saveDictionary(mainWordList, currentDictionaryPath);
+    if (shellState.dictionaryKept) {
+      reportCannotWrite(currentDictionaryPath);
+    } else {
+      saveDictionary(mainWordList, currentDictionaryPath);  // says what fails
+    }
   }
-  writeDictionaryPathFile(dataFilePath("quillmat.dpt"), currentDictionaryPath);
+  if (!writeDictionaryPathFile(dataFilePath("quillmat.dpt"), currentDictionaryPath)) {
+    reportCannotWrite(dataFilePath("quillmat.dpt"));
+  }
   releaseMainWordList();
   addedDictionaryList.setWordList(nullptr);
+  shellState.shutdownSaving = false;
+}
+
+void beginUnattendedEnd() { shellState.unattended = true; }
+
+void saveBeforeDesktopLoss() {
+  beginUnattendedEnd();
+  shutdownSave();
 }
 
 void removeKeyboardHook() {

@@ -12,9 +12,11 @@ namespace qm {
 constexpr const char* kMainWindowClass = "Quillmate";
 constexpr const char* kMainWindowCaption = "Quillmate  [Ctrl+Alt+F7]";
 
-// Start-up: the program directory, the word list, quillmat.hap, the window class, the main
+// Start-up: the program directory, the word list, the removal of fresh files a save that
+// never finished left behind, quillmat.hap, the window class, the main
 // window, the keyboard hook, quillmat.opt, the dictionary path (quillmat.dpt or noname.qmd),
-// the dictionary, then windowsh.qmd when Programming Windows is on (after the load, so that
+// the dictionary (set aside when it cannot be read whole, shell/damaged_dictionary.h), then
+// windowsh.qmd when Programming Windows is on (after the load, so that
 // the load does not drop it), the submenus; then the message loop. Returns the loop's exit
 // status, or 0 at once when the word list, the class, the window or the hook cannot be had
 // (after the message "Unable to open Quillmate" for the hook, "Memory Allocation Error" for
@@ -25,9 +27,19 @@ int WinMain(platform::HINSTANCE instance, platform::HINSTANCE previous, const ch
 
 // The end-of-program save (WM_CLOSE, WM_ENDSESSION): with auto save on, subtracts
 // windowsh.qmd when Programming Windows is on and saves the word list to the current
-// dictionary; always writes quillmat.dpt; releases the word list. Once the word list is
-// released, a second call only writes quillmat.dpt again.
+// dictionary (not one that could not be read whole and stayed in place); always writes
+// quillmat.dpt; releases the word list. Every failure is said, and also printed on standard
+// error. Once the word list is released, a second call only writes quillmat.dpt again.
+// Needs no window: it calls nothing of the desktop but showMessage.
 void shutdownSave();
+
+// The program is ending without the user at its menu (a signal, the end of the session, the
+// desktop gone): from now on every message goes to standard error only and waits for no one.
+void beginUnattendedEnd();
+
+// The desktop has gone away under the program: the shutdown save, unattended, at once,
+// from inside whatever the program was doing. The program ends right after it.
+void saveBeforeDesktopLoss();
 
 // Exit handler: removes KBHOOK from the keyboard hook chain.
 void removeKeyboardHook();

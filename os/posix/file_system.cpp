@@ -19,6 +19,11 @@ bool pathInfo(const char* path, PathInfo* info) {
 
 bool exists(const char* path) { return path != nullptr && path[0] != 0 && access(path, F_OK) == 0; }
 
+bool namesAnything(const char* path) {
+  struct stat st;
+  return path != nullptr && path[0] != 0 && lstat(path, &st) == 0;
+}
+
 bool isDirectory(const char* path) {
   PathInfo info;
   return pathInfo(path, &info) && info.directory;

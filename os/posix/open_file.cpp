@@ -1,9 +1,32 @@
 #include "os/open_file.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+
 namespace os {
+
+namespace {
+
+// A regular file opened for reading; O_NONBLOCK so that a pipe does not wait for a writer.
+std::FILE* openRegularFile(const char* path) {
+  int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return nullptr;
+  struct stat st;
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    errno = EINVAL;
+    return nullptr;
+  }
+  fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  std::FILE* stream = fdopen(fd, "rb");
+  if (stream == nullptr) close(fd);
+  return stream;
+}
+
+}  // namespace
 
 std::FILE* openFile(const char* path, OpenMode mode) {
   if (path == nullptr) return nullptr;
@@ -19,8 +42,25 @@ std::FILE* openFile(const char* path, OpenMode mode) {
       if (stream == nullptr) close(fd);
       return stream;
     }
+    case OpenMode::kReadRegular:
+      return openRegularFile(path);
   }
   return nullptr;
+}
+
+bool followsOnlyToOurs(const char* path, TargetCheck check) {
+  if (path == nullptr || path[0] == 0) return false;
+  struct stat st;
+  if (lstat(path, &st) != 0) return true;  // nothing there: nothing to follow
+  if (!S_ISLNK(st.st_mode)) return true;
+  if (stat(path, &st) != 0) return false;  // a dangling link
+  if (!S_ISREG(st.st_mode) || st.st_uid != geteuid()) return false;
+  return check == nullptr || check(path);
+}
+
+std::FILE* openDataFile(const char* path, TargetCheck check) {
+  if (!followsOnlyToOurs(path, check)) return nullptr;
+  return openRegularFile(path);
 }
 
 // Created 0600 under a fresh name (or with no name at all) and gone when closed.

@@ -1,5 +1,6 @@
 #include "os/replacement_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -8,13 +9,30 @@
 #include <cerrno>
 #include <cstring>
 
+#include "os/fault_injection.h"
+
 namespace os {
 
 namespace {
 
-// Makes a rename in `filePath`'s directory durable. Failure only costs durability.
-void syncDirectoryOf(const char* filePath) {
-  char dir[PATH_MAX];
+struct FaultPlan {
+  int nth = 0;
+  bool persistent = false;
+  int counted = 0;
+};
+FaultPlan faults;
+
+// Counts one operation; true when it is to fail (errno then says why: a full disk).
+bool injectedFault() {
+  ++faults.counted;
+  bool fail = faults.nth > 0 && (faults.counted == faults.nth ||
+                                 (faults.persistent && faults.counted > faults.nth));
+  if (fail) errno = ENOSPC;
+  return fail;
+}
+
+// The directory part of `filePath` ("." when it has none) into `dir`.
+void directoryOf(const char* filePath, char dir[PATH_MAX]) {
   const char* slash = std::strrchr(filePath, '/');
   if (slash == nullptr) {
     std::strcpy(dir, ".");
@@ -25,36 +43,87 @@ void syncDirectoryOf(const char* filePath) {
     std::memcpy(dir, filePath, n);
     dir[n] = 0;
   }
+}
+
+// Makes a rename in `filePath`'s directory durable.
+bool syncDirectoryOf(const char* filePath) {
+  char dir[PATH_MAX];
+  directoryOf(filePath, dir);
+  if (injectedFault()) return false;
   int fd = open(dir, O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  fsync(fd);
+  if (fd < 0) return false;
+  bool synced = fsync(fd) == 0 || errno == EINVAL;  // some file systems cannot sync one
   close(fd);
+  return synced;
+}
+
+// The stream's bytes go to the fresh file through here, so that each write can be failed.
+ssize_t writeCounted(void* cookie, const char* bytes, size_t size) {
+  int fd = *static_cast<int*>(cookie);
+  if (injectedFault()) return -1;
+  size_t done = 0;
+  while (done < size) {
+    ssize_t n = write(fd, bytes + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return -1;
+    done += static_cast<size_t>(n);
+  }
+  return static_cast<ssize_t>(size);
+}
+
+int closeNothing(void*) { return 0; }  // finishReplacement closes the descriptor itself
+
+bool isFreshNameOf(const char* entry, const char* name) {
+  size_t n = std::strlen(name);
+  if (entry[0] != '.' || std::strncmp(entry + 1, name, n) != 0 || entry[n + 1] != '.') {
+    return false;
+  }
+  const char* tail = entry + n + 2;
+  if (std::strlen(tail) != 6) return false;
+  for (const char* c = tail; *c; ++c) {
+    bool letterOrDigit = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') ||
+                         (*c >= '0' && *c <= '9');
+    if (!letterOrDigit) return false;
+  }
+  return true;
 }
 
 }  // namespace
 
-bool beginReplacement(const char* path, ReplacementFile* file) {
+void injectFileFault(int nth, bool persistent) { faults = FaultPlan{nth, persistent, 0}; }
+
+int countedFileOperations() { return faults.counted; }
+
+BeginResult beginReplacement(const char* path, ReplacementFile* file, TargetCheck check) {
   file->stream = nullptr;
+  file->descriptor = -1;
   file->targetExists = false;
+  file->targetSize = 0;
   if (path == nullptr || path[0] == 0 || std::strlen(path) >= sizeof file->targetPath) {
-    return false;
+    return BeginResult::kRefused;
   }
   std::strcpy(file->targetPath, path);
 
   struct stat st;
   if (lstat(path, &st) == 0) {
     if (S_ISLNK(st.st_mode)) {
-      // Renaming over the link would replace the link; replace what it points to.
-      if (realpath(path, file->targetPath) == nullptr) return false;
-      if (stat(file->targetPath, &st) != 0) return false;
+      // Renaming over the link would replace the link; replace what it points to, when
+      // that is ours.
+      if (!followsOnlyToOurs(path, check)) return BeginResult::kRefused;
+      if (realpath(path, file->targetPath) == nullptr) return BeginResult::kRefused;
+      if (stat(file->targetPath, &st) != 0) return BeginResult::kRefused;
+    } else if (S_ISDIR(st.st_mode)) {
+      return BeginResult::kRefused;
+    } else if (!S_ISREG(st.st_mode)) {
+      return BeginResult::kNotAFile;
     }
-    if (!S_ISREG(st.st_mode)) return false;
     file->targetExists = true;
+    file->targetSize = static_cast<long long>(st.st_size);
     file->targetMode = st.st_mode & 07777;
     file->targetOwner = st.st_uid;
     file->targetGroup = st.st_gid;
   } else if (errno != ENOENT) {
-    return false;
+    return BeginResult::kRefused;
   }
 
   // "<dir>/.<name>.XXXXXX": hidden, in the same directory so that rename stays on one
@@ -64,42 +133,74 @@ bool beginReplacement(const char* path, ReplacementFile* file) {
   const char* name = file->targetPath + dirLength;
   int n = std::snprintf(file->tempPath, sizeof file->tempPath, "%.*s.%s.XXXXXX",
                         static_cast<int>(dirLength), file->targetPath, name);
-  if (n < 0 || static_cast<size_t>(n) >= sizeof file->tempPath) return false;
+  if (n < 0 || static_cast<size_t>(n) >= sizeof file->tempPath) return BeginResult::kRefused;
 
+  if (injectedFault()) return BeginResult::kNoNewFile;
   int fd = mkostemp(file->tempPath, O_CLOEXEC);  // mode 0600, never an existing file
-  if (fd < 0) return false;
-  file->stream = fdopen(fd, "wb");
+  if (fd < 0) return BeginResult::kNoNewFile;
+  file->descriptor = fd;
+  cookie_io_functions_t io = {nullptr, writeCounted, nullptr, closeNothing};
+  file->stream = fopencookie(&file->descriptor, "wb", io);
   if (file->stream == nullptr) {
     close(fd);
     unlink(file->tempPath);
-    return false;
+    file->descriptor = -1;
+    return BeginResult::kNoNewFile;
   }
-  return true;
+  return BeginResult::kBegun;
 }
 
 ReplaceResult finishReplacement(ReplacementFile* file, bool written) {
   bool ok = written && std::fflush(file->stream) == 0 && !std::ferror(file->stream);
-  int fd = fileno(file->stream);
-  if (ok && fsync(fd) != 0) ok = false;
+  int fd = file->descriptor;
+  if (ok && (injectedFault() || fsync(fd) != 0)) ok = false;
   // The new file must carry the old one's owner, group and mode. Where it cannot (the old
   // file belongs to someone else, or to a group we are not in), it is not put in its place.
   bool attributesKept = true;
   if (ok && file->targetExists) {
-    attributesKept = fchown(fd, file->targetOwner, file->targetGroup) == 0 &&
+    attributesKept = !injectedFault() && fchown(fd, file->targetOwner, file->targetGroup) == 0 &&
                      fchmod(fd, file->targetMode) == 0;
   }
-  if (std::fclose(file->stream) != 0) ok = false;
+  std::fclose(file->stream);
   file->stream = nullptr;
+  if (ok && injectedFault()) ok = false;
+  if (close(fd) != 0) ok = false;
+  file->descriptor = -1;
   if (!ok) {
     unlink(file->tempPath);
     return ReplaceResult::kWriteFailed;
   }
-  if (!attributesKept || rename(file->tempPath, file->targetPath) != 0) {
+  if (!attributesKept || injectedFault() || rename(file->tempPath, file->targetPath) != 0) {
     unlink(file->tempPath);
     return ReplaceResult::kNotReplaced;
   }
-  syncDirectoryOf(file->targetPath);
-  return ReplaceResult::kReplaced;
+  return syncDirectoryOf(file->targetPath) ? ReplaceResult::kReplaced
+                                           : ReplaceResult::kNotDurable;
+}
+
+bool replaceFileContent(const char* path, const void* bytes, size_t size, TargetCheck check) {
+  ReplacementFile file;
+  if (beginReplacement(path, &file, check) != BeginResult::kBegun) return false;
+  bool written = size == 0 || std::fwrite(bytes, size, 1, file.stream) == 1;
+  return finishReplacement(&file, written) == ReplaceResult::kReplaced;
+}
+
+void removeStaleReplacements(const char* path) {
+  if (path == nullptr || path[0] == 0 || std::strlen(path) >= PATH_MAX) return;
+  char dir[PATH_MAX];
+  directoryOf(path, dir);
+  const char* slash = std::strrchr(path, '/');
+  const char* name = slash == nullptr ? path : slash + 1;
+  DIR* listing = opendir(dir);
+  if (listing == nullptr) return;
+  while (dirent* entry = readdir(listing)) {
+    if (!isFreshNameOf(entry->d_name, name)) continue;
+    struct stat st;
+    if (fstatat(dirfd(listing), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (!S_ISREG(st.st_mode) || st.st_uid != geteuid()) continue;
+    unlinkat(dirfd(listing), entry->d_name, 0);
+  }
+  closedir(listing);
 }
 
 }  // namespace os

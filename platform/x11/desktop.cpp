@@ -1,14 +1,18 @@
 #include "platform/x11/desktop.h"
 
 #include "platform/backend_services.h"
+#include "platform/x11/own_windows.h"
 #include "platform/x11/virtual_keys.h"
 #include "platform/x11/x_error_trap.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <X11/XF86keysym.h>
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
+
+#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
@@ -21,12 +25,38 @@ namespace {
 void onConnectionReadable(int, void*) { desktop().readPending(); }
 
 bool connectionLost = false;
+void (*lostHandler)() = nullptr;
 
-// The server went away: nothing can be released any more, and Xlib must not be called again.
+// The server went away: nothing can be released any more, and Xlib must not be called again
+// (nor by the exit handlers and destructors, which _exit skips). Each connection reports its
+// loss: only the first is told and handled.
 int onConnectionLost(Display*) {
+  if (connectionLost) _exit(1);
   connectionLost = true;
   std::fprintf(stderr, "quillmate: the connection to the X server was lost\n");
-  std::exit(1);
+  if (lostHandler) lostHandler();
+  std::fflush(nullptr);
+  _exit(1);
+}
+
+// Our main window to the front, as a second start asked.
+void bringMainWindowToFront(Display* ui) {
+  Fl_Window* window = flWindowOf(mainWindow());
+  if (window == nullptr || !window->shown()) return;
+  Window xid = fl_xid(window);
+  XMapRaised(ui, xid);
+  // With a window manager, the request that activates a window (from a "pager", source 2,
+  // which managers honour).
+  XEvent event = {};
+  event.xclient.type = ClientMessage;
+  event.xclient.window = xid;
+  event.xclient.message_type = XInternAtom(ui, "_NET_ACTIVE_WINDOW", False);
+  event.xclient.format = 32;
+  event.xclient.data.l[0] = 2;
+  event.xclient.data.l[1] = CurrentTime;
+  XSendEvent(ui, DefaultRootWindow(ui), False, SubstructureRedirectMask | SubstructureNotifyMask,
+             &event);
+  XFlush(ui);
 }
 
 }  // namespace
@@ -40,6 +70,13 @@ double secondsNow() {
 Desktop& desktop() {
   static Desktop d;
   return d;
+}
+
+void setConnectionLostHandler(void (*onLost)()) { lostHandler = onLost; }
+
+void Desktop::announceInstance(const std::string& directory) {
+  if (input_ && !beacon_.claim(input_, directory))
+    std::fprintf(stderr, "quillmate: another start on this display will not find this one\n");
 }
 
 bool Desktop::open(char* why, int whySize) {
@@ -105,6 +142,7 @@ void Desktop::close() {
   grabs_.reset();
   windows_.reset();
   injector_.reset();
+  beacon_.reset();
   XCloseDisplay(input_);
   input_ = nullptr;
   passedCount_ = 0;
@@ -143,7 +181,9 @@ void Desktop::readInputConnection() {
   while (XPending(input_)) {
     XEvent event;
     XNextEvent(input_, &event);
-    if (event.type == MappingNotify) {
+    if (beacon_.isActivation(event)) {
+      bringMainWindowToFront(ui_);
+    } else if (event.type == MappingNotify) {
       XRefreshKeyboardMapping(&event.xmapping);
       if (event.xmapping.request != MappingPointer) reloadLayout();
     } else if (support_.xkb && event.type == support_.xkbEventBase) {

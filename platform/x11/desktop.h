@@ -8,6 +8,7 @@
 #include "platform/types.h"
 #include "platform/x11/extension_probe.h"
 #include "platform/x11/foreign_windows.h"
+#include "platform/x11/instance_beacon.h"
 #include "platform/x11/key_injector.h"
 #include "platform/x11/key_recorder.h"
 #include "platform/x11/key_grabs.h"
@@ -17,6 +18,7 @@
 #include <X11/Xlib.h>
 
 #include <memory>
+#include <string>
 
 namespace platform::x11 {
 
@@ -101,6 +103,10 @@ class Desktop {
   // Flushes both of our connections, so that requests reach the server before we sleep.
   void flush();
 
+  // Another start for `directory` on this display brings our main window to the front from
+  // now on (instance_beacon.h).
+  void announceInstance(const std::string& directory);
+
  private:
   void reloadLayout();
   void readInputConnection();
@@ -117,6 +123,7 @@ class Desktop {
   std::unique_ptr<Injector> injector_;
   std::unique_ptr<ForeignWindows> windows_;
   std::unique_ptr<KeyGrabs> grabs_;
+  InstanceBeacon beacon_;
 
   bool trace_ = false;   // QM_X11_TRACE set: every recorded key is printed to stderr
   int popupX_ = 0, popupY_ = 0, popupWidth_ = 0, popupHeight_ = 0;
@@ -153,5 +160,9 @@ Desktop& desktop();
 
 // Seconds of the monotonic clock.
 double secondsNow();
+
+// Called once when a connection to the X server is lost (the server ended, our window was
+// killed), before the program ends with exit status 1: what must happen without a display.
+void setConnectionLostHandler(void (*onLost)());
 
 }  // namespace platform::x11

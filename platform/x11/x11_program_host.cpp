@@ -1,5 +1,6 @@
 // The X11 backend's program host: the desktop's connections, the notices about the server,
-// the data directory of the XDG rules, and termination signals read inside FLTK's wait.
+// the data directory of the XDG rules, termination signals read inside FLTK's wait, the
+// server's loss, and the selection by which a second start finds the first.
 #include "platform/program_host.h"
 
 #include "platform/x11/desktop.h"
@@ -70,6 +71,16 @@ class X11ProgramHost : public ProgramHost {
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGHUP, &action, nullptr);
     Fl::add_fd(signalPipe[0], FL_READ, onSignalReadable);
+  }
+
+  void watchDesktopLoss(void (*onLost)()) override { x11::setConnectionLostHandler(onLost); }
+
+  bool activateRunningInstance(const std::string& dataDirectory) override {
+    return x11::activateInstance(dataDirectory);
+  }
+
+  void announceInstance(const std::string& dataDirectory) override {
+    x11::desktop().announceInstance(dataDirectory);
   }
 };
 

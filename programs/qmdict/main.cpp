@@ -40,11 +40,18 @@ constexpr const char* kUsage =
     "  --help     print this text\n"
     "\n"
     "Messages go to standard error, each beginning with 'qmdict: '. Exit status: 0 on\n"
-    "success, 1 when an operation failed or a file was refused (for example 'Not a\n"
-    "dictionary file'), 2 on a usage error.\n";
+    "success, 1 when an operation failed, a file was refused (for example 'Not a\n"
+    "dictionary file') or the word list was full (words were dropped), 2 on a usage\n"
+    "error. add and subtract write DICT only when every FILE could be read and the list\n"
+    "held them all, and then whole or not at all.\n";
+
+// A merge that ran out of room dropped words: the run has failed even where the operation
+// reports success.
+bool bufferFull = false;
 
 int16_t printMessage(const char* text, const char*) {
   std::fprintf(stderr, "qmdict: %s\n", text);
+  if (std::strstr(text, "Buffer Full") != nullptr) bufferFull = true;
   return qm::kAnswerYes;
 }
 
@@ -88,7 +95,7 @@ int finishOutput(int status) {
 
 int runWords(const char* path) {
   if (!qm::isDictionaryFile(path)) {
-    qm::showMessage("Not a dictionary file", "");
+    complain("Not a dictionary file", path);
     return kExitFailed;
   }
   OwnedList work;
@@ -105,7 +112,7 @@ int runWords(const char* path) {
 
 int runInfo(const char* path) {
   if (!qm::isDictionaryFile(path)) {
-    qm::showMessage("Not a dictionary file", "");
+    complain("Not a dictionary file", path);
     return kExitFailed;
   }
   qm::DictionaryFileHeader header;
@@ -138,7 +145,7 @@ int runMerge(bool adding, const char* dictPath, char** files, int fileCount) {
   }
   if (fileExists(dictPath)) {
     if (!qm::isDictionaryFile(dictPath)) {
-      qm::showMessage("Not a dictionary file", "");
+      complain("Not a dictionary file", dictPath);
       return kExitFailed;
     }
     int16_t loaded = qm::loadDictionary(work.list, dictPath);
@@ -148,31 +155,34 @@ int runMerge(bool adding, const char* dictPath, char** files, int fileCount) {
       return kExitFailed;
     }
   }
+  // A file that cannot be read is refused before anything is done: the operations would
+  // pass over a text file they cannot open and still report success, and DICT must not
+  // change (nor be made) by a run that fails.
   int status = kExitOk;
-  qm::AddedDictionaryList added(work.list);
   for (int i = 0; i < fileCount; ++i) {
-    const char* path = files[i];
-    // A file that cannot be read is refused here; the operations would pass over a text
-    // file they cannot open and still report success.
-    FILE* probe = std::fopen(path, "rb");
+    FILE* probe = std::fopen(files[i], "rb");
     if (probe == nullptr) {
-      qm::reportCannotOpen(path);
+      qm::reportCannotOpen(files[i]);
       status = kExitFailed;
       continue;
     }
     std::fclose(probe);
+  }
+  if (status != kExitOk) return status;
+  qm::AddedDictionaryList added(work.list);
+  for (int i = 0; i < fileCount; ++i) {
+    const char* path = files[i];
     int16_t result = adding ? added.addDictionaryFile(path) : qm::subtractFile(work.list, path);
     if (result != 0) {
       if (result == 16) complain("read error in", path);
       status = kExitFailed;
     }
   }
-  int16_t saved = qm::saveDictionary(work.list, dictPath);
-  if (saved != 0) {
-    if (saved == 16) complain("write error in", dictPath);
-    status = kExitFailed;
-  }
-  return status;
+  if (status != kExitOk) return status;  // DICT stays as it was
+  if (bufferFull) return kExitFailed;
+  // A failed save says so itself ("Cannot write file ..."), leaving DICT whole.
+  if (qm::saveDictionary(work.list, dictPath) != 0) return kExitFailed;
+  return kExitOk;
 }
 
 int runHarvest(const char* path, int16_t minimum) {
@@ -186,7 +196,7 @@ int runHarvest(const char* path, int16_t minimum) {
   printEntries(words, length);
   std::free(words);
   if (result == 16) complain("read error in", path);
-  return finishOutput(result == 0 ? kExitOk : kExitFailed);
+  return finishOutput(result == 0 && !bufferFull ? kExitOk : kExitFailed);
 }
 
 bool parseMinimum(const char* text, int16_t* value) {

@@ -1,9 +1,12 @@
 // quillmate: the word-completion assistant on a real desktop (the backend chosen by
-// QM_BACKEND). Takes no arguments. Connects to the desktop, makes the data directory, and
-// runs the program (WinMain) until its window is closed; a request from outside to end (a
-// signal, the end of the session) closes it the same way, so the dictionary is saved and no
-// key is left pressed.
+// QM_BACKEND). Takes no arguments. Makes the data directory (refused unless it is the user's
+// alone), holds it locked (a second start on the same desktop brings the first one's window
+// to the front instead), connects to the desktop, and runs the program (WinMain) until its
+// window is closed; a request from outside to end (a signal, the end of the session) closes
+// it the same way, unattended, so the dictionary is saved and no key is left pressed; the
+// desktop's loss runs the shutdown save at once.
 #include "os/file_system.h"
+#include "os/private_directory.h"
 #include "platform/backend_services.h"
 #include "platform/platform.h"
 #include "platform/program_host.h"
@@ -18,8 +21,10 @@
 
 namespace {
 
-// Closes the main window as its system menu would, so that the shutdown save runs.
+// Closes the main window as its system menu would, so that the shutdown save runs; nobody
+// is there to answer a message now.
 void onQuitRequest() {
+  qm::beginUnattendedEnd();
   if (platform::HWND main = platform::mainWindow()) {
     platform::PostMessage(main, platform::WM_CLOSE, 0, 0);
   } else {
@@ -28,6 +33,9 @@ void onQuitRequest() {
 }
 
 void closeDesktop() { platform::programHost().close(); }
+
+// Held locked in the data directory while the program runs.
+constexpr const char* kLockFile = "quillmat.lck";
 
 }  // namespace
 
@@ -38,6 +46,27 @@ int main() {
   if (directory.empty()) {
     std::fprintf(stderr, "quillmate: %s\n", error.c_str());
     return 1;
+  }
+  // The directory holds what the user typed, and the path of the file every save replaces:
+  // nobody else may put files there, and one instance at a time uses it.
+  std::string refusal;
+  if (!os::checkPrivateDirectory(directory.c_str(), &refusal)) {
+    std::fprintf(stderr, "quillmate: will not use the data directory %s: %s\n", directory.c_str(),
+                 refusal.c_str());
+    return 1;
+  }
+  switch (os::lockForProcess((directory + kLockFile).c_str(), &refusal)) {
+    case os::LockResult::kLocked:
+      break;
+    case os::LockResult::kHeld:
+      if (host.activateRunningInstance(directory)) return 0;
+      std::fprintf(stderr, "quillmate: another quillmate holds the data directory %s\n",
+                   directory.c_str());
+      return 1;
+    case os::LockResult::kFailed:
+      std::fprintf(stderr, "quillmate: cannot lock the data directory %s: %s\n", directory.c_str(),
+                   refusal.c_str());
+      return 1;
   }
   if (!qm::installShippedDictionary(directory, host.programFile()))
     std::fprintf(stderr, "quillmate: no windowsh.qmd to put in %s\n", directory.c_str());
@@ -55,6 +84,9 @@ int main() {
   for (const std::string& notice : host.startupNotices())
     std::fprintf(stderr, "quillmate: %s\n", notice.c_str());
   host.watchQuitRequests(onQuitRequest);
+  // The shutdown save needs no display, so the learned words survive the display's end.
+  host.watchDesktopLoss(qm::saveBeforeDesktopLoss);
+  host.announceInstance(directory);
 
   qm::resetProgramState();
   // Without a way to observe other applications' keys SetWindowsHook fails, and the program

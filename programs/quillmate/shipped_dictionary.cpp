@@ -1,33 +1,28 @@
 #include "programs/quillmate/shipped_dictionary.h"
 
 #include "os/file_system.h"
+#include "os/open_file.h"
+#include "os/replacement_file.h"
 
 #include <cstdio>
+#include <vector>
 
 namespace qm {
 
 namespace {
 
+// A shipped dictionary is small; a source larger than this is no dictionary of ours.
+constexpr size_t kLargestShipped = 1 << 20;
+
 bool copyFile(const std::string& from, const std::string& to) {
-  FILE* in = std::fopen(from.c_str(), "rb");
+  FILE* in = os::openFile(from.c_str(), os::OpenMode::kReadRegular);
   if (!in) return false;
-  std::string partial = to + ".part";
-  FILE* out = std::fopen(partial.c_str(), "wb");
-  if (!out) {
-    std::fclose(in);
-    return false;
-  }
-  char buffer[8192];
-  bool ok = true;
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, in)) > 0)
-    if (std::fwrite(buffer, 1, n, out) != n) ok = false;
-  if (std::ferror(in)) ok = false;
+  std::vector<char> bytes(kLargestShipped + 1);
+  size_t n = std::fread(bytes.data(), 1, bytes.size(), in);
+  bool ok = !std::ferror(in) && n <= kLargestShipped;
   std::fclose(in);
-  if (std::fclose(out) != 0) ok = false;
-  if (ok) ok = std::rename(partial.c_str(), to.c_str()) == 0;
-  if (!ok) std::remove(partial.c_str());
-  return ok;
+  // Whole or not at all, and never through a link to a file that is not ours.
+  return ok && os::replaceFileContent(to.c_str(), bytes.data(), n, nullptr);
 }
 
 }  // namespace

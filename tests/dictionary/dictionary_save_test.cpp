@@ -197,29 +197,51 @@ class LockedDirectory {
   bool locked_ = false;
 };
 
-TEST_F(DictionarySave, WhereNoNewFileCanBeMadeTheFileIsRewrittenInPlace) {
+// Where no new file can be made (a directory without free inodes stands for it), a file is
+// rewritten in place only when the new content needs no more room than it has: a longer one
+// could tear half-way, so it is refused and kept whole.
+TEST_F(DictionarySave, WhereNoNewFileCanBeMadeOnlyAFileLongEnoughIsRewrittenInPlace) {
   std::string lockedDir = path("locked");
   ASSERT_EQ(0, mkdir(lockedDir.c_str(), 0700));
-  std::string dict = lockedDir + "/d.qmd";
-  std::string text = lockedDir + "/t.txt";
   std::string blocks(85, 'B');  // the gap byte and one block
-  writeFile(dict, headerBytes(153, 5, 1, -388, 0, "kept") + blocks + "\nlonger\nold\ntext");
-  writeFile(text, "plain");
-  chmod(dict.c_str(), 0640);
+  const std::string longer = headerBytes(153, 5, 1, -388, 0, "kept") + blocks + "\nlonger\nold\ntext";
+  struct Case {
+    const char* name;
+    std::string before;
+    std::string after;   // "" when the file must stay as it was
+    int16_t result;
+  };
+  const Case cases[] = {
+      {"d.qmd", longer, headerBytes(153, 5, 1, -388, 4, "kept") + blocks + "\nnew", 0},
+      {"t.txt", std::string(80, 't'), newDictionaryFile("\nnew"), 0},
+      {"short.txt", "plain", "", 1},
+      {"short.qmd", newDictionaryFile("\nab"), "", 1},
+  };
+  for (const Case& c : cases) {
+    writeFile(lockedDir + "/" + c.name, c.before);
+    chmod((lockedDir + "/" + c.name).c_str(), 0640);
+  }
+  std::vector<std::string> expectedMessages;
   {
     LockedDirectory lock(lockedDir);
     if (!lock.locked()) GTEST_SKIP() << "no way to lock a directory here";
     ListPtr list = makeList("\nnew");
-    EXPECT_EQ(0, saveDictionary(list.get(), dict.c_str()));
-    EXPECT_EQ(0, saveDictionary(list.get(), text.c_str()));
+    for (const Case& c : cases) {
+      std::string file = lockedDir + "/" + c.name;
+      EXPECT_EQ(c.result, saveDictionary(list.get(), file.c_str())) << c.name;
+      if (c.result != 0) expectedMessages.push_back("Cannot write file " + file.substr(0, 58));
+    }
     // A new path in that directory cannot be saved at all.
-    EXPECT_EQ(1, saveDictionary(list.get(), (lockedDir + "/other.qmd").c_str()));
+    std::string other = lockedDir + "/other.qmd";
+    EXPECT_EQ(1, saveDictionary(list.get(), other.c_str()));
+    expectedMessages.push_back("Cannot write file " + other.substr(0, 58));
   }
-  EXPECT_EQ(headerBytes(153, 5, 1, -388, 4, "kept") + blocks + "\nnew", readFile(dict));
-  EXPECT_EQ(newDictionaryFile("\nnew"), readFile(text));
-  EXPECT_EQ(0640u, fileMode(dict));
-  EXPECT_EQ(std::vector<std::string>{"Cannot open file " + (lockedDir + "/other.qmd").substr(0, 58)},
-            shownMessages);
+  for (const Case& c : cases) {
+    std::string file = lockedDir + "/" + c.name;
+    EXPECT_TRUE(readFile(file) == (c.after.empty() ? c.before : c.after)) << c.name;
+    EXPECT_EQ(0640u, fileMode(file)) << c.name;
+  }
+  EXPECT_EQ(expectedMessages, shownMessages);
 }
 
 TEST_F(DictionarySave, AFileWeMayNotWriteIsLeftAlone) {

@@ -2,6 +2,7 @@
 #include <sys/wait.h>
 
 #include <cstdlib>
+#include <filesystem>
 
 #include "tests/dictionary/test_support.h"
 
@@ -82,12 +83,19 @@ TEST_F(DictionaryTool, RefusalsAndFailures) {
   writeFile(path("plain.qmd"), "not a dictionary at all");
   writeFile(path("d.qmd"), newDictionaryFile("\nword"));
   std::string missing = path("missing.txt");
+  writeFile(path("words.txt"), "extraordinary additional");
   const Case cases[] = {
-      {"words of a text file", "words " + q("plain.qmd"), 1, "qmdict: Not a dictionary file"},
-      {"info of a missing file", "info " + q("missing.txt"), 1, "qmdict: Not a dictionary file"},
+      {"words of a text file", "words " + q("plain.qmd"), 1,
+       "qmdict: Not a dictionary file " + path("plain.qmd")},
+      {"info of a missing file", "info " + q("missing.txt"), 1,
+       "qmdict: Not a dictionary file " + missing},
       {"add to a text file", "add " + q("plain.qmd") + " " + q("d.qmd"), 1,
-       "qmdict: Not a dictionary file"},
+       "qmdict: Not a dictionary file " + path("plain.qmd")},
       {"add of a file that is missing", "add " + q("d.qmd") + " " + q("missing.txt"), 1,
+       "qmdict: Cannot open file " + missing.substr(0, 58)},
+      {"add of a good file and a missing one", "add " + q("d.qmd") + " " + q("words.txt") + " " +
+       q("missing.txt"), 1, "qmdict: Cannot open file " + missing.substr(0, 58)},
+      {"add of a missing file to a new DICT", "add " + q("new.qmd") + " " + q("missing.txt"), 1,
        "qmdict: Cannot open file " + missing.substr(0, 58)},
       {"harvest of a missing file", "harvest " + q("missing.txt"), 1,
        "qmdict: Cannot open file " + missing.substr(0, 58)},
@@ -114,6 +122,19 @@ TEST_F(DictionaryTool, RefusalsAndFailures) {
   }
   EXPECT_EQ("not a dictionary at all", readFile(path("plain.qmd")));
   EXPECT_EQ(newDictionaryFile("\nword"), readFile(path("d.qmd")));
+  EXPECT_FALSE(std::filesystem::exists(path("new.qmd"))) << "a failed run made DICT";
+}
+
+// Words that do not fit are dropped: the run fails, and DICT keeps what it held.
+TEST_F(DictionaryTool, AFullWordListFailsTheRun) {
+  std::string full = listOf(manyWords(5000, 10, 'a'));
+  std::string more = listOf(manyWords(5000, 10, 'b'));
+  writeFile(path("d.qmd"), newDictionaryFile(full));
+  writeFile(path("more.qmd"), newDictionaryFile(more));
+  Run add = qmdict("add " + q("d.qmd") + " " + q("more.qmd"));
+  EXPECT_EQ(1, add.status);
+  EXPECT_NE(std::string::npos, add.err.find("Buffer Full")) << add.err;
+  EXPECT_TRUE(readFile(path("d.qmd")) == newDictionaryFile(full));
 }
 
 TEST_F(DictionaryTool, HelpDescribesEveryCommand) {

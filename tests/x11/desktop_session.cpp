@@ -135,8 +135,14 @@ std::vector<std::string> quillmateEnvironment(const std::string& dataHome) {
   return env;
 }
 
-bool DesktopSession::startQuillmate() {
-  quillmate_ = server_.spawn({programPaths().quillmate}, quillmateEnvironment(dataHome_));
+pid_t DesktopSession::spawnQuillmate(const std::string& stderrFile) {
+  std::vector<std::string> argv = {programPaths().quillmate};
+  if (!stderrFile.empty()) argv = {"sh", "-c", "exec \"$0\" 2>>\"$1\"", argv[0], stderrFile};
+  return server_.spawn(argv, quillmateEnvironment(dataHome_));
+}
+
+bool DesktopSession::startQuillmate(const std::string& stderrFile) {
+  quillmate_ = spawnQuillmate(stderrFile);
   if (!quillmate_) return false;
   mainWindow_ = waitForTitle("Quillmate  [Ctrl+Alt+F7]", 10000);
   return mainWindow_ != 0;
@@ -152,6 +158,22 @@ int DesktopSession::stopQuillmate() {
   }
   quillmate_ = 0;
   return status;
+}
+
+int DesktopSession::waitQuillmateEnd(int timeoutMs) {
+  if (!quillmate_) return -1;
+  int status = waitProcess(quillmate_, timeoutMs);
+  if (status >= 0) quillmate_ = 0;
+  return status;
+}
+
+int DesktopSession::endServerUnderQuillmate() {
+  recorder_.stop();
+  layout_.release();
+  if (watch_) XCloseDisplay(watch_);
+  watch_ = nullptr;
+  server_.stop();
+  return waitQuillmateEnd();
 }
 
 void DesktopSession::pump() {

@@ -42,10 +42,19 @@ class DesktopSession {
   // a quillmat.hap with one set-up application.
   bool prepareData(const std::vector<std::string>& words, const char* setupTitle = nullptr,
                    int setupDepth = 0);
-  // Starts quillmate and waits for its main window.
-  bool startQuillmate();
+  // Starts quillmate and waits for its main window. With `stderrFile`, what it prints on
+  // standard error goes there.
+  bool startQuillmate(const std::string& stderrFile = "");
   // Ends quillmate with SIGTERM (it closes as from the system menu) and waits for its end.
   int stopQuillmate();
+  // Starts one more quillmate on this display (for the same data directory) and returns its
+  // pid, without waiting for anything.
+  pid_t spawnQuillmate(const std::string& stderrFile);
+  // Waits for quillmate to end by itself; its exit status, or -1 when it runs on.
+  int waitQuillmateEnd(int timeoutMs = 10000);
+  // Ends the X server under the running quillmate (our own connections closed first) and
+  // waits for quillmate's end; its exit status.
+  int endServerUnderQuillmate();
 
   // An xterm titled `title` whose shell reads keys one by one into `file` (cat, without
   // canonical line editing, so every character lands in the file at once). Returns its window.

@@ -1,0 +1,60 @@
+#include "shell/damaged_dictionary.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "dictionary/dictionary_file.h"
+#include "engine/show_message.h"
+#include "os/file_system.h"
+
+namespace qm {
+
+namespace {
+
+constexpr int kMostAsideNames = 99;
+
+// "<path>.bad", then "<path>.bad2" ...: the first that names nothing. false when none does.
+bool freeAsideName(const char* path, char* name, size_t size) {
+  for (int n = 1; n <= kMostAsideNames; ++n) {
+    int length = n == 1 ? std::snprintf(name, size, "%s.bad", path)
+                        : std::snprintf(name, size, "%s.bad%d", path, n);
+    if (length < 0 || static_cast<size_t>(length) >= size) return false;
+    if (!os::namesAnything(name)) return true;
+  }
+  return false;
+}
+
+const char* baseName(const char* path) {
+  const char* slash = std::strrchr(path, os::kPathSeparator);
+  return slash == nullptr ? path : slash + 1;
+}
+
+}  // namespace
+
+bool setAsideDamagedDictionary(const char* path) {
+  switch (examineDictionaryFile(path)) {
+    case DictionaryFileState::kTruncated:
+    case DictionaryFileState::kNotDictionary:
+    case DictionaryFileState::kUnreadable:
+      break;
+    default:
+      return true;
+  }
+  char aside[4096];
+  char text[256];
+  // The rename moves the name only: the file's bytes, mode and owner stay as they were.
+  if (freeAsideName(path, aside, sizeof aside) && std::rename(path, aside) == 0) {
+    std::snprintf(text, sizeof text,
+                  "The dictionary %-.58s could not be read whole.\r\nIt is kept as %-.64s",
+                  path, baseName(aside));
+    showMessage(text, "");
+    return true;
+  }
+  std::snprintf(text, sizeof text,
+                "The dictionary %-.58s could not be read whole.\r\nIt will not be saved over.",
+                path);
+  showMessage(text, "");
+  return false;
+}
+
+}  // namespace qm

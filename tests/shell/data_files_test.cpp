@@ -1,0 +1,223 @@
+// The data files as another program or a crash may leave them: links to files that are not
+// ours, endless files, dictionaries that cannot be read whole, fresh files of a save that
+// never finished. The program starts, keeps what the user has, and says what it refused.
+#include <gtest/gtest.h>
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <string>
+
+#include "assist/app_list.h"
+#include "engine/dictionary_buffer.h"
+#include "engine/prefix_matcher.h"
+#include "platform/platform.h"
+#include "platform/sim/sim_desktop.h"
+#include "resources/program_resources.h"
+#include "shell/program_reset.h"
+#include "shell/shell_state.h"
+#include "shell/win_main.h"
+
+namespace qm {
+namespace {
+
+using platform::sim::desktop;
+namespace fs = std::filesystem;
+
+std::string readAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void writeAll(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+}
+
+std::string dictionaryFile(const std::string& text, size_t claimed) {
+  std::string out(68, '\0');
+  out[0] = 69;
+  out[2] = 102;
+  out[6] = '\x7C';
+  out[7] = '\xFE';
+  out[8] = '\xFF';
+  out[9] = '\xFF';
+  out[42] = static_cast<char>(claimed & 0xFF);
+  out[43] = static_cast<char>(claimed >> 8);
+  return out + '\xFF' + text;
+}
+std::string dictionaryFile(const std::string& text) { return dictionaryFile(text, text.size()); }
+
+class DataFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char buffer[PATH_MAX];
+    saved_ = getcwd(buffer, sizeof buffer) != nullptr ? buffer : "";
+    root_ = fs::temp_directory_path() / ("qm_data_files_" + std::to_string(getpid()));
+    fs::remove_all(root_);
+    fs::create_directories(root_);
+    root_ = fs::canonical(root_);
+  }
+  void TearDown() override {
+    desktop().setIdleHandler(nullptr);
+    desktop().reset();
+    resetProgramState();
+    if (!saved_.empty()) {
+      EXPECT_EQ(chdir(saved_.c_str()), 0);
+    }
+    fs::remove_all(root_);
+  }
+
+  // A fresh data directory beside a file of the user's that is not ours.
+  void fresh() {
+    for (const auto& entry : fs::directory_iterator(root_)) fs::remove_all(entry.path());
+    dir_ = root_ / "data";
+    fs::create_directories(dir_);
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    writeAll(notes(), kNotes);
+  }
+  fs::path notes() const { return root_ / "notes.txt"; }
+
+  // Runs the program; it learns `word` (when given), then is closed.
+  void run(const char* word = "zucchinis") {
+    desktop().reset();
+    desktop().setProgramDirectory(dir_.string());
+    resetProgramState();
+    bool done = false;
+    desktop().setIdleHandler([&] {
+      if (!done && word != nullptr && mainWordList != nullptr) {
+        PrefixMatcher matcher;
+        reset(&matcher);
+        insertWord(mainWordList, word, &matcher);
+      }
+      done = true;
+      return false;
+    });
+    EXPECT_EQ(platform::runTask(WinMain, programResources(), platform::SW_SHOWNORMAL), 0);
+  }
+
+  std::vector<std::string> messages() {
+    std::vector<std::string> texts;
+    for (const auto& box : desktop().messageBoxes()) texts.push_back(box.text);
+    return texts;
+  }
+
+  const std::string kNotes = std::string(200, 'n');
+  fs::path root_, dir_;
+  std::string saved_;
+};
+
+TEST_F(DataFiles, ADictionaryThatCannotBeReadWholeIsKeptBeside) {
+  struct Case {
+    const char* what;
+    std::string bytes;
+    std::string savedText;  // the new noname.qmd's text
+  };
+  std::string random;
+  for (int i = 0; i < 300; ++i) random += static_cast<char>((i * 7919 + 13) & 0xFF);
+  const Case cases[] = {
+      {"empty", "", "\nzucchinis"},
+      {"1 byte", "x", "\nzucchinis"},
+      {"37 bytes", std::string(37, 'a'), "\nzucchinis"},
+      {"random bytes", random, "\nzucchinis"},
+      {"shorter than its header says", dictionaryFile("\napple\nbana", 40),
+       "\napple\nbana\nzucchinis"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    writeAll(dir_ / "noname.qmd", c.bytes);
+    run();
+    EXPECT_TRUE(readAll(dir_ / "noname.qmd.bad") == c.bytes);
+    EXPECT_TRUE(readAll(dir_ / "noname.qmd") == dictionaryFile(c.savedText));
+    ASSERT_EQ(messages().size(), 1u);
+    EXPECT_EQ(messages()[0], "The dictionary " + (dir_ / "noname.qmd").string() +
+                                 " could not be read whole.\r\nIt is kept as noname.qmd.bad");
+    // The next start finds a whole dictionary and says nothing.
+    run(nullptr);
+    EXPECT_TRUE(messages().empty());
+  }
+}
+
+TEST_F(DataFiles, LinksAreFollowedOnlyToFilesOfOurs) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path& dir, const fs::path& notes)> arrange;
+    std::vector<std::string> told;  // message beginnings
+  };
+  const Case cases[] = {
+      {"quillmat.dpt to another file of the user's",
+       [](const fs::path& dir, const fs::path& notes) {
+         fs::create_symlink(notes, dir / "quillmat.dpt");
+       },
+       {"Cannot write file"}},
+      {"noname.qmd to another file of the user's",
+       [](const fs::path& dir, const fs::path& notes) {
+         fs::create_symlink(notes, dir / "noname.qmd");
+       },
+       {"The dictionary"}},
+      {"noname.qmd a link that leads nowhere",
+       [](const fs::path& dir, const fs::path& notes) {
+         fs::create_symlink(notes.parent_path() / "made.qmd", dir / "noname.qmd");
+       },
+       {"The dictionary"}},
+      {"quillmat.hap and quillmat.opt to an endless file",
+       [](const fs::path& dir, const fs::path&) {
+         fs::create_symlink("/dev/zero", dir / "quillmat.hap");
+         fs::create_symlink("/dev/zero", dir / "quillmat.opt");
+       },
+       {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    c.arrange(dir_, notes());
+    run();
+    EXPECT_EQ(readAll(notes()), kNotes);
+    EXPECT_FALSE(fs::exists(root_ / "made.qmd"));
+    EXPECT_FALSE(fs::exists(dir_ / kNotes.substr(0, 80)));
+    std::vector<std::string> told = messages();
+    ASSERT_EQ(told.size(), c.told.size());
+    for (size_t i = 0; i < told.size(); ++i) EXPECT_EQ(told[i].rfind(c.told[i], 0), 0u) << told[i];
+    EXPECT_EQ(appList.appCount, 0);
+  }
+}
+
+TEST_F(DataFiles, FreshFilesOfASaveThatNeverFinishedAreRemoved) {
+  fresh();
+  const char* stale[] = {".noname.qmd.Ab3dE9", ".quillmat.dpt.x1Y2z3", ".quillmat.opt.QQQQQQ",
+                         ".quillmat.hap.000000"};
+  const char* kept[] = {".noname.qmd.bak", "noname.qmd.Ab3dE9", ".other.txt.Ab3dE9"};
+  for (const char* name : stale) writeAll(dir_ / name, "half");
+  for (const char* name : kept) writeAll(dir_ / name, "mine");
+  run();
+  for (const char* name : stale) EXPECT_FALSE(fs::exists(dir_ / name)) << name;
+  for (const char* name : kept) EXPECT_EQ(readAll(dir_ / name), "mine") << name;
+  struct stat st;
+  for (const char* name : {"noname.qmd", "quillmat.dpt"}) {
+    ASSERT_EQ(stat((dir_ / name).c_str(), &st), 0) << name;
+    EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
+  }
+}
+
+// The end of the session: a failed save is said on standard error, and no box waits.
+TEST_F(DataFiles, AtTheEndOfTheSessionFailuresGoToStandardError) {
+  fresh();
+  fs::create_symlink(notes(), dir_ / "quillmat.dpt");
+  desktop().reset();
+  desktop().setProgramDirectory(dir_.string());
+  resetProgramState();
+  desktop().endSession(true);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(desktop().runProgram(WinMain, programResources(), platform::SW_SHOWNORMAL), 0);
+  std::string said = testing::internal::GetCapturedStderr();
+  EXPECT_TRUE(messages().empty());
+  EXPECT_EQ(said, "quillmate: Cannot write file " + (dir_ / "quillmat.dpt").string() + "\n");
+}
+
+}  // namespace
+}  // namespace qm

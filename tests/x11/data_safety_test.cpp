@@ -1,0 +1,165 @@
+// What the user has survives what a real desktop does to the program: the X server going
+// away or our window killed (the learned words are saved all the same, the loss said once),
+// a second start (one instance per data directory), a data directory others may write in.
+#include <gtest/gtest.h>
+
+#include "tests/x11/desktop_session.h"
+#include "tests/x11/xvfb_server.h"
+
+#include <X11/Xlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+using qmtest::DesktopSession;
+
+const std::vector<std::string> kWords = {"quintessential", "wonderfully"};
+const std::string kLearned = "extraordinarily";
+
+size_t occurrences(const std::string& text, const std::string& part) {
+  size_t n = 0;
+  for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+  return n;
+}
+
+std::string dictionaryWords(const std::string& path) {
+  std::string command = "'" + qmtest::programPaths().qmdict + "' words '" + path + "' 2>&1";
+  std::string out;
+  if (FILE* p = popen(command.c_str(), "r")) {
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, p)) > 0) out.append(buffer, n);
+    pclose(p);
+  }
+  return out;
+}
+
+class DataSafety : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(session.start(false)) << "the X server did not come up";
+    ASSERT_TRUE(session.prepareData(kWords));
+    errors = session.tempPath("stderr.txt");
+  }
+
+  // quillmate learns kLearned in a selected xterm; the popup for its first letters shows
+  // that it has the word.
+  void learnAWord() {
+    ASSERT_TRUE(session.startQuillmate(errors)) << "quillmate did not show its window";
+    std::string file = session.tempPath("typed.txt");
+    Window xterm = session.startXterm("Typing Target", file);
+    ASSERT_NE(xterm, 0u);
+    ASSERT_TRUE(session.focus(xterm));
+    ASSERT_TRUE(session.keys("ctrl+alt+F7"));
+    ASSERT_TRUE(session.type(kLearned + " ex"));
+    ASSERT_TRUE(session.waitPopupShown()) << "the word was not learned";
+    ASSERT_TRUE(session.keys("Escape"));
+    ASSERT_TRUE(session.waitPopupHidden());
+  }
+
+  DesktopSession session;
+  std::string errors;
+};
+
+TEST_F(DataSafety, TheServerGoingAwaySavesTheLearnedWords) {
+  learnAWord();
+  EXPECT_EQ(session.endServerUnderQuillmate(), 1);
+  EXPECT_NE(dictionaryWords(session.programDirectory() + "noname.qmd").find(kLearned + "\n"),
+            std::string::npos);
+  std::string said = session.readFile(errors);
+  EXPECT_EQ(occurrences(said, "connection to the X server was lost"), 1u) << said;
+}
+
+TEST_F(DataSafety, TheMainWindowKilledSavesTheLearnedWords) {
+  learnAWord();
+  XKillClient(session.watch(), session.mainWindow());
+  XSync(session.watch(), False);
+  EXPECT_EQ(session.waitQuillmateEnd(), 1);
+  EXPECT_NE(dictionaryWords(session.programDirectory() + "noname.qmd").find(kLearned + "\n"),
+            std::string::npos);
+  std::string said = session.readFile(errors);
+  EXPECT_EQ(occurrences(said, "connection to the X server was lost"), 1u) << said;
+}
+
+// Stacked last among the root's children: on top.
+bool onTop(Display* display, Window window) {
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count))
+    return false;
+  bool top = false;
+  for (unsigned i = count; i-- > 0;) {
+    XWindowAttributes a;
+    if (!XGetWindowAttributes(display, children[i], &a) || a.map_state != IsViewable ||
+        a.override_redirect)
+      continue;
+    top = children[i] == window;
+    break;
+  }
+  if (children) XFree(children);
+  return top;
+}
+
+TEST_F(DataSafety, ASecondStartOnTheSameDisplayBringsTheFirstToTheFront) {
+  ASSERT_TRUE(session.startQuillmate(errors));
+  Window xterm = session.startXterm("Covering", session.tempPath("typed.txt"));
+  ASSERT_NE(xterm, 0u);
+  ASSERT_TRUE(qmtest::waitForEvent(session.watch(),
+                                   [&] { return !onTop(session.watch(), session.mainWindow()); }));
+  std::string secondErrors = session.tempPath("second.txt");
+  pid_t second = session.spawnQuillmate(secondErrors);
+  ASSERT_NE(second, 0);
+  EXPECT_EQ(qmtest::waitProcess(second, 10000), 0) << session.readFile(secondErrors);
+  EXPECT_TRUE(qmtest::waitForEvent(session.watch(),
+                                   [&] { return onTop(session.watch(), session.mainWindow()); }))
+      << "the first window was not raised";
+  EXPECT_EQ(session.readFile(secondErrors), "");
+}
+
+TEST_F(DataSafety, ASecondStartOnAnotherDisplayIsRefused) {
+  ASSERT_TRUE(session.startQuillmate(errors));
+  qmtest::XvfbServer other;
+  ASSERT_TRUE(other.start());
+  std::string secondErrors = session.tempPath("second.txt");
+  pid_t second = other.spawn({"sh", "-c", "exec \"$0\" 2>\"$1\"", qmtest::programPaths().quillmate,
+                              secondErrors},
+                             qmtest::quillmateEnvironment(session.dataDirectory()));
+  ASSERT_NE(second, 0);
+  EXPECT_EQ(qmtest::waitProcess(second, 10000), 1);
+  EXPECT_NE(session.readFile(secondErrors).find("another quillmate holds the data directory"),
+            std::string::npos)
+      << session.readFile(secondErrors);
+}
+
+// A data directory that others may write in, or that belongs to another user (here through
+// a link), is refused before anything is read from it.
+TEST_F(DataSafety, ADataDirectoryOthersMayWriteInIsRefused) {
+  std::string dir = session.programDirectory();
+  dir.pop_back();
+  ASSERT_EQ(chmod(dir.c_str(), 0777), 0);
+  pid_t first = session.spawnQuillmate(errors);
+  EXPECT_EQ(qmtest::waitProcess(first, 10000), 1);
+  EXPECT_NE(session.readFile(errors).find("others may write in it"), std::string::npos)
+      << session.readFile(errors);
+  ASSERT_EQ(chmod(dir.c_str(), 0700), 0);
+
+  if (geteuid() != 0) GTEST_SKIP() << "only root can make a directory of another user";
+  std::string foreign = session.tempPath("foreign");
+  ASSERT_EQ(mkdir(foreign.c_str(), 0755), 0);
+  ASSERT_EQ(chown(foreign.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(rename(dir.c_str(), (dir + ".mine").c_str()), 0);
+  ASSERT_EQ(symlink(foreign.c_str(), dir.c_str()), 0);
+  std::string linkErrors = session.tempPath("link.txt");
+  pid_t linked = session.spawnQuillmate(linkErrors);
+  EXPECT_EQ(qmtest::waitProcess(linked, 10000), 1);
+  EXPECT_NE(session.readFile(linkErrors).find("belongs to another user"), std::string::npos)
+      << session.readFile(linkErrors);
+}
+
+}  // namespace
