@@ -140,6 +140,15 @@ void closePopupWhenFocusLeft(platform::HWND focus) {
     postToMain(platform::WM_KEYDOWN, platform::VK_ESCAPE, kEscapeKeyData);
 }
 
+// Keys that may be a secret (typed under another client's keyboard grab or into a password
+// field) are neither learned nor completed: the word in progress is dropped without being
+// learned, and an open popup closes.
+void forgetSecretTyping() {
+  reset(&exactMatcher);
+  reset(&flippedMatcher);
+  if (popupShown) postToMain(platform::WM_KEYDOWN, platform::VK_ESCAPE, kEscapeKeyData);
+}
+
 }  // namespace
 
 void topLevelAncestor(HWND window, HWND* top, int16_t* depth) {
@@ -195,7 +204,9 @@ LRESULT KBHOOK(int code, WPARAM wParam, LPARAM lParam) {
   closePopupWhenFocusLeft(focus);
   checkFocusChange(focus);
   if (!assisting) return passOn(code, wParam, lParam);
-  const bool popupHere = popupShown && focus == targetWindow;
+  const bool secret = platform::TypingIsPrivate();
+  if (secret) forgetSecretTyping();
+  const bool popupHere = !secret && popupShown && focus == targetWindow;
 
   if (!down) {
     if (virtualKey == lastKeyDown) lastKeyDown = 0;
@@ -212,7 +223,7 @@ LRESULT KBHOOK(int code, WPARAM wParam, LPARAM lParam) {
     return holdAfterChoice(virtualKey, keyData, wParam, lParam, code);
   } else if (popupHere && choosesEntry(down, virtualKey, reachedApplication)) {
     // The choosing key is not the word's end: the completion it types continues the word.
-  } else if (virtualKey != lastKeyDown && !isModifierKey(virtualKey)) {
+  } else if (!secret && virtualKey != lastKeyDown && !isModifierKey(virtualKey)) {
     translateAndTrack(virtualKey, keyData);
   }
 

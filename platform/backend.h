@@ -67,6 +67,11 @@ class AppWindows {
   // Queues a message (WM_KEYDOWN, WM_KEYUP, ...) for another application's window.
   virtual bool post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) = 0;
   virtual void setCapture(HWND window) = 0;   // 0: release
+  // Whether the keys typed now may be a secret: another client holds the keyboard (as a
+  // terminal's secure keyboard does), or the focus is in a password field. Asked on every
+  // key of an assisted application, so it answers from what the backend knows already and
+  // never waits for another program. A backend that cannot tell answers false.
+  virtual bool typingIsPrivate() = 0;
 };
 
 // The presentation of our own windows. The core calls these when something the user sees

@@ -49,6 +49,8 @@ void help() {
       "  delete NAME | chmod NAME MODE      a file of the program directory changes at\n"
       "                           once (MODE in octal: 444 read-only, 000 unreadable)\n"
       "  retitle ID STRING | destroy ID     an application's window changes or goes\n"
+      "  password ID on|off       the window becomes a password field, or stops being one\n"
+      "  grab on|off              another program holds the keyboard, or lets it go\n"
       "  type STRING | key COMBO... | down KEY | up KEY\n"
       "  menu N | choose N | close\n"
       "  command N                WM_COMMAND N to the main window, in its menu or not\n"

@@ -13,6 +13,7 @@ namespace qmsim {
 enum class Op {
   // set-up, before or after start; the world changing while the program runs
   Screen, File, Dict, Window, Focus, Caret, Start, Layout, Delete, Chmod, Retitle, Destroy,
+  Password, Grab,
   // input while the program runs
   Type, Key, Down, Up, Menu, Choose, Answer, Dialog, Close, Command, EndSession,
   // expectations
@@ -60,6 +61,7 @@ struct Command {
                                      // expect menu: each item as menuItemText writes it
   std::string parent;                // window ... parent ID (empty: none)
   int x = 0, y = 0;                  // window at, caret; screen W H; popup-at X Y
+  bool on = false;                   // password ID on|off, grab on|off
   int number = 0;                    // menu N, choose N, command N, end-session 0|1, chmod
                                      // MODE, a control ID, expect messages N and beeps N
   bool right = false;                // expect corner right

@@ -499,6 +499,13 @@ bool parseCommand(LineParser& p, Command& c) {
     c.op = Op::Retitle;
     return p.name("window ID", c.name) && p.string("title", c.text);
   }
+  if (verb == "password" || verb == "grab") {
+    c.op = verb == "password" ? Op::Password : Op::Grab;
+    if (c.op == Op::Password && !p.name("window ID", c.name)) return false;
+    if (p.keyword("on")) c.on = true;
+    else if (!p.keyword("off")) return p.fail(verb + " takes on or off");
+    return true;
+  }
   if (verb == "destroy") {
     c.op = Op::Destroy;
     return p.name("window ID", c.name);

@@ -250,6 +250,14 @@ class Runner {
         if (window(c, c.name, &target)) desktop.setTitle(target, c.text);
         return false;
       }
+      case Op::Password: {
+        platform::HWND target = nullptr;
+        if (window(c, c.name, &target)) desktop.setPasswordField(target, c.on);
+        return false;
+      }
+      case Op::Grab:
+        desktop.setKeyboardGrabbed(c.on);
+        return false;
       case Op::Destroy: {
         platform::HWND target = nullptr;
         if (!window(c, c.name, &target)) return false;

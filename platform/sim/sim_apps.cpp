@@ -98,4 +98,9 @@ bool SimApps::post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
 
 void SimApps::setCapture(HWND window) { sim().capture = window; }
 
+bool SimApps::typingIsPrivate() {
+  const AppWindow* a = findApp(sim().focus);
+  return sim().keyboardGrabbed || (a != nullptr && a->passwordField);
+}
+
 }  // namespace platform::sim

@@ -38,6 +38,7 @@ class SimApps final : public AppWindows {
   bool clientToScreen(HWND window, POINT* point) override;
   bool post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
   void setCapture(HWND window) override;
+  bool typingIsPrivate() override;
 };
 
 class SimPresentation final : public Presentation {

@@ -119,6 +119,12 @@ void Desktop::setCaret(HWND window, int x, int y) {
   }
 }
 
+void Desktop::setPasswordField(HWND window, bool on) {
+  if (AppWindow* a = findApp(window)) a->passwordField = on;
+}
+
+void Desktop::setKeyboardGrabbed(bool on) { sim().keyboardGrabbed = on; }
+
 std::string Desktop::text(HWND window) const {
   AppWindow* a = findApp(window);
   return a ? a->text : std::string();

@@ -14,6 +14,8 @@
 //       Control, Alt, Caps Lock).
 //   [X] Input is queued and delivered one event at a time, only when the program waits with
 //       an empty queue; after each event, and at every PeekMessage, the applications run.
+//   [X] Password fields and another program's keyboard grab, both told to the program as
+//       keys that may be secret (setPasswordField, setKeyboardGrabbed).
 //   [X] Records of everything the program shows: paints (status text), popups, message boxes,
 //       dialogs, beeps.
 //   [ ] No mouse pointer: clicks name their target (a popup item, a menu command).
@@ -137,6 +139,11 @@ class Desktop {
   void destroyWindow(HWND window);
   void setTitle(HWND window, const std::string& title);
   void setCaret(HWND window, int x, int y);   // in the window's client coordinates
+  // What is typed into the window is a secret (a password field), or no longer is.
+  void setPasswordField(HWND window, bool on);
+  // Another program holds the keyboard (as a terminal's secure keyboard does), or lets it go.
+  // The keys still go to the focus window; the program is only told they may be secret.
+  void setKeyboardGrabbed(bool on);
   // The characters the application made of the keys it received, since it was created.
   std::string text(HWND window) const;
   void clearText(HWND window);

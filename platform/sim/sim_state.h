@@ -22,6 +22,7 @@ struct AppWindow {
   int x, y;
   int caretX, caretY;
   std::string text;
+  bool passwordField = false;   // what is typed into it is a secret
 };
 
 struct PostedMessage {
@@ -72,6 +73,7 @@ struct SimState {
   HWND focus = 0;
   HWND caretOwner = 0;
   HWND capture = 0;
+  bool keyboardGrabbed = false;   // another program holds the keyboard
   BYTE keys[256] = {};
   const KeyboardLayout* layout = &kUsLayout;
   SIZE screen = {640, 480};

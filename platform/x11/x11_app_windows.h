@@ -34,6 +34,7 @@ class X11AppWindows : public AppWindows {
   bool clientToScreen(HWND window, POINT* point) override;
   bool post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
   void setCapture(HWND window) override;
+  bool typingIsPrivate() override;
 
   // Forgets the cached focus (a new program run).
   void reset();

@@ -200,6 +200,8 @@ TEST(ScriptParser, ReportsEachBadLineWithItsNumber) {
       {"chmod ../a 444", "relative name inside"},
       {"delete /tmp/x", "relative name inside"},
       {"end-session 2", "from 0 to 1"},
+      {"grab maybe", "grab takes on or off"},
+      {"password ed", "password takes on or off"},
       {"expect box \"x\" icon hand", "icon takes none, stop"},
       {"expect box \"x\" caption \"a\" caption \"b\"", "caption is given twice"},
       {"expect box \"x\" buttons ok buttons ok", "buttons is given twice"},
