@@ -117,6 +117,8 @@ bool Desktop::open(char* why, int whySize) {
                     reason);
     }
   }
+  // FLTK's grabs (its menus) are ours too: only other clients' grabs make keys secret.
+  if (recorder_.running()) recorder_.foreignGrab().addOwnClient(clientIdBase(ui_));
   // The hotkey is taken from the applications only when its keys can be observed.
   if (recorder_.running() && !grabs_->grabHotkey())
     std::fprintf(stderr, "quillmate: Control+Alt+F7 also reaches the application: %s\n",
@@ -287,8 +289,10 @@ bool Desktop::deliverRecordedEvents() {
     const bool activating = grabbed && frozen_ && event.kind == DeviceEvent::KeyDown &&
                             event.code == frozenKey_.keycode && event.time == frozenKey_.time;
     const unsigned virtualKey = message.virtualKey ? message.virtualKey : vk::Unnamed;
+    keyUnderForeignGrab_ = event.underForeignGrab;
     const bool discarded =
         deliverKeyEvent(virtualKey, static_cast<LPARAM>(message.lParam), !grabbed);
+    keyUnderForeignGrab_ = false;
     if (trace_ && grabbed)
       std::fprintf(stderr, "quillmate: grabbed%s, %s\n", activating ? " (froze the keyboard)" : "",
                    discarded ? "taken" : "let go");

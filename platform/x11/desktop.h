@@ -65,6 +65,10 @@ class Desktop {
   // blocking.
   void readPending();
 
+  // Inside the hook: whether the key being delivered was typed while another client held
+  // the keyboard (as the recording tells, in order with the keys).
+  bool keyUnderForeignGrab() const { return keyUnderForeignGrab_; }
+
   // Whether recorded events wait to be delivered.
   bool eventsQueued() const { return recorder_.queued() > 0; }
 
@@ -125,6 +129,7 @@ class Desktop {
   std::unique_ptr<KeyGrabs> grabs_;
   InstanceBeacon beacon_;
 
+  bool keyUnderForeignGrab_ = false;
   bool trace_ = false;   // QM_X11_TRACE set: every recorded key is printed to stderr
   int popupX_ = 0, popupY_ = 0, popupWidth_ = 0, popupHeight_ = 0;
 

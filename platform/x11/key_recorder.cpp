@@ -40,13 +40,15 @@ bool KeyRecorder::start(Display* control, Display* injector, int xtestOpcode, ch
   xtestOpcode_ = xtestOpcode;
 
   // The resource-id base of the injecting connection identifies its requests in the stream.
-  Window probe = XCreateSimpleWindow(injector, DefaultRootWindow(injector), 0, 0, 1, 1, 0, 0, 0);
-  ownBase_ = probe & XRecordIdBaseMask(injector);
-  XDestroyWindow(injector, probe);
-  XFlush(injector);
+  ownBase_ = clientIdBase(injector);
+  foreignGrab_.reset();
+  foreignGrab_.setDisplay(control);
+  foreignGrab_.addOwnClient(ownBase_);
+  foreignGrab_.addOwnClient(clientIdBase(control));
 
-  XRecordRange* ranges[3] = {XRecordAllocRange(), XRecordAllocRange(), XRecordAllocRange()};
-  if (!ranges[0] || !ranges[1] || !ranges[2]) {
+  XRecordRange* ranges[6] = {XRecordAllocRange(), XRecordAllocRange(), XRecordAllocRange(),
+                             XRecordAllocRange(), XRecordAllocRange(), XRecordAllocRange()};
+  if (!ranges[0] || !ranges[1] || !ranges[2] || !ranges[3] || !ranges[4] || !ranges[5]) {
     for (XRecordRange* r : ranges) XFree(r);
     std::snprintf(why, whySize, "no memory for the RECORD ranges");
     return false;
@@ -59,9 +61,20 @@ bool KeyRecorder::start(Display* control, Display* injector, int xtestOpcode, ch
   ranges[1]->ext_requests.ext_minor.last = X_XTestFakeInput;
   ranges[2]->core_requests.first = X_NoOperation;
   ranges[2]->core_requests.last = X_NoOperation;
+  // Other clients' keyboard grabs: the requests that begin and end one, the replies that
+  // say whether it began, the ends of clients, and what unmaps or destroys a grab window.
+  ranges[3]->core_requests.first = X_GrabKeyboard;
+  ranges[3]->core_requests.last = X_UngrabKeyboard;
+  ranges[3]->core_replies.first = X_GrabKeyboard;
+  ranges[3]->core_replies.last = X_GrabKeyboard;
+  ranges[3]->client_died = True;
+  ranges[4]->core_requests.first = X_DestroyWindow;
+  ranges[4]->core_requests.last = X_DestroySubwindows;
+  ranges[5]->core_requests.first = X_UnmapWindow;
+  ranges[5]->core_requests.last = X_UnmapSubwindows;
 
   XRecordClientSpec clients = XRecordAllClients;
-  context_ = XRecordCreateContext(control, XRecordFromServerTime, &clients, 1, ranges, 3);
+  context_ = XRecordCreateContext(control, XRecordFromServerTime, &clients, 1, ranges, 6);
   for (XRecordRange* r : ranges) XFree(r);
   XSync(control, False);
   if (!context_) {
@@ -151,10 +164,16 @@ void KeyRecorder::intercept(XPointer self, XRecordInterceptData* data) {
   ++recorder->intercepted_;
   unsigned long bytes = data->data_len * 4;
   if (data->category == XRecordStartOfData) recorder->started_ = true;
-  if (data->category == XRecordFromServer && bytes >= 32) {
+  if (data->category == XRecordFromServer && bytes >= 32 && data->data[0] == X_Reply) {
+    recorder->foreignGrab_.onReply(data->id_base, data->data, bytes);
+  } else if (data->category == XRecordFromServer && bytes >= 32) {
     recorder->onDeviceEvent(data->data, bytes, data->server_time);
   } else if (data->category == XRecordFromClient && data->id_base == recorder->ownBase_) {
     recorder->onRequest(data->data, bytes);
+  } else if (data->category == XRecordFromClient) {
+    recorder->foreignGrab_.onRequest(data->id_base, data->data, bytes);
+  } else if (data->category == XRecordClientDied) {
+    recorder->foreignGrab_.onClientDied(data->id_base);
   }
   XRecordFreeData(data);
 }
@@ -185,6 +204,7 @@ void KeyRecorder::onDeviceEvent(const unsigned char* bytes, unsigned long, unsig
   event.rootX = readSigned16(bytes + 20);
   event.rootY = readSigned16(bytes + 22);
   event.state = read16(bytes + 28);
+  event.underForeignGrab = foreignGrab_.active();
   if (ownSpan_ && ownType_ == type && ownDetail_ == event.code) {
     event.ours = true;
     ownType_ = 0;  // one request makes one event

@@ -152,6 +152,6 @@ bool X11AppWindows::post(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 
 void X11AppWindows::setCapture(HWND window) { capture_ = window; }
 
-bool X11AppWindows::typingIsPrivate() { return false; }
+bool X11AppWindows::typingIsPrivate() { return desktop().keyUnderForeignGrab(); }
 
 }  // namespace platform::x11

@@ -190,6 +190,9 @@ void DesktopSession::pump() {
       ++popupMaps_;
     } else if (event.type == UnmapNotify && event.xunmap.window == popup_) {
       popupVisible_ = false;
+    } else if ((event.type == FocusIn || event.type == FocusOut) &&
+               (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab)) {
+      keyboardGrabbed_ = event.xfocus.mode == NotifyGrab;
     }
   }
   if (recorder_.running()) {
@@ -220,9 +223,12 @@ Window DesktopSession::waitForTitle(const std::string& title, int timeoutMs) {
   }
 }
 
-Window DesktopSession::startXterm(const std::string& title, const std::string& file) {
-  pid_t pid = server_.spawn({"xterm", "-T", title, "-geometry", "60x8+20+420", "-e", "sh", "-c",
-                             "stty -icanon -echo; exec cat > \"$0\"", file});
+Window DesktopSession::startXterm(const std::string& title, const std::string& file,
+                                 const std::vector<std::string>& options) {
+  std::vector<std::string> argv = {"xterm", "-T", title, "-geometry", "60x8+20+420"};
+  argv.insert(argv.end(), options.begin(), options.end());
+  argv.insert(argv.end(), {"-e", "sh", "-c", "stty -icanon -echo; exec cat > \"$0\"", file});
+  pid_t pid = server_.spawn(argv);
   if (!pid) return 0;
   children_.push_back(pid);
   Window window = waitForTitle(title, 10000);
@@ -437,6 +443,46 @@ bool DesktopSession::waitTyped(const std::string& text, int timeoutMs) {
     pollfd p[2] = {{ConnectionNumber(watch_), POLLIN, 0}, {recorder_.fd(), POLLIN, 0}};
     poll(p, 2, static_cast<int>(left));
   }
+}
+
+void DesktopSession::watchKeyboardGrabs(Window window) {
+  platform::x11::ErrorTrap trap(watch_);
+  XSelectInput(watch_, window, FocusChangeMask);
+  Window root, parent, *children = nullptr;
+  unsigned count = 0;
+  if (XQueryTree(watch_, window, &root, &parent, &children, &count)) {
+    for (unsigned i = 0; i < count; ++i) watchKeyboardGrabs(children[i]);
+  }
+  if (children) XFree(children);
+  XSync(watch_, False);
+}
+
+bool DesktopSession::waitKeyboardGrab(bool grabbed, int timeoutMs) {
+  long end = nowMs() + timeoutMs;
+  for (;;) {
+    pump();
+    if (keyboardGrabbed_ == grabbed) return true;
+    long left = end - nowMs();
+    if (left <= 0) return false;
+    pollfd p = {ConnectionNumber(watch_), POLLIN, 0};
+    poll(&p, 1, static_cast<int>(left));
+  }
+}
+
+std::vector<std::string> DesktopSession::dictionaryWords() {
+  std::string command =
+      "'" + programPaths().qmdict + "' words '" + programDirectory() + "noname.qmd'";
+  std::vector<std::string> words;
+  FILE* out = popen(command.c_str(), "r");
+  if (!out) return words;
+  char line[256];
+  while (std::fgets(line, sizeof line, out)) {
+    std::string word(line);
+    while (!word.empty() && (word.back() == '\n' || word.back() == '\r')) word.pop_back();
+    words.push_back(word);
+  }
+  pclose(out);
+  return words;
 }
 
 std::vector<int> DesktopSession::keysDown() {

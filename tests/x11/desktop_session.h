@@ -57,8 +57,10 @@ class DesktopSession {
   int endServerUnderQuillmate();
 
   // An xterm titled `title` whose shell reads keys one by one into `file` (cat, without
-  // canonical line editing, so every character lands in the file at once). Returns its window.
-  Window startXterm(const std::string& title, const std::string& file);
+  // canonical line editing, so every character lands in the file at once), with the further
+  // xterm options `options`. Returns its window.
+  Window startXterm(const std::string& title, const std::string& file,
+                    const std::vector<std::string>& options = {});
   // zenity --entry titled `title`, its answer written to `answerFile` when it ends.
   Window startZenity(const std::string& title, const std::string& answerFile);
   // Waits for zenity to end (after Return); returns its exit status.
@@ -98,6 +100,14 @@ class DesktopSession {
   bool waitTyped(const std::string& text, int timeoutMs = 5000);
   std::string typedSoFar() const { return typed_; }
 
+  // Follows the focus events of `window` and the windows inside it, which tell when a
+  // keyboard grab begins or ends there; waitKeyboardGrab waits until one has begun (ended).
+  void watchKeyboardGrabs(Window window);
+  bool waitKeyboardGrab(bool grabbed, int timeoutMs = 5000);
+
+  // The words of the dictionary noname.qmd in the data directory (qmdict words).
+  std::vector<std::string> dictionaryWords();
+
   // The keycodes the server holds down now (empty when no key is left down).
   std::vector<int> keysDown();
 
@@ -126,6 +136,7 @@ class DesktopSession {
   Window popup_ = 0;
   bool popupVisible_ = false;
   int popupMaps_ = 0;
+  bool keyboardGrabbed_ = false;
 
   platform::x11::KeyboardLayout layout_;
   platform::x11::KeyboardState state_{layout_};
