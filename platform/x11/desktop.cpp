@@ -125,6 +125,12 @@ bool Desktop::open(char* why, int whySize) {
                  grabs_->why());
   if (recorder_.running()) Fl::add_fd(recorder_.fd(), FL_READ, onConnectionReadable);
   Fl::add_fd(ConnectionNumber(input_), FL_READ, onConnectionReadable);
+  // Password fields and carets of the applications that expose them, where the desktop's
+  // accessibility bus runs; without it the program does without.
+  if (recorder_.running() && accessibility_.open(input_)) {
+    accessibilityFd_ = accessibility_.fd();
+    Fl::add_fd(accessibilityFd_, FL_READ, onConnectionReadable);
+  }
   return true;
 }
 
@@ -140,6 +146,9 @@ void Desktop::close() {
   if (recorder_.running()) Fl::remove_fd(recorder_.fd());
   Fl::remove_fd(ConnectionNumber(input_));
   recorder_.stop();
+  if (accessibilityFd_ >= 0) Fl::remove_fd(accessibilityFd_);
+  accessibilityFd_ = -1;
+  accessibility_.close();
   layout_.release();
   grabs_.reset();
   windows_.reset();
@@ -215,9 +224,19 @@ void Desktop::readInputConnection() {
   }
 }
 
+void Desktop::readAccessibilityBus() {
+  if (accessibilityFd_ < 0) return;
+  accessibility_.dispatch();
+  if (accessibility_.isOpen()) return;
+  Fl::remove_fd(accessibilityFd_);   // the bus went away
+  accessibilityFd_ = -1;
+}
+
 void Desktop::readPending() {
   if (!input_) return;
   readInputConnection();
+  // Before the keys: a focus event that came first is known when they are delivered.
+  readAccessibilityBus();
   recorder_.drain();
 }
 

@@ -6,6 +6,7 @@
 #pragma once
 
 #include "platform/types.h"
+#include "platform/x11/accessibility_bus.h"
 #include "platform/x11/extension_probe.h"
 #include "platform/x11/foreign_windows.h"
 #include "platform/x11/instance_beacon.h"
@@ -58,6 +59,8 @@ class Desktop {
   ForeignWindows& windows() { return *windows_; }
   KeyGrabs& grabs() { return *grabs_; }
   KeyRecorder& recorder() { return recorder_; }
+  // The accessibility bus, where one runs (isOpen() says so).
+  AccessibilityBus& accessibility() { return accessibility_; }
 
   // Reads what the input connection has (a changed keyboard mapping is read again; the key
   // events our grabs bring are noted, so that the hook, which has every key from RECORD,
@@ -114,6 +117,7 @@ class Desktop {
  private:
   void reloadLayout();
   void readInputConnection();
+  void readAccessibilityBus();
   bool takeGrabbed(const DeviceEvent& event);
   void passOnGrabbed(const DeviceEvent& event);
 
@@ -124,6 +128,8 @@ class Desktop {
   KeyboardLayout layout_;
   KeyboardState state_{layout_};
   KeyRecorder recorder_;
+  AccessibilityBus accessibility_;
+  int accessibilityFd_ = -1;
   std::unique_ptr<Injector> injector_;
   std::unique_ptr<ForeignWindows> windows_;
   std::unique_ptr<KeyGrabs> grabs_;

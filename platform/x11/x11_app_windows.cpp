@@ -9,6 +9,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
+#include <X11/Xatom.h>
 
 namespace platform::x11 {
 
@@ -33,6 +34,8 @@ X11AppWindows& appWindows() {
 
 void X11AppWindows::reset() {
   rawFocus_ = resolvedFocus_ = 0;
+  processWindow_ = 0;
+  process_ = 0;
   capture_ = 0;
 }
 
@@ -103,7 +106,19 @@ int X11AppWindows::title(HWND window, char* buffer, int size) {
 bool X11AppWindows::caretPos(POINT* point) {
   if (!point || !desktop().isOpen()) return false;
   int x = 0, y = 0;
-  if (!desktop().windows().caretStandIn(foreignFocus(), x, y)) return false;
+  const Window focused = foreignFocus();
+  // The caret the application tells, on the screen, put into the focus window's coordinates.
+  Window child = 0;
+  ErrorTrap trap(desktop().input());
+  if (desktop().accessibility().caretOnScreen(focusProcess(), x, y) &&
+      XTranslateCoordinates(desktop().input(), desktop().windows().root(), focused, x, y, &x,
+                            &y, &child) &&
+      !trap.failed()) {
+    point->x = x;
+    point->y = y;
+    return true;
+  }
+  if (!desktop().windows().caretStandIn(focused, x, y)) return false;
   point->x = x;
   point->y = y;
   return true;
@@ -152,6 +167,34 @@ bool X11AppWindows::post(HWND window, UINT message, WPARAM wParam, LPARAM lParam
 
 void X11AppWindows::setCapture(HWND window) { capture_ = window; }
 
-bool X11AppWindows::typingIsPrivate() { return desktop().keyUnderForeignGrab(); }
+pid_t X11AppWindows::focusProcess() {
+  if (resolvedFocus_ == processWindow_) return process_;
+  processWindow_ = resolvedFocus_;
+  process_ = 0;
+  Display* input = desktop().input();
+  const Atom wmPid = XInternAtom(input, "_NET_WM_PID", False);
+  const Window windows[2] = {topLevelOf(resolvedFocus_), resolvedFocus_};
+  for (Window window : windows) {
+    Atom type = None;
+    int format = 0;
+    unsigned long items = 0, after = 0;
+    unsigned char* data = nullptr;
+    ErrorTrap trap(input);
+    if (window && XGetWindowProperty(input, window, wmPid, 0, 1, False, XA_CARDINAL, &type,
+                                     &format, &items, &after, &data) == Success &&
+        data && format == 32 && items == 1)
+      process_ = static_cast<pid_t>(*reinterpret_cast<unsigned long*>(data));
+    if (data) XFree(data);
+    if (process_) break;
+  }
+  return process_;
+}
+
+bool X11AppWindows::typingIsPrivate() {
+  if (!desktop().isOpen()) return false;
+  if (desktop().keyUnderForeignGrab()) return true;
+  AccessibilityBus& bus = desktop().accessibility();
+  return bus.knowsFocus() && bus.passwordFocused(focusProcess());
+}
 
 }  // namespace platform::x11

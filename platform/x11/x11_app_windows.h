@@ -7,9 +7,15 @@
 //   [X] Parent chain up to the application's client window, never a window manager frame
 //   [X] Titles from _NET_WM_NAME (UTF-8, shown as Latin-1), else WM_NAME
 //   [X] Key messages to another application, typed with XTEST into the focused window
-//   [ ] The caret of another application: X cannot tell it. The centre of the focus window
-//       stands in for it, everywhere (GetCaretPos gives that point in the window's own
-//       coordinates, so ClientToScreen of the focus window finds its screen position).
+//   [X] The caret of the applications that tell it on the accessibility bus (GTK, Qt,
+//       browsers, office programs with accessibility on), in the focus window's coordinates
+//   [ ] The caret of any other application: X cannot tell it. The centre of the focus window
+//       stands in for it (GetCaretPos gives that point in the window's own coordinates, so
+//       ClientToScreen of the focus window finds its screen position).
+//   [X] Keys that may be secret: typed under another client's keyboard grab (the recording
+//       tells), or into a password field where the accessibility bus says so
+//   [ ] A terminal's prompt with echo off (a password to sudo or ssh) looks like any other
+//       typing: X cannot tell it
 //   [ ] Mouse capture of another application's window: there is none on X; SetCapture
 //       only notes the window.
 //   [ ] Key-downs posted to a window that no longer holds the focus (nor does any window of
@@ -20,6 +26,7 @@
 #include "platform/backend.h"
 
 #include <X11/Xlib.h>
+#include <sys/types.h>
 
 namespace platform::x11 {
 
@@ -42,10 +49,14 @@ class X11AppWindows : public AppWindows {
  private:
   Window foreignFocus();
   Window topLevelOf(Window window);
+  pid_t focusProcess();
 
   // The last raw focus read from the server and the application window it resolved to.
   Window rawFocus_ = 0;
   Window resolvedFocus_ = 0;
+  // The process that owns the resolved focus window (_NET_WM_PID), read once per window.
+  Window processWindow_ = 0;
+  pid_t process_ = 0;
   HWND capture_ = 0;
 };
 

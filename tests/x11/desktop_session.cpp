@@ -138,7 +138,9 @@ std::vector<std::string> quillmateEnvironment(const std::string& dataHome) {
 pid_t DesktopSession::spawnQuillmate(const std::string& stderrFile) {
   std::vector<std::string> argv = {programPaths().quillmate};
   if (!stderrFile.empty()) argv = {"sh", "-c", "exec \"$0\" 2>>\"$1\"", argv[0], stderrFile};
-  return server_.spawn(argv, quillmateEnvironment(dataHome_));
+  std::vector<std::string> env = quillmateEnvironment(dataHome_);
+  env.insert(env.end(), environment_.begin(), environment_.end());
+  return server_.spawn(argv, env);
 }
 
 bool DesktopSession::startQuillmate(const std::string& stderrFile) {
@@ -228,7 +230,7 @@ Window DesktopSession::startXterm(const std::string& title, const std::string& f
   std::vector<std::string> argv = {"xterm", "-T", title, "-geometry", "60x8+20+420"};
   argv.insert(argv.end(), options.begin(), options.end());
   argv.insert(argv.end(), {"-e", "sh", "-c", "stty -icanon -echo; exec cat > \"$0\"", file});
-  pid_t pid = server_.spawn(argv);
+  pid_t pid = server_.spawn(argv, environment_);
   if (!pid) return 0;
   children_.push_back(pid);
   Window window = waitForTitle(title, 10000);
@@ -249,6 +251,17 @@ Window DesktopSession::startZenity(const std::string& title, const std::string& 
   if (!zenity_) return 0;
   children_.push_back(zenity_);
   return waitForTitle(title, 15000);
+}
+
+Window DesktopSession::startApplication(const std::vector<std::string>& argv,
+                                        const std::string& title,
+                                        const std::vector<std::string>& env) {
+  std::vector<std::string> all = environment_;
+  all.insert(all.end(), env.begin(), env.end());
+  pid_t pid = server_.spawn(argv, all);
+  if (!pid) return 0;
+  children_.push_back(pid);
+  return waitForTitle(title, 30000);
 }
 
 int DesktopSession::waitZenity() {

@@ -42,6 +42,11 @@ class DesktopSession {
   // a quillmat.hap with one set-up application.
   bool prepareData(const std::vector<std::string>& words, const char* setupTitle = nullptr,
                    int setupDepth = 0);
+  // Variables ("NAME=value") that quillmate and the applications started from now on get,
+  // such as the address of a session bus.
+  void addEnvironment(const std::vector<std::string>& variables) {
+    environment_.insert(environment_.end(), variables.begin(), variables.end());
+  }
   // Starts quillmate and waits for its main window. With `stderrFile`, what it prints on
   // standard error goes there.
   bool startQuillmate(const std::string& stderrFile = "");
@@ -63,6 +68,9 @@ class DesktopSession {
                     const std::vector<std::string>& options = {});
   // zenity --entry titled `title`, its answer written to `answerFile` when it ends.
   Window startZenity(const std::string& title, const std::string& answerFile);
+  // Any application (argv), its window found by its title; 0 when it does not appear.
+  Window startApplication(const std::vector<std::string>& argv, const std::string& title,
+                          const std::vector<std::string>& env = {});
   // Waits for zenity to end (after Return); returns its exit status.
   int waitZenity();
 
@@ -131,6 +139,7 @@ class DesktopSession {
   pid_t zenity_ = 0;
   std::vector<pid_t> children_;
   std::string dataHome_;
+  std::vector<std::string> environment_;
 
   Window mainWindow_ = 0;
   Window popup_ = 0;

@@ -1,0 +1,384 @@
+#include "platform/x11/accessibility_bus.h"
+
+#include "platform/x11/x_error_trap.h"
+
+#include <X11/Xatom.h>
+#include <dbus/dbus.h>
+
+#include <time.h>
+
+#include <cstdlib>
+#include <cstring>
+
+namespace platform::x11 {
+
+namespace {
+
+constexpr const char* kRegistry = "org.a11y.atspi.Registry";
+constexpr const char* kObjectEvents = "org.a11y.atspi.Event.Object";
+constexpr const char* kAccessible = "org.a11y.atspi.Accessible";
+constexpr const char* kText = "org.a11y.atspi.Text";
+constexpr const char* kProperties = "org.freedesktop.DBus.Properties";
+constexpr uint32_t kPasswordTextRole = 40;   // ATSPI_ROLE_PASSWORD_TEXT
+constexpr uint32_t kScreenCoordinates = 0;
+// How long a freshly focused object whose role is not known yet keeps typing secret.
+constexpr long kAnswerPatienceMs = 500;
+// What open() waits for the bus itself at most, at start-up only.
+constexpr int kStartupTimeoutMs = 2000;
+
+long nowMs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+}
+
+bool copyName(const char* from, char* to, size_t size) {
+  if (!from || std::strlen(from) >= size) return false;
+  std::strcpy(to, from);
+  return true;
+}
+
+// The address that the bus launcher publishes on the root window.
+bool rootWindowAddress(Display* display, char* out, size_t size) {
+  if (!display) return false;
+  Atom atom = XInternAtom(display, "AT_SPI_BUS", True);
+  if (atom == None) return false;
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  ErrorTrap trap(display);
+  bool found = XGetWindowProperty(display, DefaultRootWindow(display), atom, 0, 1024, False,
+                                  XA_STRING, &type, &format, &items, &after, &data) == Success &&
+               data && format == 8 && items > 0 && items < size;
+  if (found) {
+    std::memcpy(out, data, items);
+    out[items] = 0;
+  }
+  if (data) XFree(data);
+  return found;
+}
+
+// Registers with a bus, waiting at most kStartupTimeoutMs (dbus_bus_register would wait for
+// the library's default of 25 seconds).
+bool sayHello(DBusConnection* connection) {
+  DBusMessage* hello = dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS,
+                                                    DBUS_INTERFACE_DBUS, "Hello");
+  if (!hello) return false;
+  DBusError error;
+  dbus_error_init(&error);
+  DBusMessage* reply =
+      dbus_connection_send_with_reply_and_block(connection, hello, kStartupTimeoutMs, &error);
+  dbus_message_unref(hello);
+  const char* name = nullptr;
+  bool ok = reply && dbus_message_get_args(reply, &error, DBUS_TYPE_STRING, &name,
+                                           DBUS_TYPE_INVALID) &&
+            dbus_bus_set_unique_name(connection, name);
+  if (reply) dbus_message_unref(reply);
+  dbus_error_free(&error);
+  return ok;
+}
+
+DBusConnection* connect(const char* address) {
+  DBusError error;
+  dbus_error_init(&error);
+  DBusConnection* connection = dbus_connection_open_private(address, &error);
+  dbus_error_free(&error);
+  if (!connection) return nullptr;
+  dbus_connection_set_exit_on_disconnect(connection, FALSE);
+  if (!sayHello(connection)) {
+    dbus_connection_close(connection);
+    dbus_connection_unref(connection);
+    return nullptr;
+  }
+  return connection;
+}
+
+// Asks the session bus's org.a11y.Bus for the accessibility bus (which starts it when needed).
+bool sessionBusAddress(char* out, size_t size) {
+  const char* session = std::getenv("DBUS_SESSION_BUS_ADDRESS");
+  if (!session || !*session) return false;   // never start a session bus of our own
+  DBusConnection* connection = connect(session);
+  if (!connection) return false;
+  DBusMessage* call = dbus_message_new_method_call("org.a11y.Bus", "/org/a11y/bus",
+                                                   "org.a11y.Bus", "GetAddress");
+  bool found = false;
+  if (call) {
+    DBusError error;
+    dbus_error_init(&error);
+    DBusMessage* reply =
+        dbus_connection_send_with_reply_and_block(connection, call, kStartupTimeoutMs, &error);
+    const char* address = nullptr;
+    found = reply &&
+            dbus_message_get_args(reply, &error, DBUS_TYPE_STRING, &address, DBUS_TYPE_INVALID) &&
+            *address && copyName(address, out, size);
+    if (reply) dbus_message_unref(reply);
+    dbus_message_unref(call);
+    dbus_error_free(&error);
+  }
+  dbus_connection_close(connection);
+  dbus_connection_unref(connection);
+  return found;
+}
+
+void registerEvent(DBusConnection* connection, const char* event) {
+  DBusMessage* call = dbus_message_new_method_call(kRegistry, "/org/a11y/atspi/registry",
+                                                   kRegistry, "RegisterEvent");
+  if (!call) return;
+  const char* app = "";
+  DBusMessageIter args, properties;
+  dbus_message_iter_init_append(call, &args);
+  dbus_message_iter_append_basic(&args, DBUS_TYPE_STRING, &event);
+  dbus_message_iter_open_container(&args, DBUS_TYPE_ARRAY, DBUS_TYPE_STRING_AS_STRING, &properties);
+  dbus_message_iter_close_container(&args, &properties);
+  dbus_message_iter_append_basic(&args, DBUS_TYPE_STRING, &app);
+  dbus_message_set_no_reply(call, TRUE);
+  dbus_connection_send(connection, call, nullptr);
+  dbus_message_unref(call);
+}
+
+}  // namespace
+
+bool AccessibilityBus::open(Display* display) {
+  close();
+  char address[512] = "";
+  const char* fromEnvironment = std::getenv("AT_SPI_BUS_ADDRESS");
+  if (!(fromEnvironment && copyName(fromEnvironment, address, sizeof address) && *address) &&
+      !rootWindowAddress(display, address, sizeof address) &&
+      !sessionBusAddress(address, sizeof address))
+    return false;
+  connection_ = connect(address);
+  if (!connection_) return false;
+  if (!dbus_connection_add_filter(connection_, reinterpret_cast<DBusHandleMessageFunction>(onMessage),
+                                  this, nullptr)) {
+    close();
+    return false;
+  }
+  // Without an error to fill, these are sent without waiting for the bus.
+  dbus_bus_add_match(connection_,
+                     "type='signal',interface='org.a11y.atspi.Event.Object',"
+                     "member='StateChanged',arg0='focused'",
+                     nullptr);
+  dbus_bus_add_match(connection_,
+                     "type='signal',interface='org.a11y.atspi.Event.Object',"
+                     "member='TextCaretMoved'",
+                     nullptr);
+  // Applications send only the events that some client has asked the registry for.
+  registerEvent(connection_, "object:state-changed:focused");
+  registerEvent(connection_, "object:text-caret-moved");
+  dispatch();
+  return true;
+}
+
+void AccessibilityBus::close() {
+  if (connection_) {
+    dbus_connection_remove_filter(connection_,
+                                  reinterpret_cast<DBusHandleMessageFunction>(onMessage), this);
+    dbus_connection_close(connection_);
+    dbus_connection_unref(connection_);
+  }
+  connection_ = nullptr;
+  focus_ = Focus{};
+}
+
+int AccessibilityBus::fd() const {
+  int fd = -1;
+  if (connection_ && !dbus_connection_get_unix_fd(connection_, &fd)) fd = -1;
+  return fd;
+}
+
+void AccessibilityBus::dispatch() {
+  if (!connection_) return;
+  if (!dbus_connection_read_write(connection_, 0)) {   // the bus went away
+    close();
+    return;
+  }
+  while (connection_ && dbus_connection_dispatch(connection_) == DBUS_DISPATCH_DATA_REMAINS) {
+  }
+  if (connection_) dbus_connection_read_write(connection_, 0);   // what the handlers asked
+}
+
+int AccessibilityBus::onMessage(DBusConnection*, DBusMessage* message, void* self) {
+  auto* bus = static_cast<AccessibilityBus*>(self);
+  const int type = dbus_message_get_type(message);
+  if (type == DBUS_MESSAGE_TYPE_SIGNAL && dbus_message_has_interface(message, kObjectEvents)) {
+    bus->onSignal(message);
+    return DBUS_HANDLER_RESULT_HANDLED;
+  }
+  if (type == DBUS_MESSAGE_TYPE_METHOD_RETURN || type == DBUS_MESSAGE_TYPE_ERROR) {
+    bus->onReply(message);
+    return DBUS_HANDLER_RESULT_HANDLED;
+  }
+  return DBUS_HANDLER_RESULT_NOT_YET_HANDLED;
+}
+
+void AccessibilityBus::onSignal(DBusMessage* message) {
+  const char* kind = nullptr;
+  dbus_int32_t detail = 0;
+  DBusError error;
+  dbus_error_init(&error);
+  const bool parsed = dbus_message_get_args(message, &error, DBUS_TYPE_STRING, &kind,
+                                            DBUS_TYPE_INT32, &detail, DBUS_TYPE_INVALID);
+  dbus_error_free(&error);
+  const char* sender = dbus_message_get_sender(message);
+  const char* path = dbus_message_get_path(message);
+  if (!parsed || !sender || !path) return;
+  const bool current = std::strcmp(sender, focus_.sender) == 0 && std::strcmp(path, focus_.path) == 0;
+  if (dbus_message_has_member(message, "StateChanged") && std::strcmp(kind, "focused") == 0) {
+    if (detail != 0) {
+      focusMoved(sender, path);
+    } else if (current) {
+      focus_ = Focus{};   // it lost the focus, and nobody else said they have it
+    }
+  } else if (dbus_message_has_member(message, "TextCaretMoved") && current) {
+    askExtents(detail, Ask::Extents);
+  }
+}
+
+void AccessibilityBus::focusMoved(const char* sender, const char* path) {
+  const unsigned generation = focus_.generation + 1;
+  focus_ = Focus{};
+  focus_.generation = generation;
+  focus_.since = nowMs();
+  if (!copyName(sender, focus_.sender, sizeof focus_.sender) ||
+      !copyName(path, focus_.path, sizeof focus_.path)) {
+    focus_ = Focus{};
+    focus_.generation = generation;
+    return;
+  }
+  ask(Ask::Role, dbus_message_new_method_call(sender, path, kAccessible, "GetRole"));
+  for (const Known& k : known_) {
+    if (std::strcmp(k.sender, sender) == 0) processKnown(k.pid);
+  }
+  if (!focus_.processKnown) {
+    DBusMessage* call = dbus_message_new_method_call(DBUS_SERVICE_DBUS, DBUS_PATH_DBUS,
+                                                     DBUS_INTERFACE_DBUS,
+                                                     "GetConnectionUnixProcessID");
+    if (call) dbus_message_append_args(call, DBUS_TYPE_STRING, &sender, DBUS_TYPE_INVALID);
+    ask(Ask::Process, call);
+  }
+  DBusMessage* caret = dbus_message_new_method_call(sender, path, kProperties, "Get");
+  const char* interface = kText;
+  const char* property = "CaretOffset";
+  if (caret)
+    dbus_message_append_args(caret, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &property,
+                             DBUS_TYPE_INVALID);
+  ask(Ask::CaretOffset, caret);
+}
+
+void AccessibilityBus::processKnown(uint32_t pid) {
+  focus_.processKnown = true;
+  focus_.pid = pid;
+}
+
+void AccessibilityBus::askExtents(int offset, Ask what) {
+  if (offset < 0 || !focus_.path[0]) return;
+  DBusMessage* call =
+      dbus_message_new_method_call(focus_.sender, focus_.path, kText, "GetCharacterExtents");
+  const dbus_int32_t at = offset;
+  const dbus_uint32_t coordinates = kScreenCoordinates;
+  if (call)
+    dbus_message_append_args(call, DBUS_TYPE_INT32, &at, DBUS_TYPE_UINT32, &coordinates,
+                             DBUS_TYPE_INVALID);
+  ask(what, call, offset);
+}
+
+// Sends the call without waiting; its reply comes to onReply through the serial.
+void AccessibilityBus::ask(Ask what, DBusMessage* call, int offset) {
+  if (!call) return;
+  dbus_uint32_t serial = 0;
+  if (dbus_connection_send(connection_, call, &serial)) {
+    pending_[nextPending_] = {serial, what, focus_.generation, offset};
+    nextPending_ = (nextPending_ + 1) % kPendingSize;
+  }
+  dbus_message_unref(call);
+}
+
+void AccessibilityBus::onReply(DBusMessage* message) {
+  const uint32_t serial = dbus_message_get_reply_serial(message);
+  Pending* call = nullptr;
+  for (Pending& p : pending_) {
+    if (p.serial == serial && serial != 0) call = &p;
+  }
+  if (!call) return;
+  const Pending asked = *call;
+  *call = Pending{};
+  if (asked.generation != focus_.generation || !focus_.path[0]) return;
+  const bool failed = dbus_message_get_type(message) == DBUS_MESSAGE_TYPE_ERROR;
+  DBusError error;
+  dbus_error_init(&error);
+  switch (asked.what) {
+    case Ask::Role: {
+      dbus_uint32_t role = 0;
+      focus_.roleKnown = true;   // an object that cannot tell is taken for plain text
+      focus_.password = !failed && dbus_message_get_args(message, &error, DBUS_TYPE_UINT32,
+                                                         &role, DBUS_TYPE_INVALID) &&
+                        role == kPasswordTextRole;
+      break;
+    }
+    case Ask::Process: {
+      dbus_uint32_t pid = 0;
+      if (failed ||
+          !dbus_message_get_args(message, &error, DBUS_TYPE_UINT32, &pid, DBUS_TYPE_INVALID))
+        pid = 0;
+      processKnown(pid);
+      if (pid != 0) {
+        Known& k = known_[nextKnown_];
+        nextKnown_ = (nextKnown_ + 1) % kKnownSize;
+        copyName(focus_.sender, k.sender, sizeof k.sender);
+        k.pid = pid;
+      }
+      break;
+    }
+    case Ask::CaretOffset: {
+      DBusMessageIter args, value;
+      if (!failed && dbus_message_iter_init(message, &args) &&
+          dbus_message_iter_get_arg_type(&args) == DBUS_TYPE_VARIANT) {
+        dbus_message_iter_recurse(&args, &value);
+        if (dbus_message_iter_get_arg_type(&value) == DBUS_TYPE_INT32) {
+          dbus_int32_t offset = 0;
+          dbus_message_iter_get_basic(&value, &offset);
+          askExtents(offset, Ask::Extents);
+        }
+      }
+      break;
+    }
+    case Ask::Extents:
+    case Ask::ExtentsBefore: {
+      dbus_int32_t x = 0, y = 0, width = 0, height = 0;
+      if (failed || !dbus_message_get_args(message, &error, DBUS_TYPE_INT32, &x, DBUS_TYPE_INT32,
+                                           &y, DBUS_TYPE_INT32, &width, DBUS_TYPE_INT32,
+                                           &height, DBUS_TYPE_INVALID))
+        break;
+      if (width <= 0 && height <= 0) {
+        // Past the last character some toolkits have no extents: the caret stands right of
+        // the character before it.
+        if (asked.what == Ask::Extents && asked.offset > 0)
+          askExtents(asked.offset - 1, Ask::ExtentsBefore);
+        break;
+      }
+      focus_.caretKnown = true;
+      focus_.caretX = asked.what == Ask::ExtentsBefore ? x + width : x;
+      focus_.caretY = y;
+      break;
+    }
+  }
+  dbus_error_free(&error);
+}
+
+bool AccessibilityBus::passwordFocused(pid_t pid) {
+  if (!focus_.path[0]) return false;
+  if (!focus_.roleKnown || !focus_.processKnown) return nowMs() - focus_.since < kAnswerPatienceMs;
+  return focus_.password && pid > 0 && focus_.pid == static_cast<uint32_t>(pid);
+}
+
+bool AccessibilityBus::caretOnScreen(pid_t pid, int& x, int& y) const {
+  if (!focus_.caretKnown || !focus_.processKnown || pid <= 0 ||
+      focus_.pid != static_cast<uint32_t>(pid))
+    return false;
+  x = focus_.caretX;
+  y = focus_.caretY;
+  return true;
+}
+
+}  // namespace platform::x11

@@ -1,0 +1,103 @@
+// File: platform/x11/accessibility_bus.h
+// Our client of the desktop's accessibility bus (AT-SPI over D-Bus), where one runs. It
+// follows the object that has the keyboard focus in the applications that expose theirs:
+// which process it belongs to, whether it is a password field, and where its caret is on the
+// screen. The desktop owns one; open() at start-up, then dispatch() whenever fd() is readable.
+//
+//   [X] Focus events, roles and processes: a password field is known as such
+//   [X] The caret: the character extents at the caret offset, asked again at each caret move
+//   [X] Never waits for another application: every call is sent without waiting, its reply
+//       read when it arrives, inside the program's one wait (only open() waits, briefly, for
+//       the bus itself)
+//   [ ] Applications that expose nothing (xterm, other terminals), or only when accessibility
+//       is switched on for them (Qt: QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1; Chromium:
+//       --force-renderer-accessibility)
+#pragma once
+
+#include <X11/Xlib.h>
+#include <sys/types.h>
+
+#include <cstdint>
+
+struct DBusConnection;
+struct DBusMessage;
+
+namespace platform::x11 {
+
+class AccessibilityBus {
+ public:
+  AccessibilityBus() = default;
+  ~AccessibilityBus() { close(); }
+  AccessibilityBus(const AccessibilityBus&) = delete;
+  AccessibilityBus& operator=(const AccessibilityBus&) = delete;
+
+  // Finds the accessibility bus (AT_SPI_BUS_ADDRESS, the AT_SPI_BUS property of the root
+  // window, or the session bus's org.a11y.Bus), connects and asks for the focus and caret
+  // events. Returns false, quietly, when there is none: the program then does without.
+  bool open(Display* display);
+  void close();
+  bool isOpen() const { return connection_ != nullptr; }
+  int fd() const;
+
+  // Reads and handles what the bus has sent, writes what waits to be sent; never blocks.
+  void dispatch();
+
+  // Whether some application's object has the focus, as far as the bus has told.
+  bool knowsFocus() const { return focus_.path[0] != 0; }
+  // Whether what process `pid` has focused is a password field. While the answers about a
+  // freshly focused object are still on their way (a few milliseconds), any typing counts as
+  // a password field's: nothing is learned before it is known.
+  bool passwordFocused(pid_t pid);
+  // The caret of the text object that process `pid` has focused, in screen coordinates;
+  // false when that is not known.
+  bool caretOnScreen(pid_t pid, int& x, int& y) const;
+
+ private:
+  enum class Ask : uint8_t { Role, Process, CaretOffset, Extents, ExtentsBefore };
+  static int onMessage(DBusConnection*, DBusMessage* message, void* self);
+  void onSignal(DBusMessage* message);
+  void onReply(DBusMessage* message);
+  void ask(Ask what, DBusMessage* call, int offset = 0);
+  void askExtents(int offset, Ask what);
+  void focusMoved(const char* sender, const char* path);
+  void processKnown(uint32_t pid);
+
+  DBusConnection* connection_ = nullptr;
+
+  // The focused object: bus name and path ("" when none), and what is known of it.
+  struct Focus {
+    char sender[64] = "";
+    char path[192] = "";
+    unsigned generation = 0;
+    long since = 0;          // when its focus event came (monotonic ms)
+    bool roleKnown = false;
+    bool password = false;
+    bool processKnown = false;
+    uint32_t pid = 0;
+    bool caretKnown = false;
+    int caretX = 0, caretY = 0;
+  } focus_;
+
+  // Calls whose replies are awaited, found again by serial; a reply for an earlier focus
+  // (another generation) is dropped.
+  struct Pending {
+    uint32_t serial = 0;
+    Ask what = Ask::Role;
+    unsigned generation = 0;
+    int offset = 0;
+  };
+  static constexpr int kPendingSize = 16;
+  Pending pending_[kPendingSize];
+  int nextPending_ = 0;
+
+  // Processes of the bus names seen, so that a focus inside a known application needs no call.
+  struct Known {
+    char sender[64] = "";
+    uint32_t pid = 0;
+  };
+  static constexpr int kKnownSize = 8;
+  Known known_[kKnownSize];
+  int nextKnown_ = 0;
+};
+
+}  // namespace platform::x11
