@@ -5,8 +5,10 @@
 #include <X11/Xatom.h>
 #include <dbus/dbus.h>
 
+#include <poll.h>
 #include <time.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 
@@ -121,6 +123,26 @@ bool sessionBusAddress(char* out, size_t size) {
   return found;
 }
 
+// Four integers x, y, width, height: on their own (a character's extents) or in a structure
+// (an object's).
+bool readRectangle(DBusMessage* message, dbus_int32_t& x, dbus_int32_t& y, dbus_int32_t& width,
+                   dbus_int32_t& height) {
+  DBusMessageIter args, inner;
+  if (!dbus_message_iter_init(message, &args)) return false;
+  DBusMessageIter* at = &args;
+  if (dbus_message_iter_get_arg_type(&args) == DBUS_TYPE_STRUCT) {
+    dbus_message_iter_recurse(&args, &inner);
+    at = &inner;
+  }
+  dbus_int32_t* values[4] = {&x, &y, &width, &height};
+  for (int i = 0; i < 4; ++i) {
+    if (dbus_message_iter_get_arg_type(at) != DBUS_TYPE_INT32) return false;
+    dbus_message_iter_get_basic(at, values[i]);
+    if (i < 3 && !dbus_message_iter_next(at)) return false;
+  }
+  return true;
+}
+
 void registerEvent(DBusConnection* connection, const char* event) {
   DBusMessage* call = dbus_message_new_method_call(kRegistry, "/org/a11y/atspi/registry",
                                                    kRegistry, "RegisterEvent");
@@ -231,7 +253,7 @@ void AccessibilityBus::onSignal(DBusMessage* message) {
       focus_ = Focus{};   // it lost the focus, and nobody else said they have it
     }
   } else if (dbus_message_has_member(message, "TextCaretMoved") && current) {
-    askExtents(detail, Ask::Extents);
+    askCaret(detail);
   }
 }
 
@@ -257,13 +279,66 @@ void AccessibilityBus::focusMoved(const char* sender, const char* path) {
     if (call) dbus_message_append_args(call, DBUS_TYPE_STRING, &sender, DBUS_TYPE_INVALID);
     ask(Ask::Process, call);
   }
-  DBusMessage* caret = dbus_message_new_method_call(sender, path, kProperties, "Get");
+  askCaretOffset();
+  askArea();
+}
+
+void AccessibilityBus::askCaretOffset() {
+  DBusMessage* caret = dbus_message_new_method_call(focus_.sender, focus_.path, kProperties, "Get");
   const char* interface = kText;
   const char* property = "CaretOffset";
   if (caret)
     dbus_message_append_args(caret, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &property,
                              DBUS_TYPE_INVALID);
   ask(Ask::CaretOffset, caret);
+}
+
+void AccessibilityBus::askArea() {
+  DBusMessage* area = dbus_message_new_method_call(focus_.sender, focus_.path,
+                                                   "org.a11y.atspi.Component", "GetExtents");
+  const dbus_uint32_t coordinates = kScreenCoordinates;
+  if (area) dbus_message_append_args(area, DBUS_TYPE_UINT32, &coordinates, DBUS_TYPE_INVALID);
+  ask(Ask::Area, area);
+}
+
+bool AccessibilityBus::caretAnswersAwaited() const {
+  for (const Pending& p : pending_) {
+    if (p.serial != 0 && p.generation == focus_.generation && p.what != Ask::Role &&
+        p.what != Ask::Process)
+      return true;
+  }
+  return false;
+}
+
+void AccessibilityBus::refreshCaret(pid_t pid, int timeoutMs) {
+  if (!connection_ || !focus_.path[0] || focus_.slow || !focus_.processKnown || pid <= 0 ||
+      focus_.pid != static_cast<uint32_t>(pid))
+    return;
+  askCaretOffset();
+  askArea();
+  dispatch();
+  const long end = nowMs() + timeoutMs;
+  const unsigned generation = focus_.generation;
+  while (connection_ && focus_.generation == generation && caretAnswersAwaited()) {
+    const long left = end - nowMs();
+    if (left <= 0) {
+      focus_.slow = true;
+      return;
+    }
+    pollfd ready = {fd(), POLLIN, 0};
+    poll(&ready, 1, static_cast<int>(left));
+    dispatch();
+  }
+}
+
+// Past the last character some toolkits have no extents: the caret then stands right of the
+// character before it. Both are asked at once, so that the answer comes in one round trip.
+void AccessibilityBus::askCaret(int offset) {
+  if (offset < 0) return;
+  focus_.caretOffset = offset;
+  focus_.caretExact = false;
+  askExtents(offset, Ask::Extents);
+  if (offset > 0) askExtents(offset - 1, Ask::ExtentsBefore);
 }
 
 void AccessibilityBus::processKnown(uint32_t pid) {
@@ -314,6 +389,9 @@ void AccessibilityBus::onReply(DBusMessage* message) {
       focus_.password = !failed && dbus_message_get_args(message, &error, DBUS_TYPE_UINT32,
                                                          &role, DBUS_TYPE_INVALID) &&
                         role == kPasswordTextRole;
+      if (trace_)
+        std::fprintf(stderr, "quillmate: accessible focus %s %s, role %u%s\n", focus_.sender,
+                     focus_.path, role, focus_.password ? " (a password field)" : "");
       break;
     }
     case Ask::Process: {
@@ -322,6 +400,7 @@ void AccessibilityBus::onReply(DBusMessage* message) {
           !dbus_message_get_args(message, &error, DBUS_TYPE_UINT32, &pid, DBUS_TYPE_INVALID))
         pid = 0;
       processKnown(pid);
+      if (trace_) std::fprintf(stderr, "quillmate: accessible focus of process %u\n", pid);
       if (pid != 0) {
         Known& k = known_[nextKnown_];
         nextKnown_ = (nextKnown_ + 1) % kKnownSize;
@@ -338,28 +417,35 @@ void AccessibilityBus::onReply(DBusMessage* message) {
         if (dbus_message_iter_get_arg_type(&value) == DBUS_TYPE_INT32) {
           dbus_int32_t offset = 0;
           dbus_message_iter_get_basic(&value, &offset);
-          askExtents(offset, Ask::Extents);
+          askCaret(offset);
         }
       }
       break;
     }
+    case Ask::Area:
     case Ask::Extents:
     case Ask::ExtentsBefore: {
       dbus_int32_t x = 0, y = 0, width = 0, height = 0;
-      if (failed || !dbus_message_get_args(message, &error, DBUS_TYPE_INT32, &x, DBUS_TYPE_INT32,
-                                           &y, DBUS_TYPE_INT32, &width, DBUS_TYPE_INT32,
-                                           &height, DBUS_TYPE_INVALID))
-        break;
-      if (width <= 0 && height <= 0) {
-        // Past the last character some toolkits have no extents: the caret stands right of
-        // the character before it.
-        if (asked.what == Ask::Extents && asked.offset > 0)
-          askExtents(asked.offset - 1, Ask::ExtentsBefore);
-        break;
+      if (failed || !readRectangle(message, x, y, width, height)) break;
+      if (trace_)
+        std::fprintf(stderr, "quillmate: accessible %s %d: %d %d %d %d\n",
+                     asked.what == Ask::Area ? "area" : "character at offset", asked.offset, x,
+                     y, width, height);
+      if (width <= 0 && height <= 0) break;   // no extents for this offset
+      if (asked.what == Ask::Area) {
+        focus_.areaKnown = true;
+        focus_.areaX = x;
+        focus_.areaY = y;
+      } else if (asked.what == Ask::Extents && asked.offset == focus_.caretOffset) {
+        focus_.caretKnown = focus_.caretExact = true;
+        focus_.caretX = x;
+        focus_.caretY = y;
+      } else if (asked.what == Ask::ExtentsBefore && asked.offset + 1 == focus_.caretOffset &&
+                 !focus_.caretExact) {
+        focus_.caretKnown = true;
+        focus_.caretX = x + width;
+        focus_.caretY = y;
       }
-      focus_.caretKnown = true;
-      focus_.caretX = asked.what == Ask::ExtentsBefore ? x + width : x;
-      focus_.caretY = y;
       break;
     }
   }
@@ -373,11 +459,18 @@ bool AccessibilityBus::passwordFocused(pid_t pid) {
 }
 
 bool AccessibilityBus::caretOnScreen(pid_t pid, int& x, int& y) const {
-  if (!focus_.caretKnown || !focus_.processKnown || pid <= 0 ||
-      focus_.pid != static_cast<uint32_t>(pid))
+  if (!focus_.processKnown || pid <= 0 || focus_.pid != static_cast<uint32_t>(pid)) return false;
+  // Until the caret's character is known (an empty text may have none), the text's own
+  // corner stands in: the caret begins there.
+  if (focus_.caretKnown) {
+    x = focus_.caretX;
+    y = focus_.caretY;
+  } else if (focus_.areaKnown) {
+    x = focus_.areaX;
+    y = focus_.areaY;
+  } else {
     return false;
-  x = focus_.caretX;
-  y = focus_.caretY;
+  }
   return true;
 }
 

@@ -48,21 +48,35 @@ class AccessibilityBus {
   // freshly focused object are still on their way (a few milliseconds), any typing counts as
   // a password field's: nothing is learned before it is known.
   bool passwordFocused(pid_t pid);
-  // The caret of the text object that process `pid` has focused, in screen coordinates;
-  // false when that is not known.
+  // The caret of the text object that process `pid` has focused, in screen coordinates (the
+  // object's own corner while the caret's character is not known yet); false when that is not
+  // known.
   bool caretOnScreen(pid_t pid, int& x, int& y) const;
+  // Asks the application that `pid` names once more where its caret is (the window may have
+  // moved since it was told) and waits for the answer at most `timeoutMs`; an application
+  // that let it pass is not waited for again until the focus moves. For the popup, never
+  // for a key.
+  void refreshCaret(pid_t pid, int timeoutMs);
+
+  // Prints what is learnt of each focused object to stderr (QM_X11_TRACE).
+  void setTrace(bool on) { trace_ = on; }
 
  private:
-  enum class Ask : uint8_t { Role, Process, CaretOffset, Extents, ExtentsBefore };
+  enum class Ask : uint8_t { Role, Process, CaretOffset, Extents, ExtentsBefore, Area };
   static int onMessage(DBusConnection*, DBusMessage* message, void* self);
   void onSignal(DBusMessage* message);
   void onReply(DBusMessage* message);
   void ask(Ask what, DBusMessage* call, int offset = 0);
+  void askCaret(int offset);
   void askExtents(int offset, Ask what);
   void focusMoved(const char* sender, const char* path);
+  void askCaretOffset();
+  void askArea();
+  bool caretAnswersAwaited() const;
   void processKnown(uint32_t pid);
 
   DBusConnection* connection_ = nullptr;
+  bool trace_ = false;
 
   // The focused object: bus name and path ("" when none), and what is known of it.
   struct Focus {
@@ -74,8 +88,13 @@ class AccessibilityBus {
     bool password = false;
     bool processKnown = false;
     uint32_t pid = 0;
+    int caretOffset = -1;    // the latest caret offset told
     bool caretKnown = false;
+    bool caretExact = false;   // from the character at the caret, not the one before it
     int caretX = 0, caretY = 0;
+    bool areaKnown = false;  // the object's own place, for a caret that has no extents
+    int areaX = 0, areaY = 0;
+    bool slow = false;       // let a refresh pass unanswered
   } focus_;
 
   // Calls whose replies are awaited, found again by serial; a reply for an earlier focus

@@ -127,6 +127,7 @@ bool Desktop::open(char* why, int whySize) {
   Fl::add_fd(ConnectionNumber(input_), FL_READ, onConnectionReadable);
   // Password fields and carets of the applications that expose them, where the desktop's
   // accessibility bus runs; without it the program does without.
+  accessibility_.setTrace(trace_);
   if (recorder_.running() && accessibility_.open(input_)) {
     accessibilityFd_ = accessibility_.fd();
     Fl::add_fd(accessibilityFd_, FL_READ, onConnectionReadable);

@@ -103,20 +103,47 @@ int X11AppWindows::title(HWND window, char* buffer, int size) {
   return desktop().windows().title(xidOf(window), buffer, size);
 }
 
+namespace {
+
+// How long the popup waits at most for an application to tell its caret.
+constexpr int kCaretPatienceMs = 100;
+
+// Whether the point of the screen lies inside `window`.
+bool caretInside(Window window, int screenX, int screenY) {
+  Display* input = desktop().input();
+  int x = 0, y = 0;
+  Window child = 0;
+  XWindowAttributes area;
+  ErrorTrap trap(input);
+  return window &&
+         XTranslateCoordinates(input, desktop().windows().root(), window, screenX, screenY, &x,
+                               &y, &child) &&
+         XGetWindowAttributes(input, window, &area) && !trap.failed() && x >= 0 && y >= 0 &&
+         x < area.width && y < area.height;
+}
+
+}  // namespace
+
 bool X11AppWindows::caretPos(POINT* point) {
   if (!point || !desktop().isOpen()) return false;
   int x = 0, y = 0;
   const Window focused = foreignFocus();
-  // The caret the application tells, on the screen, put into the focus window's coordinates.
-  Window child = 0;
-  ErrorTrap trap(desktop().input());
-  if (desktop().accessibility().caretOnScreen(focusProcess(), x, y) &&
-      XTranslateCoordinates(desktop().input(), desktop().windows().root(), focused, x, y, &x,
-                            &y, &child) &&
-      !trap.failed()) {
-    point->x = x;
-    point->y = y;
-    return true;
+  // The caret the application tells, on the screen, put into the focus window's coordinates;
+  // a place outside the application's window (a toolkit's mistake) is not believed. It is
+  // asked again first (the window may have moved since), waiting briefly for the answer.
+  AccessibilityBus& bus = desktop().accessibility();
+  bus.refreshCaret(focusProcess(), kCaretPatienceMs);
+  if (bus.caretOnScreen(focusProcess(), x, y) &&
+      caretInside(topLevelOf(focused), x, y)) {
+    Window child = 0;
+    ErrorTrap trap(desktop().input());
+    if (XTranslateCoordinates(desktop().input(), desktop().windows().root(), focused, x, y,
+                              &x, &y, &child) &&
+        !trap.failed()) {
+      point->x = x;
+      point->y = y;
+      return true;
+    }
   }
   if (!desktop().windows().caretStandIn(focused, x, y)) return false;
   point->x = x;

@@ -211,7 +211,21 @@ bool AccessibilitySession::caretOnScreen(int& x, int& y) {
                                            &y, DBUS_TYPE_INT32, &width, DBUS_TYPE_INT32,
                                            &height, DBUS_TYPE_INVALID);
   if (reply) dbus_message_unref(reply);
-  return ok;
+  // Past the last character some toolkits tell nothing: right of the one before it.
+  if (ok && width <= 0 && height <= 0 && offset > 0) {
+    call = dbus_message_new_method_call(focusSender_.c_str(), focusPath_.c_str(),
+                                        "org.a11y.atspi.Text", "GetCharacterExtents");
+    --offset;
+    dbus_message_append_args(call, DBUS_TYPE_INT32, &offset, DBUS_TYPE_UINT32, &screen,
+                             DBUS_TYPE_INVALID);
+    reply = callAndWait(bus_, call);
+    ok = reply && dbus_message_get_args(reply, nullptr, DBUS_TYPE_INT32, &x, DBUS_TYPE_INT32,
+                                        &y, DBUS_TYPE_INT32, &width, DBUS_TYPE_INT32, &height,
+                                        DBUS_TYPE_INVALID);
+    if (reply) dbus_message_unref(reply);
+    x += width;
+  }
+  return ok && (width > 0 || height > 0);
 }
 
 }  // namespace qmtest

@@ -142,6 +142,15 @@ std::vector<CaretApp> caretApps() {
   return {
       {"GtkEntry", {"zenity", "--entry", "--title", "Caret Target", "--text", "Type"},
        "Caret Target", {}, {qmtest::kRoleEntry, qmtest::kRoleText}},
+      {"GtkEditor", {"mousepad", "--disable-server"}, "Untitled 1 - Mousepad", {},
+       {qmtest::kRoleText}},
+      {"QtEditor", {"featherpad"}, "Untitled", {"QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1"},
+       {qmtest::kRoleText, qmtest::kRoleEntry, qmtest::kRoleParagraph}},
+      {"Browser",
+       {"chromium", "--no-sandbox", "--force-renderer-accessibility", "--no-first-run",
+        "--disable-gpu",
+        "--app=data:text/html,<title>Caret Web</title><input autofocus style='width:90%'>"},
+       "Caret Web", {"ACCESSIBILITY_ENABLED=1"}, {qmtest::kRoleEntry}},
   };
 }
 

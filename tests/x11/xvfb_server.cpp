@@ -180,10 +180,12 @@ bool waitOnFd(int fd, const std::function<void()>& drain, const std::function<bo
 namespace {
 
 Window searchTitle(Display* display, Window window, const char* title, int depth) {
-  char* name = nullptr;
-  if (XFetchName(display, window, &name) && name) {
-    bool match = std::strcmp(name, title) == 0;
-    XFree(name);
+  // WM_NAME as STRING or, as browsers set it, UTF8_STRING: both compare byte for byte.
+  XTextProperty name = {};
+  if (XGetWMName(display, window, &name) && name.value) {
+    bool match = name.format == 8 && std::strlen(title) == name.nitems &&
+                 std::memcmp(name.value, title, name.nitems) == 0;
+    XFree(name.value);
     if (match) return window;
   }
   if (depth >= 3) return 0;
