@@ -21,7 +21,9 @@ constexpr unsigned kLetterCommandOffset = command_ids::kFirstCompletion - 'A';
 // release) before the application receives it. Returns 1 to discard the event, 0 to pass it
 // on; before returning 0 it hands the event to the next hook with DefHookProc. Posts, never
 // sends, its requests to mainWindowHandle. While no word list exists (before start-up has
-// made one, after shutdown has released it) every event is passed on untouched.
+// made one, after shutdown has released it) every event is passed on untouched. A key that
+// the desktop says may be secret (TypingIsPrivate) is neither tracked nor completed: the word
+// in progress is dropped and an open popup closes.
 platform::LRESULT KBHOOK(int code, platform::WPARAM wParam, platform::LPARAM lParam);
 
 // Follows GetParent from `window` up to the window without a parent: that is `*top`, and
