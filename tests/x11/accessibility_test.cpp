@@ -56,22 +56,23 @@ class WithAccessibilityBus : public ::testing::Test {
   AccessibilitySession bus;
 };
 
-TEST_F(WithAccessibilityBus, NothingTypedIntoAPasswordFieldIsLearnedOrCompleted) {
-  if (!installed("zenity")) GTEST_SKIP() << "zenity is not installed";
-  const std::string answer = session.tempPath("password.txt");
-  Window dialog = session.startApplication(
-      {"sh", "-c", "exec zenity --password --title \"$0\" > \"$1\"", "Password Target", answer},
-      "Password Target");
-  ASSERT_NE(dialog, 0u);
-  ASSERT_TRUE(session.focus(dialog));
+// Types a password and Return into the focused password field of `window`, which must
+// then show (file, or window title) that it got the password; then shows that a terminal
+// beside it learns as always, and that the password was not learned.
+void typePasswordAndCheck(DesktopSession& session, AccessibilitySession& bus, Window window,
+                          const std::string& answerFile, const std::string& answerTitle) {
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(session.focus(window));
   ASSERT_TRUE(bus.waitFocus({qmtest::kRolePasswordText})) << "no password field got the focus";
   ASSERT_TRUE(session.keys("ctrl+alt+F7"));
   ASSERT_TRUE(session.type("quTr0ub4dorPassphrase"));
   ASSERT_TRUE(session.keys("Return"));
-  ASSERT_TRUE(session.waitFileEquals(answer, "quTr0ub4dorPassphrase\n"));
+  if (!answerFile.empty())
+    ASSERT_TRUE(session.waitFileEquals(answerFile, "quTr0ub4dorPassphrase\n"));
+  else
+    ASSERT_NE(session.waitWindow(answerTitle, 15000), 0u) << "the field did not get it all";
   EXPECT_EQ(session.popupMaps(), 0) << "a popup in the password field";
 
-  // A terminal beside it is assisted and learns as always.
   const std::string typed = session.tempPath("typed.txt");
   Window xterm = session.startXterm("Typing Target", typed);
   ASSERT_NE(xterm, 0u);
@@ -83,6 +84,27 @@ TEST_F(WithAccessibilityBus, NothingTypedIntoAPasswordFieldIsLearnedOrCompleted)
   const std::vector<std::string> words = session.dictionaryWords();
   EXPECT_TRUE(contains(words, "Hydroelectric"));
   EXPECT_FALSE(contains(words, "Passphrase")) << "the password was learned";
+}
+
+TEST_F(WithAccessibilityBus, NothingTypedIntoAGtkPasswordFieldIsLearnedOrCompleted) {
+  if (!installed("zenity")) GTEST_SKIP() << "zenity is not installed";
+  const std::string answer = session.tempPath("password.txt");
+  Window dialog = session.startApplication(
+      {"sh", "-c", "exec zenity --password --title \"$0\" > \"$1\"", "Password Target", answer},
+      "Password Target");
+  typePasswordAndCheck(session, bus, dialog, answer, "");
+}
+
+TEST_F(WithAccessibilityBus, NothingTypedIntoABrowsersPasswordFieldIsLearnedOrCompleted) {
+  if (!installed("chromium")) GTEST_SKIP() << "chromium is not installed";
+  // The page names itself after what the field got once Return is pressed.
+  Window browser = session.startApplication(
+      {"chromium", "--no-sandbox", "--force-renderer-accessibility", "--no-first-run",
+       "--disable-gpu",
+       "--app=data:text/html,<title>Password Page</title><input type=password autofocus "
+       "onkeydown=\"if(event.key=='Enter')document.title='Got '+this.value\">"},
+      "Password Page", {"ACCESSIBILITY_ENABLED=1"});
+  typePasswordAndCheck(session, bus, browser, "", "Got quTr0ub4dorPassphrase");
 }
 
 // An application whose text tells its caret: where it starts, the programs it needs, its
