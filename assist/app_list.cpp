@@ -35,15 +35,21 @@ void entryTitle(const AppList* list, int16_t index, char* out) {
   std::memcpy(out, list->entries[index].title, kAppTitleSize);
 }
 
-int16_t matchesTitle(const AppList* list, const char* windowTitle, int16_t depth) {
+int16_t matchesApplication(const AppList* list, const char* windowTitle, const char* windowClass,
+                           int16_t depth) {
   for (int16_t i = 0; i < list->appCount; ++i) {
     const AppEntry& entry = list->entries[i];
     if (entry.depth != depth) continue;
     // strncmp stops at the window title's NUL, so a shorter window title never matches.
     const size_t n = std::strlen(entry.title);
     if (std::strncmp(windowTitle, entry.title, n) == 0) return 1;
+    if (windowClass[0] != '\0' && std::strcmp(windowClass, entry.title) == 0) return 1;
   }
   return 0;
+}
+
+int16_t matchesTitle(const AppList* list, const char* windowTitle, int16_t depth) {
+  return matchesApplication(list, windowTitle, "", depth);
 }
 
 namespace {

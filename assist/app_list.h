@@ -1,5 +1,5 @@
 // File: assist/app_list.h
-// The registry of set-up applications: title prefixes and focus depths, stored in
+// The registry of set-up applications: title prefixes (or class names) and focus depths, stored in
 // quillmat.hap as 26-byte records. The program owns one list, `appList`, filled once at
 // start-up by loadAppList and changed by the Setup and Un-Setup commands of the main window.
 #pragma once
@@ -38,9 +38,15 @@ void removeEntry(AppList* list, int16_t index);
 // an index outside the list.
 void entryTitle(const AppList* list, int16_t index, char* out);
 
-// Returns 1 when some entry's title is a prefix of `windowTitle` (byte for byte, case
-// counting) and its depth equals `depth`, else 0. An empty title matches every window at its
-// depth.
+// Returns 1 when some entry's depth equals `depth` and its title is a prefix of
+// `windowTitle` or equals `windowClass` (byte for byte, case counting), else 0. An empty
+// entry title matches every window at its depth; an empty class name matches nothing by
+// itself. The class name is the application's stable name (see GetClassName), so an entry
+// set up by class keeps matching whatever document the window shows.
+int16_t matchesApplication(const AppList* list, const char* windowTitle, const char* windowClass,
+                           int16_t depth);
+
+// matchesApplication for a window without a class name.
 int16_t matchesTitle(const AppList* list, const char* windowTitle, int16_t depth);
 
 // Appends the records of the file at `path` to the list (no more than the capacity are read,

@@ -15,8 +15,10 @@ void resetAppRegistryState() { unsetupMenu = nullptr; }
 int16_t matchesWindow(platform::HWND top, int16_t depth) {
   if (top == nullptr) return 0;
   char title[kAppTitleLimit] = {0};
+  char className[kAppTitleLimit] = {0};
   platform::GetWindowText(top, title, kAppTitleLimit);
-  return matchesTitle(&appList, title, depth);
+  platform::GetClassName(top, className, kAppTitleLimit);
+  return matchesApplication(&appList, title, className, depth);
 }
 
 void rebuildUnsetupMenu() {

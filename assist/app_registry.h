@@ -15,8 +15,8 @@ namespace qm {
 constexpr const char* kUnsetupMenuText = "&Un-Setup Application";
 
 // Returns 1 when the title of `top` (read with a limit of 23, so its first 22 characters at
-// most) begins with some entry's title and that entry's depth equals `depth`; else 0. No
-// window (0) belongs to no application.
+// most) begins with some entry's title, or its class name (read the same way) equals it, and
+// that entry's depth equals `depth`; else 0. No window (0) belongs to no application.
 int16_t matchesWindow(platform::HWND top, int16_t depth);
 
 // Fills the Un-Setup Application submenu anew with one item per entry (id

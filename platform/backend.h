@@ -61,6 +61,10 @@ class AppWindows {
   virtual HWND parent(HWND window) = 0;   // 0 for a top-level window
   // Copies at most size - 1 characters of the title and a NUL; returns the number copied.
   virtual int title(HWND window, char* buffer, int size) = 0;
+  // The class name of a top-level window: the application's stable name (on X11 the class
+  // part of WM_CLASS, on Windows the window class), whatever document it shows. Copies at
+  // most size - 1 characters and a NUL; returns the number copied, 0 when there is none.
+  virtual int className(HWND window, char* buffer, int size) = 0;
   // The caret of the window that owns it, in that window's client coordinates.
   virtual bool caretPos(POINT* point) = 0;
   virtual bool clientToScreen(HWND window, POINT* point) = 0;

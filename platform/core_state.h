@@ -46,6 +46,7 @@ struct WindowRecord {
   int x = 0, y = 0, cx = 0, cy = 0;
   int clientCx = 0, clientCy = 0;
   std::string text;
+  std::string className;   // Normal windows: the class they were created with
   bool visible = false;
   bool enabled = true;
   bool needsPaint = false;

@@ -111,6 +111,7 @@ HWND CreateWindow(const char* className, const char* caption, DWORD style, int x
   r->clientCx = width;
   r->clientCy = height;
   r->text = caption ? caption : "";
+  r->className = c->name;
   r->menu = menu;
   r->needsPaint = true;
   r->longCount = c->wc.cbWndExtra <= 0 ? 0 : (c->wc.cbWndExtra + 3) / 4;
@@ -245,6 +246,20 @@ int GetWindowText(HWND window, char* buffer, int size) {
   int n = static_cast<int>(r->text.size());
   if (n > size - 1) n = size - 1;
   std::memcpy(buffer, r->text.data(), static_cast<size_t>(n));
+  buffer[n] = 0;
+  return n;
+}
+
+int GetClassName(HWND window, char* buffer, int size) {
+  if (!buffer || size < 1) return 0;
+  buffer[0] = 0;
+  if (window == 0) return 0;
+  if (!isOwnWindow(window)) return be().apps.className(window, buffer, size);
+  WindowRecord* r = findWindow(window);
+  if (!r) return 0;
+  int n = static_cast<int>(r->className.size());
+  if (n > size - 1) n = size - 1;
+  std::memcpy(buffer, r->className.data(), static_cast<size_t>(n));
   buffer[n] = 0;
   return n;
 }

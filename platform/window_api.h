@@ -51,6 +51,10 @@ LONG_PTR SetWindowLong(HWND window, int index, LONG_PTR value);
 BOOL SetWindowText(HWND window, const char* text);
 int GetWindowText(HWND window, char* buffer, int size);
 int GetWindowTextLength(HWND window);
+// The window's class name, as GetWindowText copies (at most size - 1 characters and a NUL);
+// for our own windows the registered class, for other applications' what the backend tells
+// (empty where it knows none).
+int GetClassName(HWND window, char* buffer, int size);
 
 // Relations and coordinates. GetParent of a dialog is its owner; of a control, its dialog.
 HWND GetParent(HWND window);

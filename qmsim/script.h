@@ -14,6 +14,7 @@ enum class Op {
   // set-up, before or after start; the world changing while the program runs
   Screen, File, Dict, Window, Focus, Caret, Start, Layout, Delete, Chmod, Retitle, Destroy,
   Password, Grab,
+  Class,
   // input while the program runs
   Type, Key, Down, Up, Menu, Choose, Answer, Dialog, Close, Command, EndSession,
   // expectations

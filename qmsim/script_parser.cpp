@@ -506,6 +506,10 @@ bool parseCommand(LineParser& p, Command& c) {
     else if (!p.keyword("off")) return p.fail(verb + " takes on or off");
     return true;
   }
+  if (verb == "class") {
+    c.op = Op::Class;
+    return p.name("window ID", c.name) && p.string("class name", c.text);
+  }
   if (verb == "destroy") {
     c.op = Op::Destroy;
     return p.name("window ID", c.name);

@@ -258,6 +258,11 @@ class Runner {
       case Op::Grab:
         desktop.setKeyboardGrabbed(c.on);
         return false;
+      case Op::Class: {
+        platform::HWND target = nullptr;
+        if (window(c, c.name, &target)) desktop.setClassName(target, c.text);
+        return false;
+      }
       case Op::Destroy: {
         platform::HWND target = nullptr;
         if (!window(c, c.name, &target)) return false;

@@ -88,7 +88,10 @@ void setupApplication() {
   }
   AppEntry entry = {};
   entry.depth = selectedDepth;
-  GetWindowText(selectedWindow, entry.title, kAppTitleInputLimit);
+  // The class name stays the same whatever document the application shows, where the
+  // title changes with it: it is offered first, the title where the window has no class.
+  if (GetClassName(selectedWindow, entry.title, kAppTitleInputLimit) == 0)
+    GetWindowText(selectedWindow, entry.title, kAppTitleInputLimit);
   if (runInputDialog(entry.title, "QMAPPSETUP", kAppTitleInputLimit, mainWindowHandle) == 0) {
     return;
   }

@@ -64,14 +64,27 @@ HWND SimApps::parent(HWND window) {
   return a ? a->parent : 0;
 }
 
-int SimApps::title(HWND window, char* buffer, int size) {
+namespace {
+
+int copyText(const std::string& text, char* buffer, int size) {
   if (!buffer || size < 1) return 0;
-  AppWindow* a = findApp(window);
-  int n = a ? static_cast<int>(a->title.size()) : 0;
+  int n = static_cast<int>(text.size());
   if (n > size - 1) n = size - 1;
-  if (n > 0) std::memcpy(buffer, a->title.data(), size_t(n));
+  if (n > 0) std::memcpy(buffer, text.data(), size_t(n));
   buffer[n] = 0;
   return n;
+}
+
+}  // namespace
+
+int SimApps::title(HWND window, char* buffer, int size) {
+  AppWindow* a = findApp(window);
+  return copyText(a ? a->title : std::string(), buffer, size);
+}
+
+int SimApps::className(HWND window, char* buffer, int size) {
+  AppWindow* a = findApp(window);
+  return copyText(a ? a->className : std::string(), buffer, size);
 }
 
 bool SimApps::caretPos(POINT* point) {

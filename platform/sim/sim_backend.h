@@ -34,6 +34,7 @@ class SimApps final : public AppWindows {
   bool exists(HWND window) override;
   HWND parent(HWND window) override;
   int title(HWND window, char* buffer, int size) override;
+  int className(HWND window, char* buffer, int size) override;
   bool caretPos(POINT* point) override;
   bool clientToScreen(HWND window, POINT* point) override;
   bool post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -90,7 +90,7 @@ bool Desktop::canType(unsigned char c) const { return keyForCharacter(*sim().lay
 HWND Desktop::createWindow(const std::string& title, HWND parent, int x, int y) {
   SimState& s = sim();
   HWND handle = windowFromId(s.nextApp++);
-  s.apps.push_back(AppWindow{handle, title, findApp(parent) ? parent : 0, x, y, 0, 0, {}});
+  s.apps.push_back(AppWindow{handle, title, findApp(parent) ? parent : 0, x, y, 0, 0, {}, false, {}});
   return handle;
 }
 
@@ -110,6 +110,10 @@ void Desktop::destroyWindow(HWND window) {
 
 void Desktop::setTitle(HWND window, const std::string& title) {
   if (AppWindow* a = findApp(window)) a->title = title;
+}
+
+void Desktop::setClassName(HWND window, const std::string& className) {
+  if (AppWindow* a = findApp(window)) a->className = className;
 }
 
 void Desktop::setCaret(HWND window, int x, int y) {

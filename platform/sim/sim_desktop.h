@@ -4,7 +4,7 @@
 // application window and every record. Start with the Desktop class below.
 //
 // Checklist of what the simulated desktop provides:
-//   [X] Other applications: windows with titles, parents, positions (a child's relative to
+//   [X] Other applications: windows with titles, class names (none unless set), parents, positions (a child's relative to
 //       its parent; no frames, so a window's client area starts at its position) and a caret.
 //       Each keeps as its text the characters its own key translation (ToAscii with the
 //       keyboard state of the moment it runs) made of the key messages it received, from the
@@ -138,6 +138,8 @@ class Desktop {
   HWND createWindow(const std::string& title, HWND parent = 0, int x = 0, int y = 0);
   void destroyWindow(HWND window);
   void setTitle(HWND window, const std::string& title);
+  // The window's class name (GetClassName); a new window has none.
+  void setClassName(HWND window, const std::string& className);
   void setCaret(HWND window, int x, int y);   // in the window's client coordinates
   // What is typed into the window is a secret (a password field), or no longer is.
   void setPasswordField(HWND window, bool on);

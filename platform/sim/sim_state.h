@@ -23,6 +23,7 @@ struct AppWindow {
   int caretX, caretY;
   std::string text;
   bool passwordField = false;   // what is typed into it is a secret
+  std::string className;   // empty unless a test gives one
 };
 
 struct PostedMessage {

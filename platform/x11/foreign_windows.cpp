@@ -157,6 +157,27 @@ int ForeignWindows::title(Window window, char* out, int limit) {
   return length;
 }
 
+int ForeignWindows::className(Window window, char* out, int limit) {
+  if (limit <= 0) return 0;
+  out[0] = 0;
+  if (!window) return 0;
+  ErrorTrap trap(display_);
+  XClassHint hint = {};
+  if (!XGetClassHint(display_, window, &hint)) return 0;
+  int length = 0;
+  // WM_CLASS is Latin-1 text, as our titles are.
+  if (hint.res_class && !trap.failed()) {
+    while (length < limit - 1 && hint.res_class[length]) {
+      out[length] = hint.res_class[length];
+      ++length;
+    }
+  }
+  out[length] = 0;
+  if (hint.res_name) XFree(hint.res_name);
+  if (hint.res_class) XFree(hint.res_class);
+  return length;
+}
+
 bool ForeignWindows::caretStandIn(Window window, int& x, int& y) {
   x = y = 0;
   if (!window) return false;

@@ -1,7 +1,8 @@
 // File: platform/x11/foreign_windows.h
 // Other applications' windows as the hook needs them: the window that has the keyboard focus,
 // its chain of parents up to the application's own top-level window (the client window that
-// carries WM_STATE, never a window manager's frame), titles, and a stand-in for the caret.
+// carries WM_STATE, never a window manager's frame), titles, class names, and a stand-in for
+// the caret.
 // Any of these windows may vanish at any moment; every query survives that and answers 0 or "".
 #pragma once
 
@@ -25,6 +26,11 @@ class ForeignWindows {
   // Copies the title into out (at most limit - 1 bytes and a NUL; 8-bit, characters beyond
   // Latin-1 become '?') from _NET_WM_NAME, else WM_NAME. Returns the length; 0 for no title.
   int title(Window window, char* out, int limit);
+
+  // Copies the class part of the window's WM_CLASS (the application's name, as "XTerm" or
+  // "Mousepad", the same for every document it shows) into out, as title() does. Returns
+  // the length; 0 for a window without one.
+  int className(Window window, char* out, int limit);
 
   // Where the caret stands: X cannot read another application's caret, so the centre of the
   // window stands in, in that window's own coordinates. False when the window is gone.

@@ -103,6 +103,11 @@ int X11AppWindows::title(HWND window, char* buffer, int size) {
   return desktop().windows().title(xidOf(window), buffer, size);
 }
 
+int X11AppWindows::className(HWND window, char* buffer, int size) {
+  if (!desktop().isOpen() || size < 1) return 0;
+  return desktop().windows().className(xidOf(window), buffer, size);
+}
+
 namespace {
 
 // How long the popup waits at most for an application to tell its caret.

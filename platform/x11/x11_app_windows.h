@@ -6,6 +6,7 @@
 //   [X] Focus window, also without a window manager (PointerRoot: the window under the pointer)
 //   [X] Parent chain up to the application's client window, never a window manager frame
 //   [X] Titles from _NET_WM_NAME (UTF-8, shown as Latin-1), else WM_NAME
+//   [X] Class names: the class part of WM_CLASS
 //   [X] Key messages to another application, typed with XTEST into the focused window
 //   [X] The caret of the applications that tell it on the accessibility bus (GTK, Qt,
 //       browsers, office programs with accessibility on), in the focus window's coordinates
@@ -37,6 +38,7 @@ class X11AppWindows : public AppWindows {
   bool exists(HWND window) override;
   HWND parent(HWND window) override;
   int title(HWND window, char* buffer, int size) override;
+  int className(HWND window, char* buffer, int size) override;
   bool caretPos(POINT* point) override;
   bool clientToScreen(HWND window, POINT* point) override;
   bool post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;

@@ -146,6 +146,33 @@ TEST(AssistAppList, TitleMatching) {
   }
 }
 
+TEST(AssistAppList, ClassNameMatching) {
+  struct Case {
+    const char* entryTitle;
+    const char* windowTitle;
+    const char* windowClass;
+    int16_t depth;
+    int16_t expected;
+  };
+  const Case cases[] = {
+      {"Mousepad", "*~/notes/todo.txt - Mo", "Mousepad", 1, 1},   // any document
+      {"Mousepad", "*~/notes/todo.txt - Mo", "Mousepad", 2, 0},   // the depth still counts
+      {"Mousepad", "~/a.txt - Mousepad", "mousepad", 1, 0},       // case counts
+      {"Mouse", "~/a.txt - Mousepad", "Mousepad", 1, 0},          // whole, not a prefix
+      {"Mousepad", "~/a.txt - Mousepad", "Mouse", 1, 0},
+      {"XTerm", "XTerm", "", 1, 1},                               // no class: the title
+      {"XTerm", "user@host: ~", "", 1, 0},
+      {"", "user@host: ~", "", 1, 1},                             // empty entry: every window
+  };
+  for (const Case& c : cases) {
+    AppList list;
+    addEntry(&list, makeEntry(c.entryTitle, 1));
+    EXPECT_EQ(matchesApplication(&list, c.windowTitle, c.windowClass, c.depth), c.expected)
+        << "entry '" << c.entryTitle << "' window '" << c.windowTitle << "' class '"
+        << c.windowClass << "'/" << c.depth;
+  }
+}
+
 TEST(AssistAppList, AnyEntryOfTheListCanMatch) {
   AppList list;
   addEntry(&list, makeEntry("Write", 1));

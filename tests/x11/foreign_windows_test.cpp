@@ -1,6 +1,6 @@
 // Other applications' windows on a real X server: the focus window (also under PointerRoot),
 // the parent chain that stops at the client window and never climbs into a window manager's
-// frame, titles from _NET_WM_NAME and WM_NAME, and windows that vanish under our feet.
+// frame, titles from _NET_WM_NAME and WM_NAME, class names from WM_CLASS, and windows that vanish under our feet.
 #include <gtest/gtest.h>
 
 #include "platform/x11/foreign_windows.h"
@@ -91,6 +91,35 @@ TEST_F(WindowsOnXvfb, TitlesComeFromNetWmNameElseWmName) {
     if (c.netWmName) setUtf8Name(w, c.netWmName);
     XSync(app, False);
     EXPECT_EQ(titleOf(w, c.limit), c.expected) << c.what;
+  }
+}
+
+TEST_F(WindowsOnXvfb, ClassNamesAreTheClassPartOfWmClass) {
+  struct Case {
+    const char* instance;    // nullptr: no WM_CLASS at all
+    const char* className;
+    int limit;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"xterm", "XTerm", 100, "XTerm"},
+      {"mousepad", "Mousepad", 100, "Mousepad"},
+      {"chromium", "Chromium", 4, "Chr"},
+      {"x", "", 100, ""},
+      {nullptr, nullptr, 100, ""},
+  };
+  for (const Case& c : cases) {
+    Window w = XCreateSimpleWindow(app, DefaultRootWindow(app), 0, 0, 10, 10, 0, 0, 0);
+    XStoreName(app, w, "a document - an editor");
+    if (c.instance) {
+      XClassHint hint = {const_cast<char*>(c.instance), const_cast<char*>(c.className)};
+      XSetClassHint(app, w, &hint);
+    }
+    XSync(app, False);
+    char buffer[128] = "x";
+    int length = windows->className(w, buffer, c.limit);
+    EXPECT_EQ(std::string(buffer), c.expected) << c.className;
+    EXPECT_EQ(length, int(c.expected.size()));
   }
 }
 
@@ -198,6 +227,8 @@ TEST_F(WindowsOnXvfb, AVanishedWindowAnswersNothingAndEndsNothing) {
   XSync(app, False);
   char buffer[32] = "x";
   EXPECT_EQ(windows->title(gone, buffer, sizeof buffer), 0);
+  EXPECT_STREQ(buffer, "");
+  EXPECT_EQ(windows->className(gone, buffer, sizeof buffer), 0);
   EXPECT_STREQ(buffer, "");
   EXPECT_EQ(windows->parent(gone), 0u);
   EXPECT_FALSE(windows->exists(gone));
