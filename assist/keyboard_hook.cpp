@@ -7,7 +7,6 @@
 #include "assist/platform_calls.h"
 #include "assist/shell_values.h"
 #include "engine/dictionary_buffer.h"
-#include "engine/prefix_matcher.h"
 #include "engine/word_tracker.h"
 #include "platform/hook_api.h"
 #include "platform/messages.h"
@@ -57,8 +56,7 @@ void checkSelectionHotkey(bool down, unsigned virtualKey, HWND focus) {
 void checkFocusChange(HWND focus) {
   if (!assistanceOn || focus == lastFocusWindow) return;
   lastFocusWindow = focus;
-  reset(&exactMatcher);
-  reset(&flippedMatcher);
+  resetWordTracking();
   HWND top = nullptr;
   int16_t depth = 0;
   topLevelAncestor(focus, &top, &depth);
@@ -144,8 +142,7 @@ void closePopupWhenFocusLeft(platform::HWND focus) {
 // field) are neither learned nor completed: the word in progress is dropped without being
 // learned, and an open popup closes.
 void forgetSecretTyping() {
-  reset(&exactMatcher);
-  reset(&flippedMatcher);
+  resetWordTracking();
   if (popupShown) postToMain(platform::WM_KEYDOWN, platform::VK_ESCAPE, kEscapeKeyData);
 }
 
@@ -167,10 +164,14 @@ KeyEvent translateKey(unsigned virtualKey, uint32_t keyData) {
   readKeyboardState(state);
   if (virtualKey == platform::VK_DELETE) return {CharEvent, DeleteChar};
   uint8_t c = 0;
-  if (translateToChar(virtualKey, keyData >> 16, state, &c) != 1) return {OtherKeyEvent, 0};
+  if (translateToChar(virtualKey, keyData >> 16, state, &c) != 1) {
+    // A letter without an 8-bit code (another alphabet, another layout group) or a dead key.
+    if (keyTypesNonAscii(virtualKey, keyData >> 16, state)) return {NonAsciiEvent, 0};
+    return {OtherKeyEvent, 0};
+  }
   if (c >= 128) {
     writeKeyboardState(state);
-    return {OtherKeyEvent, 0};
+    return {NonAsciiEvent, 0};
   }
   switch (c) {
     case 8:

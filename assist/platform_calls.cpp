@@ -23,6 +23,10 @@ int translateToChar(unsigned virtualKey, unsigned scanWord, const uint8_t* state
   return count;
 }
 
+bool keyTypesNonAscii(unsigned virtualKey, unsigned scanWord, const uint8_t* state) {
+  return platform::IsNonAsciiKey(virtualKey, scanWord, state) != platform::FALSE;
+}
+
 KeyForChar keyForChar(uint8_t c) {
   KeyForChar key{};
   const int16_t virtualKey = platform::VkKeyScan(static_cast<char>(c));

@@ -23,6 +23,8 @@ void writeKeyboardState(const uint8_t* state);
 // Translates a key with `state` (scanWord: the high word of the key data). Returns the
 // number of characters the key gives; when it is 1, `*c` holds the character.
 int translateToChar(unsigned virtualKey, unsigned scanWord, const uint8_t* state, uint8_t* c);
+// Whether the key types a character outside ASCII (or is a dead key that begins one).
+bool keyTypesNonAscii(unsigned virtualKey, unsigned scanWord, const uint8_t* state);
 
 // The key that produces a character on the current keyboard layout.
 struct KeyForChar {

@@ -101,9 +101,13 @@ int16_t harvestWords(const char* path, char* output, uint16_t* outputLength,
   // Every word has at least one character, whatever the minimum says.
   int minimum = minimumLength < 1 ? 1 : minimumLength;
   char word[kHarvestWordLimit + 1];
+  // Whether the delimiter just before the current run is a byte of 128 or more: a letter of
+  // another language, so the run is only a piece of a word ("Stra" of "Straße").
+  bool afterNonAscii = false;
   int c = getc_unlocked(stream);
   while (c != EOF) {
     if (!isWord[c]) {
+      afterNonAscii = c >= 128;
       c = getc_unlocked(stream);
       continue;
     }
@@ -113,7 +117,8 @@ int16_t harvestWords(const char* path, char* output, uint16_t* outputLength,
       c = getc_unlocked(stream);
     }
     // c now holds the delimiter that ended the word, or the end of the file.
-    if (length >= minimum && length < kHarvestWordLimit) {
+    const bool touchesNonAscii = afterNonAscii || c >= 128;
+    if (length >= minimum && length < kHarvestWordLimit && !touchesNonAscii) {
       chunk.position += 1;
       char* stored = chunk.store + chunk.position;
       std::memcpy(stored, word, static_cast<size_t>(length));

@@ -1,6 +1,7 @@
 // File: dictionary/word_harvest.h
 // Turning a plain text file into a sorted word list without repeats: words are runs of word
-// characters (ASCII letters, digits, underscore) of an accepted length, gathered in chunks
+// characters (ASCII letters, digits, underscore) of an accepted length that touch no byte of
+// 128 or more (such a run is a piece of a word of another language), gathered in chunks
 // of about 60,000 bytes, each sorted and folded into the result with joinBuf, so texts of any
 // size take fixed memory. The caller owns the output buffer. Start with harvestWords.
 #pragma once
@@ -14,7 +15,8 @@ constexpr int kChunkLimit = 59940;        // a chunk is sorted once its store re
 constexpr int kWordTableSize = 30000;     // words in one chunk: each takes at least 2 bytes
 
 // Fills `output` (60,000 bytes) with the sorted, distinct words of the file at `path` that
-// have at least `minimumLength` and fewer than 60 characters, and `outputLength` with its
+// have at least `minimumLength` and fewer than 60 characters and touch no byte of 128 or more
+// on either side, and `outputLength` with its
 // length. Returns 0; 16 after a read error (what was read is kept); 1 when memory could not
 // be had ("Memory Allocation Error") or the file could not be opened ("Cannot open file
 // ..."). The output is a terminated word list in every case, the empty one on failure. Once

@@ -23,6 +23,9 @@ struct EngineState {
   int16_t bufferFullReported = 0;
   PrefixMatcher exactMatcher;
   PrefixMatcher flippedMatcher;
+  // The word characters typed since the last word break touch a character outside ASCII, so
+  // they are part of a word of another language: the tracker feeds none of them.
+  bool runTouchesNonAscii = false;
   CandidateList candidateList = {};
   MessageHandler messageHandler = nullptr;
 };

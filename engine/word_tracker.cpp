@@ -4,6 +4,7 @@
 
 #include "engine/active_settings.h"
 #include "engine/dictionary_buffer.h"
+#include "engine/engine_state.h"
 #include "engine/prefix_matcher.h"
 
 namespace qm {
@@ -58,20 +59,35 @@ void endWord() {
   }
   reset(&exactMatcher);
   reset(&flippedMatcher);
+  engineState.runTouchesNonAscii = false;
+}
+
+void resetWordTracking() {
+  reset(&exactMatcher);
+  reset(&flippedMatcher);
+  engineState.runTouchesNonAscii = false;
 }
 
 void trackKey(int16_t event, int16_t value) {
   if (event == EscapeEvent) return;
+  if (event == NonAsciiEvent) {
+    // "Stra" of "Straße" is no word, nor is the "e" that follows.
+    reset(&exactMatcher);
+    reset(&flippedMatcher);
+    engineState.runTouchesNonAscii = true;
+    return;
+  }
   if (event != CharEvent) {
     endWord();
     return;
   }
   if (value == DeleteChar || value == 0) return;
   if (value == BackspaceChar) {
-    backspace();
+    if (!engineState.runTouchesNonAscii) backspace();
     return;
   }
   if (value >= 1 && value <= 127 && !isWordBreak(value)) {
+    if (engineState.runTouchesNonAscii) return;
     if (exactMatcher.keyLength < lengthLimit()) {
       feedWordCharacter(static_cast<char>(value));
     } else {

@@ -1,7 +1,7 @@
 // File: engine/word_tracker.h
 // The word tracker: turns the key events of an assisted application into the state of the two
-// program-wide matchers, and learns finished words into mainWordList. It keeps no state of its
-// own; the current word is exactMatcher's key. The keyboard hook calls `trackKey`, then
+// program-wide matchers, and learns finished words into mainWordList. Its one value of its
+// own is engineState.runTouchesNonAscii; the current word is exactMatcher's key. The keyboard hook calls `trackKey`, then
 // `popupWanted`.
 #pragma once
 
@@ -13,6 +13,9 @@ namespace qm {
 constexpr int16_t CharEvent = 403;    // value: the key's character (Enter as 10)
 constexpr int16_t EscapeEvent = 0;    // Escape: the word goes on
 constexpr int16_t OtherKeyEvent = 8;  // any key without a character of 1 to 127
+// A key whose character is outside ASCII (with an 8-bit code above 127 or with none, as a
+// letter of another alphabet), or a dead key that begins such a character.
+constexpr int16_t NonAsciiEvent = 404;
 // Values of a CharEvent that are not characters.
 constexpr int16_t DeleteChar = -1;
 constexpr int16_t BackspaceChar = -2;
@@ -20,8 +23,17 @@ constexpr int16_t BackspaceChar = -2;
 // Handles one key press: a word character extends the word (up to 59 characters; the 60th in
 // a row ends the word and is dropped), Backspace drops the last character and rebuilds both
 // matchers, Delete, a zero character and Escape change nothing, and everything else ends the
-// word. Every event code other than CharEvent and EscapeEvent counts as OtherKeyEvent.
+// word. Every event code other than CharEvent, EscapeEvent and NonAsciiEvent counts as
+// OtherKeyEvent.
+// A run of word characters that touches a NonAsciiEvent (before or after it) is a fragment
+// of a word of another language, never a word of its own: the characters typed before it
+// are forgotten unlearned, and those after it are not fed (no popup, nothing learned) until
+// the next word break. Backspace within such a run changes nothing.
 void trackKey(int16_t event, int16_t value);
+
+// Forgets the current word without learning it: both matchers reset, and a run that touched
+// a character outside ASCII is over. For a new focus window and new options.
+void resetWordTracking();
 
 // True when some listed word begins with the typed prefix (in either case of its first letter
 // while Ignore Lead Char. Case is on) and more than popupThreshold - 1 characters are typed.

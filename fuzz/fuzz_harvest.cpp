@@ -26,19 +26,24 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qm::fuzz::checkMergeOutput(output, length, "harvestWords");
 
   // The expected set, straight from the definition of a word.
+  // A run of word characters next to a byte of 128 or more is a piece of a foreign word.
   std::set<std::string> words;
   std::string word;
   size_t expectedBytes = 0;
+  bool afterHighByte = false;
   for (size_t i = 1; i <= size; ++i) {
     int c = i < size ? data[i] : -1;
     if (!qm::isWordBreak(c)) {
       word += static_cast<char>(c);
       continue;
     }
-    if (word.size() >= static_cast<size_t>(minimum) && word.size() < 60 && words.insert(word).second) {
+    const bool touches = afterHighByte || c >= 128;
+    if (!touches && word.size() >= static_cast<size_t>(minimum) && word.size() < 60 &&
+        words.insert(word).second) {
       expectedBytes += 1 + word.size();
     }
     word.clear();
+    afterHighByte = c >= 128;
   }
   std::string got(output, length);
   std::string previous;

@@ -46,6 +46,7 @@ class Keyboard {
   virtual void setState(const BYTE* state256) = 0;
   virtual int toAscii(UINT virtualKey, UINT scanWord, const BYTE* state256, WORD* chars,
                       UINT flags) = 0;
+  virtual bool typesNonAscii(UINT virtualKey, UINT scanWord, const BYTE* state256) = 0;
   virtual int16_t vkKeyScan(char c) = 0;
   virtual DWORD oemKeyScan(WORD c) = 0;
 };

@@ -20,6 +20,11 @@ int ToAscii(UINT virtualKey, UINT scanWord, const BYTE* state, WORD* chars, UINT
   return be().keyboard.toAscii(virtualKey, scanWord, state, chars, flags);
 }
 
+BOOL IsNonAsciiKey(UINT virtualKey, UINT scanWord, const BYTE* state) {
+  if (!state) return FALSE;
+  return be().keyboard.typesNonAscii(virtualKey, scanWord, state) ? TRUE : FALSE;
+}
+
 int16_t VkKeyScan(char c) { return be().keyboard.vkKeyScan(c); }
 DWORD OemKeyScan(WORD c) { return be().keyboard.oemKeyScan(c); }
 

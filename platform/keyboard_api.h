@@ -19,6 +19,11 @@ void SetKeyboardState(const BYTE* state);    // replaces them
 // data (bit 15 set for a release). Returns the number of characters written to `chars`
 // (0, or 1 in the low byte of chars[0]).
 int ToAscii(UINT virtualKey, UINT scanWord, const BYTE* state, WORD* chars, UINT flags);
+// Whether the key, translated as ToAscii would, types a character outside ASCII: one with
+// an 8-bit code above 127, one with no 8-bit code at all (a letter of another alphabet, of
+// another layout group), or a dead key that begins such a character. Control with a key
+// types none.
+BOOL IsNonAsciiKey(UINT virtualKey, UINT scanWord, const BYTE* state);
 // Low byte: the virtual key that produces `c`; high byte: the shift state it needs (1 Shift,
 // 2 Control, 4 Alt). -1 when no key produces it.
 int16_t VkKeyScan(char c);

@@ -6,7 +6,7 @@
 #include "dictionary/added_dictionary_list.h"
 #include "engine/active_settings.h"
 #include "engine/dictionary_buffer.h"
-#include "engine/prefix_matcher.h"
+#include "engine/word_tracker.h"
 #include "settings/data_file_source.h"
 #include "settings/options_record.h"
 
@@ -39,8 +39,7 @@ void applyActiveOptions(const OptionsRecord& record) {
   menuTitle = record.menuTitle;
   letterPlusPlus = record.letterPlusPlus;
   leadCharCase = record.leadCharCase;
-  reset(&exactMatcher);
-  reset(&flippedMatcher);
+  resetWordTracking();
 }
 
 void applyProgrammingWindows(OptionsRecord* record) {

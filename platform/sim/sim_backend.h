@@ -23,6 +23,7 @@ class SimKeyboard final : public Keyboard {
   void setState(const BYTE* state256) override;
   int toAscii(UINT virtualKey, UINT scanWord, const BYTE* state256, WORD* chars,
               UINT flags) override;
+  bool typesNonAscii(UINT virtualKey, UINT scanWord, const BYTE* state256) override;
   int16_t vkKeyScan(char c) override;
   DWORD oemKeyScan(WORD c) override;
 };

@@ -23,6 +23,12 @@ int SimKeyboard::toAscii(UINT virtualKey, UINT, const BYTE* state256, WORD* char
   return translateKey(*sim().layout, virtualKey, state256, chars);
 }
 
+// Every character of the simulated layouts has an 8-bit code, and none has dead keys.
+bool SimKeyboard::typesNonAscii(UINT virtualKey, UINT, const BYTE* state256) {
+  WORD chars[1] = {0};
+  return translateKey(*sim().layout, virtualKey, state256, chars) == 1 && (chars[0] & 0xFF) >= 128;
+}
+
 int16_t SimKeyboard::vkKeyScan(char c) { return keyForCharacter(*sim().layout, static_cast<unsigned char>(c)); }
 
 DWORD SimKeyboard::oemKeyScan(WORD c) {

@@ -42,6 +42,14 @@ int characterOfKeysym(KeySym keysym) {
   return -1;
 }
 
+bool typesNonAsciiKeysym(KeySym keysym) {
+  if (keysym >= 0xA0 && keysym <= 0xFF) return true;         // Latin-1
+  if (keysym >= 0x100 && keysym <= 0x20FF) return true;      // Latin-2 ... Currency
+  if (keysym >= 0x1000080 && keysym <= 0x110FFFF) return true;   // Unicode
+  if (keysym >= XK_dead_grave && keysym <= 0xFE8F) return true;  // dead keys
+  return keysym == XK_Multi_key;
+}
+
 KeySym keysymOfCharacter(unsigned char c) {
   if ((c >= 0x20 && c <= 0x7E) || c >= 0xA0) return c;
   return NoSymbol;

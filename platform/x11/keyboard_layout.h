@@ -14,6 +14,11 @@ namespace platform::x11 {
 // Return as 13, BackSpace as 8, Escape as 27), or -1 when it types none.
 int characterOfKeysym(KeySym keysym);
 
+// Whether a keysym types a character outside ASCII, with or without an 8-bit code (Latin-1,
+// the legacy sets of other alphabets, Unicode keysyms), or is a dead key or Compose, which
+// begin one.
+bool typesNonAsciiKeysym(KeySym keysym);
+
 // The keysym that types an 8-bit character (its Latin-1 keysym), or NoSymbol.
 KeySym keysymOfCharacter(unsigned char c);
 

@@ -121,6 +121,18 @@ int KeyboardState::toAscii(uint8_t virtualKey, uint16_t scanWord, const uint8_t 
   return 1;
 }
 
+bool KeyboardState::typesNonAscii(uint8_t virtualKey, uint16_t scanWord,
+                                  const uint8_t state[256]) {
+  if (state[vk::Control] & kDown) return false;
+  unsigned keycode = keycodeOfScanWord(scanWord);
+  if (!keycode) keycode = keycodeOfVirtualKey(virtualKey);
+  if (!keycode) return false;
+  unsigned core = lastState_ & ~unsigned(ShiftMask | LockMask | ControlMask);
+  if (state[vk::Shift] & kDown) core |= ShiftMask;
+  if (state[vk::Capital] & kToggled) core |= LockMask;
+  return typesNonAsciiKeysym(layout_.translate(keycode, core));
+}
+
 int16_t KeyboardState::vkKeyScan(unsigned char c) {
   unsigned keycode = 0;
   bool shift = false;

@@ -47,6 +47,10 @@ class KeyboardState {
   // characters written to out (0 or 1).
   int toAscii(uint8_t virtualKey, uint16_t scanWord, const uint8_t state[256], uint8_t out[2]);
 
+  // Whether the same key types a character outside ASCII (see typesNonAsciiKeysym); never
+  // with Control down.
+  bool typesNonAscii(uint8_t virtualKey, uint16_t scanWord, const uint8_t state[256]);
+
   // VkKeyScan: virtual key in the low byte, 1 in the high byte when Shift is needed; -1 when
   // no key of the current group types c.
   int16_t vkKeyScan(unsigned char c);

@@ -70,6 +70,11 @@ int X11Keyboard::toAscii(UINT virtualKey, UINT scanWord, const BYTE* state256, W
   return count;
 }
 
+bool X11Keyboard::typesNonAscii(UINT virtualKey, UINT scanWord, const BYTE* state256) {
+  return desktop().keyboard().typesNonAscii(static_cast<uint8_t>(virtualKey),
+                                            static_cast<uint16_t>(scanWord & 0x1FF), state256);
+}
+
 int16_t X11Keyboard::vkKeyScan(char c) {
   return desktop().keyboard().vkKeyScan(static_cast<unsigned char>(c));
 }

@@ -25,6 +25,7 @@ class X11Keyboard : public Keyboard {
   void setState(const BYTE* state256) override;
   int toAscii(UINT virtualKey, UINT scanWord, const BYTE* state256, WORD* chars,
               UINT flags) override;
+  bool typesNonAscii(UINT virtualKey, UINT scanWord, const BYTE* state256) override;
   int16_t vkKeyScan(char c) override;
   DWORD oemKeyScan(WORD c) override;
 };

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -105,7 +106,7 @@ TEST_F(EngineWordTracker, WhatEndsAWord) {
       {"Tab", CharEvent, 9, true},
       {"hyphen", CharEvent, '-', true},
       {"apostrophe", CharEvent, '\'', true},
-      {"character above 127", OtherKeyEvent, 0, true},
+      {"function key", OtherKeyEvent, 0, true},
       {"arrow key", OtherKeyEvent, 0, true},
       {"unknown event code", 77, 'a', true},
       {"Escape", EscapeEvent, 27, false},
@@ -127,6 +128,46 @@ TEST_F(EngineWordTracker, WhatEndsAWord) {
       EXPECT_EQ(typed().substr(0, 11), "internation");
       EXPECT_EQ(words().size(), 3u);
     }
+  }
+}
+
+TEST_F(EngineWordTracker, RunsTouchingACharacterOutsideAsciiAreNoWords) {
+  // '#' is a key whose character is outside ASCII, '<' Backspace, '!' Escape, '@' a new
+  // focus window.
+  struct Case {
+    const char* keys;
+    Words learned;      // besides the list's own words
+    bool popupWanted;   // after the last key
+  };
+  const Case cases[] = {
+      {"Stra#enbahnhaltestelle ", {}, false},        // neither piece is learned
+      {"internation#", {}, false},                   // the run before it is forgotten
+      {"#internationally ", {}, false},
+      {"ap#ap", {}, false},                          // no popup for a piece
+      {"ap#", {}, false},
+      {"Stra#e internationally ", {"internationally"}, false},   // a blank ends the run
+      {"Stra#e\tinternationally ", {"internationally"}, false},
+      {"Stra#<<<<internationally ", {}, false},     // Backspace does not end it
+      {"Stra#!internationally ", {}, false},        // nor does Escape
+      {"Stra#e@internationally ", {"internationally"}, false},
+      {"Stra#e ap", {}, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    setWords({"Banana", "apple", "apricot"});
+    resetWordTracking();
+    for (const char* k = c.keys; *k; ++k) {
+      if (*k == '#') trackKey(NonAsciiEvent, 0);
+      else if (*k == '<') trackKey(CharEvent, BackspaceChar);
+      else if (*k == '!') trackKey(EscapeEvent, 27);
+      else if (*k == '@') resetWordTracking();
+      else trackKey(CharEvent, static_cast<unsigned char>(*k));
+    }
+    Words expected = {"Banana", "apple", "apricot"};
+    for (const std::string& w : c.learned) expected.push_back(w);
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(words(), expected);
+    EXPECT_EQ(popupWanted(), c.popupWanted);
   }
 }
 

@@ -223,6 +223,45 @@ TEST_F(KeyboardOnXvfb, AnotherLayoutIsReadAfterTheMappingChanges) {
   EXPECT_EQ(state.oemKeyScan('_'), 0x10035) << "German underscore: Shift and the minus key";
 }
 
+TEST(KeysymClasses, WhatTypesACharacterOutsideAscii) {
+  struct Case {
+    KeySym keysym;
+    bool nonAscii;
+  };
+  const Case cases[] = {
+      {XK_a, false},           {XK_underscore, false}, {XK_space, false},
+      {XK_F7, false},          {XK_Left, false},       {XK_Shift_L, false},
+      {XK_KP_1, false},        {XK_ISO_Level3_Shift, false},
+      {XK_ssharp, true},       {XK_adiaeresis, true},  {XK_nobreakspace, true},
+      {XK_lstroke, true},      {XK_Cyrillic_a, true},  {XK_Greek_alpha, true},
+      {XK_EuroSign, true},     {0x100263A, true},      // a Unicode keysym
+      {XK_dead_acute, true},   {XK_dead_circumflex, true}, {XK_Multi_key, true},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(typesNonAsciiKeysym(c.keysym), c.nonAscii) << XKeysymToString(c.keysym);
+}
+
+TEST_F(KeyboardOnXvfb, ASecondLayoutGroupTypesNoAsciiLetters) {
+  // US and Russian: in the second group the key of A types a Cyrillic letter, which has no
+  // 8-bit code here.
+  ASSERT_EQ(qmtest::runProgram(server.name(), {"setxkbmap", "-layout", "us,ru"}), 0);
+  XSync(input, False);
+  ASSERT_TRUE(layout.load(input));
+  const uint16_t scanOfA = 0x1E;
+  uint8_t keys[256] = {};
+  uint8_t out[2] = {};
+  state.setGroup(0);
+  EXPECT_EQ(state.toAscii('A', scanOfA, keys, out), 1);
+  EXPECT_EQ(out[0], 'a');
+  EXPECT_FALSE(state.typesNonAscii('A', scanOfA, keys));
+  state.setGroup(1);
+  EXPECT_EQ(state.toAscii('A', scanOfA, keys, out), 0);
+  EXPECT_TRUE(state.typesNonAscii('A', scanOfA, keys));
+  keys[0x11] = 0x80;  // Control down: a command, no character
+  EXPECT_FALSE(state.typesNonAscii('A', scanOfA, keys));
+  state.setGroup(0);
+}
+
 TEST_F(KeyboardOnXvfb, InjectionPressesAHeldKeyAgainAndSetsRealModifiers) {
   // The user holds the letter a (as after choosing with Control+A); typing 'a' must still
   // reach the application as a press.
