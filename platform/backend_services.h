@@ -78,6 +78,9 @@ struct WindowView {
 bool windowView(HWND window, WindowView* view);
 // The program's main window: the first top-level window of ours, not a dialog, still alive.
 HWND mainWindow();
+// Whether some keyboard hook is in the chain: the program got past the start-up step that
+// installs it, so its main window is fully set up (and closing it saves what it holds).
+bool keyboardHookInstalled();
 
 struct MenuItemView {
   UINT flags;     // MF_POPUP, MF_SEPARATOR, MF_GRAYED, MF_DISABLED, MF_CHECKED

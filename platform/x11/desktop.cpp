@@ -81,9 +81,14 @@ void Desktop::announceInstance(const std::string& directory) {
 
 bool Desktop::open(char* why, int whySize) {
   if (input_) return true;
+  const char* display = std::getenv("DISPLAY");
+  if (!display || !*display) {
+    std::snprintf(why, whySize, "DISPLAY is not set: no X display to run on");
+    return false;
+  }
   input_ = XOpenDisplay(nullptr);
   if (!input_) {
-    std::snprintf(why, whySize, "cannot open the X display \"%s\"", XDisplayName(nullptr));
+    std::snprintf(why, whySize, "cannot open the X display \"%s\"", display);
     return false;
   }
   fl_open_display();
@@ -162,6 +167,17 @@ void Desktop::close() {
   frozen_ = false;
   hotkeyHeld_ = false;
   popupWidth_ = 0;
+}
+
+std::vector<std::string> Desktop::notices() {
+  std::vector<std::string> lines;
+  if (missing_[0]) lines.push_back(std::string("the X server lacks ") + missing_);
+  if (hotkeySwitchesTerminals())
+    lines.push_back(
+        "this X server switches virtual terminals on Control+Alt+F7, so the hotkey that "
+        "selects an application never arrives; to free it for Quillmate: "
+        "setxkbmap -option srvrkeys:none");
+  return lines;
 }
 
 bool Desktop::hotkeySwitchesTerminals() {

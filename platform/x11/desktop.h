@@ -20,6 +20,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform::x11 {
 
@@ -43,6 +44,11 @@ class Desktop {
   bool isOpen() const { return input_ != nullptr; }
   bool hookAvailable() const { return recorder_.running() && layout_.loaded(); }
   const char* missing() const { return missing_; }
+
+  // What the user should know about this server: a missing extension, a hotkey the server
+  // keeps for itself and how to free it. One line each, for standard error and the main
+  // window; empty when all is well.
+  std::vector<std::string> notices();
 
   // Whether the server takes Control+Alt+F7 for itself (a switch of virtual terminals, as
   // the server's keymap tells): then the hotkey never reaches any client, us included.

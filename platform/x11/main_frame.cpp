@@ -3,10 +3,12 @@
 #include "platform/backend_services.h"
 #include "platform/resource_types.h"
 #include "platform/styles.h"
+#include "platform/x11/desktop.h"
 #include "platform/x11/own_windows.h"
 #include "platform/x11/window_font.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Box.H>
 #include <FL/Fl_Menu_Bar.H>
 #include <FL/Fl_Pixmap.H>
 #include <FL/Fl_RGB_Image.H>
@@ -43,6 +45,39 @@ std::string menuLabel(const char* text) {
   while (!label.empty() && label.back() == ' ') label.pop_back();
   return label;
 }
+
+// The desktop's notices as one paragraph each, for the band above the client area.
+std::string noticeText() {
+  std::string text;
+  for (const std::string& line : desktop().notices()) {
+    if (!text.empty()) text += "\n";
+    text += "Note: " + line + ".";
+  }
+  return text;
+}
+
+constexpr int kNoticePadding = 6;
+
+// The band of notices: pale yellow, the text wrapped inside a margin.
+class NoticeBand : public Fl_Box {
+ public:
+  NoticeBand(int x, int y, int w, int h, const std::string& text)
+      : Fl_Box(FL_FLAT_BOX, x, y, w, h, nullptr), text_(text) {
+    color(fl_rgb_color(255, 244, 196));
+  }
+  void draw() override {
+    draw_box();
+    fl_font(systemFont().face, systemFont().size);
+    fl_color(FL_BLACK);
+    fl_draw(text_.c_str(), x() + kNoticePadding, y() + kNoticePadding, w() - 2 * kNoticePadding,
+            h() - 2 * kNoticePadding,
+            static_cast<Fl_Align>(FL_ALIGN_INSIDE | FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_WRAP),
+            nullptr, 0);
+  }
+
+ private:
+  std::string text_;
+};
 
 }  // namespace
 
@@ -96,10 +131,24 @@ MainFrame::MainFrame(HWND window) : Fl_Double_Window(0, 0, 100, 100), window_(wi
   // The window has its size before its children exist, so that FLTK's size limits come out
   // right (they are taken from the resizable child's place in the window).
   Fl_Double_Window::resize(view.x > 0 ? view.x : 0, view.y > 0 ? view.y : 0, width, height);
+  // What the desktop lacks, or keeps for itself, is said here too: a user who starts the
+  // program from a menu never sees standard error. The band takes room from the client area.
+  const std::string notice = noticeText();
+  if (!notice.empty()) {
+    fl_font(systemFont().face, systemFont().size);
+    int textWidth = width - 2 * kNoticePadding, textHeight = 0;
+    fl_measure(notice.c_str(), textWidth, textHeight, 0);
+    noticeHeight_ = textHeight + 2 * kNoticePadding;
+    if (noticeHeight_ > (height - kMenuBarHeight) / 2) noticeHeight_ = (height - kMenuBarHeight) / 2;
+  }
   begin();
   bar_ = new Fl_Menu_Bar(0, 0, width, kMenuBarHeight);
   bar_->textsize(systemFont().size);
-  status_ = new StatusArea(window, 0, kMenuBarHeight, width, height - kMenuBarHeight);
+  if (noticeHeight_ > 0) {
+    notice_ = new NoticeBand(0, kMenuBarHeight, width, noticeHeight_, notice);
+  }
+  const int clientTop = kMenuBarHeight + noticeHeight_;
+  status_ = new StatusArea(window, 0, clientTop, width, height - clientTop);
   end();
   resizable(status_);
   size_range(200, kMenuBarHeight + 40);
@@ -135,7 +184,7 @@ void MainFrame::painted() { status_->redraw(); }
 
 void MainFrame::reportSize() {
   int clientWidth = w();
-  int clientHeight = h() - kMenuBarHeight;
+  int clientHeight = h() - kMenuBarHeight - noticeHeight_;
   if (clientHeight < 0) clientHeight = 0;
   if (clientWidth == reportedWidth_ && clientHeight == reportedHeight_) return;
   reportedWidth_ = clientWidth;

@@ -1,7 +1,8 @@
 // File: platform/x11/main_frame.h
 // The FLTK window that shows a top-level window of ours that is not a dialog (the main
 // window): caption, icon, the menu bar built from the window's menu (rebuilt whenever the
-// menu changes), and the client area drawing the window's paint record with the same line
+// menu changes), a band with the desktop's notices (a missing X extension, a hotkey the server
+// keeps), and the client area drawing the window's paint record with the same line
 // breaking as the core. Clicks on menu items and the close box go back to the core.
 // Made by the presentation (x11_presentation.cpp) on windowCreated, deleted on destroy.
 #pragma once
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+class Fl_Box;
 class Fl_Menu_Bar;
 
 namespace platform::x11 {
@@ -45,6 +47,8 @@ class MainFrame : public Fl_Double_Window {
   HWND window_;
   Fl_Menu_Bar* bar_ = nullptr;
   StatusArea* status_ = nullptr;
+  Fl_Box* notice_ = nullptr;   // the desktop's notices, when it has any
+  int noticeHeight_ = 0;
   std::vector<Fl_Menu_Item> items_;
   std::vector<std::string> labels_;
   std::vector<bool> ends_;

@@ -87,6 +87,21 @@ void X11Presentation::popupClosed() {
 void X11Presentation::messageBoxOpened(int box, HWND, const char* text, const char* caption,
                                        UINT style) {
   auto* frame = new MessageBoxFrame(box, text, caption, style);
+  // A box shown while another is open goes below it (with room for a title bar), so that
+  // neither hides the other.
+  constexpr int kGap = 40;
+  int y = frame->y();
+  for (bool moved = true; moved;) {
+    moved = false;
+    for (const MessageBoxFrame* open : boxFrames_) {
+      const bool overlaps = frame->x() < open->x() + open->w() && open->x() < frame->x() + frame->w() &&
+                            y < open->y() + open->h() + kGap && open->y() < y + frame->h() + kGap;
+      if (!overlaps) continue;
+      y = open->y() + open->h() + kGap;
+      moved = true;
+    }
+  }
+  frame->position(frame->x(), y);
   boxFrames_.push_back(frame);
   frame->present();
 }

@@ -38,18 +38,8 @@ class X11ProgramHost : public ProgramHost {
 
   void close() override { x11::desktop().close(); }
 
-  std::vector<std::string> startupNotices() override {
-    std::vector<std::string> notices;
-    x11::Desktop& desktop = x11::desktop();
-    if (desktop.missing()[0])
-      notices.push_back(std::string("the X server lacks ") + desktop.missing());
-    if (desktop.hotkeySwitchesTerminals())
-      notices.push_back(
-          "this X server switches virtual terminals on Control+Alt+F7, so the\n"
-          "  hotkey that selects an application never arrives; to free it for Quillmate:\n"
-          "  setxkbmap -option srvrkeys:none");
-    return notices;
-  }
+  // The main window shows them too, for a user who started the program from a menu.
+  std::vector<std::string> startupNotices() override { return x11::desktop().notices(); }
 
   std::string dataDirectory(std::string& error) override {
     return x11::prepareProgramDirectory(error);

@@ -1,10 +1,11 @@
 // quillmate: the word-completion assistant on a real desktop (the backend chosen by
-// QM_BACKEND). Takes no arguments. Makes the data directory (refused unless it is the user's
-// alone), holds it locked (a second start on the same desktop brings the first one's window
-// to the front instead), connects to the desktop, and runs the program (WinMain) until its
-// window is closed; a request from outside to end (a signal, the end of the session) closes
-// it the same way, unattended, so the dictionary is saved and no key is left pressed; the
-// desktop's loss runs the shutdown save at once.
+// QM_BACKEND). Takes no arguments but --help and --version, which answer without a desktop.
+// Makes the data directory (refused unless it is the user's alone), holds it locked (a
+// second start on the same desktop brings the first one's window to the front instead),
+// connects to the desktop, and runs the program (WinMain) until its window is closed; a
+// request from outside to end (a signal, the end of the session) closes it the same way,
+// unattended, so the dictionary is saved and no key is left pressed; the desktop's loss runs
+// the shutdown save at once.
 #include "os/file_system.h"
 #include "os/private_directory.h"
 #include "platform/backend_services.h"
@@ -21,11 +22,20 @@
 
 namespace {
 
+constexpr const char* kHelp =
+    "usage: quillmate [--help | --version]\n"
+    "Go to an application and press Control+Alt+F7 (Option, Setup Application... keeps it);\n"
+    "fill the word list from your own writing (File, Add... or qmdict add), as it starts empty;\n"
+    "words of 9 letters or more are learned as you finish typing them; Control+letter chooses.\n";
+
 // Closes the main window as its system menu would, so that the shutdown save runs; nobody
-// is there to answer a message now.
+// is there to answer a message now. Before the start-up got as far as the keyboard hook
+// (while "Unable to open Quillmate" is shown, for one) nothing was loaded and nothing is
+// saved: the program just ends.
 void onQuitRequest() {
   qm::beginUnattendedEnd();
-  if (platform::HWND main = platform::mainWindow()) {
+  platform::HWND main = platform::mainWindow();
+  if (main && platform::keyboardHookInstalled()) {
     platform::PostMessage(main, platform::WM_CLOSE, 0, 0);
   } else {
     platform::PostQuitMessage(0);
@@ -39,7 +49,20 @@ constexpr const char* kLockFile = "quillmat.lck";
 
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc > 1) {
+    const std::string option = argv[1];
+    if (argc == 2 && (option == "--help" || option == "-h")) {
+      std::fputs(kHelp, stdout);
+      return 0;
+    }
+    if (argc == 2 && option == "--version") {
+      std::printf("quillmate %s\n", QM_VERSION);
+      return 0;
+    }
+    std::fprintf(stderr, "quillmate: unknown argument %s\n%s", argv[1], kHelp);
+    return 2;
+  }
   platform::ProgramHost& host = platform::programHost();
   std::string error;
   std::string directory = host.dataDirectory(error);

@@ -7,7 +7,11 @@
 #include "tests/x11/xvfb_server.h"
 
 #include <X11/Xlib.h>
+#include <signal.h>
 #include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
 
 #include <string>
 #include <vector>
@@ -263,6 +267,116 @@ TEST(WithoutRecord, TheProgramSaysItCannotOpenAndEnds) {
   if (status < 0) qmtest::stopProcess(quillmate);   // still running: end it
   XCloseDisplay(display);
   std::system((std::string("rm -rf '") + dataHome + "'").c_str());
+}
+
+// Our message boxes (titled " ") among the root's children, with their places on the screen.
+struct BoxGeometry {
+  int x, y, width, height;
+};
+std::vector<BoxGeometry> messageBoxes(Display* display) {
+  std::vector<BoxGeometry> boxes;
+  Window root = DefaultRootWindow(display), parent = 0, *children = nullptr;
+  unsigned count = 0;
+  if (!XQueryTree(display, root, &root, &parent, &children, &count)) return boxes;
+  for (unsigned i = 0; i < count; ++i) {
+    char* name = nullptr;
+    XWindowAttributes a;
+    if (!XFetchName(display, children[i], &name)) continue;
+    const bool isBox = name && std::string(name) == " ";
+    XFree(name);
+    if (isBox && XGetWindowAttributes(display, children[i], &a) && a.map_state == IsViewable)
+      boxes.push_back({a.x, a.y, a.width, a.height});
+  }
+  if (children) XFree(children);
+  return boxes;
+}
+
+// Without RECORD the program stops at "Unable to open Quillmate". Closing its main window
+// then brings a second box (the dictionary save of the shutdown finds no path): it opens
+// below the first, not over it. SIGTERM ends the program with both open.
+TEST(WithoutRecord, ASecondBoxLeavesTheFirstVisibleAndSigtermEndsTheProgram) {
+  qmtest::XvfbServer server;
+  ASSERT_TRUE(server.start({"-extension", "RECORD"}));
+  char dataHome[] = "/tmp/qm-norecord-XXXXXX";
+  ASSERT_NE(mkdtemp(dataHome), nullptr);
+  pid_t quillmate =
+      server.spawn({qmtest::programPaths().quillmate}, qmtest::quillmateEnvironment(dataHome));
+  ASSERT_NE(quillmate, 0);
+  Display* display = XOpenDisplay(server.name().c_str());
+  ASSERT_NE(display, nullptr);
+  XSelectInput(display, DefaultRootWindow(display), SubstructureNotifyMask);
+  Window main = 0;
+  EXPECT_TRUE(qmtest::waitForEvent(display, [&] {
+    main = qmtest::findWindowByTitle(display, "Quillmate  [Ctrl+Alt+F7]");
+    return main != 0 && messageBoxes(display).size() == 1;
+  }, 10000)) << "no main window and box";
+  if (main != 0) {
+    XEvent close = {};
+    close.xclient.type = ClientMessage;
+    close.xclient.window = main;
+    close.xclient.message_type = XInternAtom(display, "WM_PROTOCOLS", False);
+    close.xclient.format = 32;
+    close.xclient.data.l[0] = static_cast<long>(XInternAtom(display, "WM_DELETE_WINDOW", False));
+    close.xclient.data.l[1] = CurrentTime;
+    XSendEvent(display, main, False, NoEventMask, &close);
+    XFlush(display);
+  }
+  std::vector<BoxGeometry> boxes;
+  EXPECT_TRUE(qmtest::waitForEvent(display, [&] {
+    boxes = messageBoxes(display);
+    return boxes.size() == 2;
+  }, 10000)) << "no second box";
+  if (boxes.size() == 2) {
+    const BoxGeometry& a = boxes[0];
+    const BoxGeometry& b = boxes[1];
+    const bool overlap = a.x < b.x + b.width && b.x < a.x + a.width && a.y < b.y + b.height &&
+                         b.y < a.y + a.height;
+    EXPECT_FALSE(overlap) << a.x << "," << a.y << " " << a.width << "x" << a.height << " and "
+                          << b.x << "," << b.y << " " << b.width << "x" << b.height;
+  }
+  kill(quillmate, SIGTERM);
+  const int status = qmtest::waitProcess(quillmate, 10000);
+  EXPECT_EQ(status, 0) << "SIGTERM did not end the program";
+  if (status < 0) qmtest::stopProcess(quillmate);
+  XCloseDisplay(display);
+  std::system((std::string("rm -rf '") + dataHome + "'").c_str());
+}
+
+// quillmate --help and --version answer without any display; without one the program says
+// why and fails.
+TEST(WithoutDisplay, HelpAndVersionAnswerAndTheMessageNamesTheDisplay) {
+  struct Case {
+    const char* display;   // nullptr: DISPLAY unset
+    const char* argument;  // nullptr: none
+    int status;
+    const char* output;    // found in what it prints
+  };
+  const Case cases[] = {
+      {nullptr, "--help", 0, "usage: quillmate"},
+      {nullptr, "--version", 0, "quillmate "},
+      {":97", "--help", 0, "qmdict add"},
+      {nullptr, nullptr, 1, "DISPLAY is not set"},
+      {":97", nullptr, 1, "cannot open the X display \":97\""},
+      {nullptr, "--frobnicate", 2, "unknown argument --frobnicate"},
+  };
+  for (const Case& c : cases) {
+    char dataHome[] = "/tmp/qm-nodisplay-XXXXXX";
+    ASSERT_NE(mkdtemp(dataHome), nullptr);
+    std::string command = std::string("env -u DISPLAY XDG_DATA_HOME=") + dataHome + " ";
+    if (c.display) command += std::string("DISPLAY=") + c.display + " ";
+    command += "'" + qmtest::programPaths().quillmate + "'";
+    if (c.argument) command += std::string(" ") + c.argument;
+    command += " 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string output;
+    char buffer[256];
+    while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) output.append(buffer, n);
+    const int status = pclose(pipe);
+    EXPECT_EQ(WIFEXITED(status) ? WEXITSTATUS(status) : -1, c.status) << command;
+    EXPECT_NE(output.find(c.output), std::string::npos) << command << ": " << output;
+    std::system((std::string("rm -rf '") + dataHome + "'").c_str());
+  }
 }
 
 }  // namespace
