@@ -27,7 +27,9 @@ int16_t showCompletionPopup(DictionaryBuffer* list, platform::HWND owner) {
   platform::ClientToScreen(targetWindow, &caret);
   const PopupCorner corner = choosePopupCorner(popupLocation, caret.x, screenWidth);
 
-  if (menuTitle) appendMenuItem(menu, kPopupTitleId, kPopupTitle);
+  // The title looks like one, so that nobody takes it for a completion; a click on it closes
+  // the popup and types nothing, as no command handles its id.
+  if (menuTitle) appendMenuHeading(menu, kPopupTitleId, kPopupTitle);
   buildCandidates(list);
   const int16_t limit = getPopupItemLimit(list);
   for (int16_t i = 0; i < limit; ++i) {

@@ -56,6 +56,10 @@ void appendMenuItem(platform::HMENU menu, unsigned id, const char* text) {
   platform::AppendMenu(menu, platform::MF_STRING, id, text);
 }
 
+void appendMenuHeading(platform::HMENU menu, unsigned id, const char* text) {
+  platform::AppendMenu(menu, platform::MF_STRING | platform::MF_DEFAULT, id, text);
+}
+
 void clearMenu(platform::HMENU menu) {
   for (int position = platform::GetMenuItemCount(menu) - 1; position >= 0; --position)
     platform::DeleteMenu(menu, static_cast<platform::UINT>(position), platform::MF_BYPOSITION);

@@ -48,6 +48,9 @@ platform::HMENU createMenu();                 // an empty popup menu; 0 when non
 void destroyMenu(platform::HMENU menu);
 // Appends a plain enabled text item.
 void appendMenuItem(platform::HMENU menu, unsigned id, const char* text);
+// Appends an enabled text item shown as the menu's heading (in bold, set apart from the
+// items below it); it is chosen like any other item.
+void appendMenuHeading(platform::HMENU menu, unsigned id, const char* text);
 // Removes every item, from the last to the first.
 void clearMenu(platform::HMENU menu);
 // Shows `menu` with its top-left corner at (x, y), moved as needed to lie on the screen, and

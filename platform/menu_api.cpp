@@ -27,7 +27,7 @@ static HMENU newMenu(bool popup) {
 
 static MenuItem makeItem(UINT flags, UINT_PTR id, const char* text) {
   MenuItem item;
-  item.flags = flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_SEPARATOR);
+  item.flags = flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED | MF_POPUP | MF_SEPARATOR | MF_DEFAULT);
   item.id = 0;
   item.submenu = 0;
   if (flags & MF_POPUP) {

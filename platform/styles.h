@@ -74,6 +74,8 @@ constexpr UINT MF_CHECKED = 0x0008;
 constexpr UINT MF_POPUP = 0x0010;
 constexpr UINT MF_BYPOSITION = 0x0400;
 constexpr UINT MF_SEPARATOR = 0x0800;
+// Shown in bold, as a menu's heading: still an item like the others, chosen the same way.
+constexpr UINT MF_DEFAULT = 0x1000;
 
 // DrawText formats.
 constexpr UINT DT_LEFT = 0x0000;

@@ -16,6 +16,7 @@ namespace platform::x11 {
 namespace {
 
 constexpr int kSeparatorHeight = 7;
+constexpr int kHeadingRule = 3;   // below a heading: a line and a little room
 constexpr int kPaddingX = 12;
 constexpr int kBorder = 1;
 
@@ -39,10 +40,12 @@ void PopupWindow::open(HMENU menu, int x, int y, int screenWidth, int screenHeig
     Item item;
     item.separator = (view.flags & MF_SEPARATOR) != 0;
     item.enabled = !(view.flags & (MF_GRAYED | MF_DISABLED));
+    item.heading = !item.separator && (view.flags & MF_DEFAULT) != 0;
     item.text = plainLabel(view.text, label, sizeof label);
+    fl_font(item.heading ? font.face | FL_BOLD : font.face, font.size);
     int itemWidth = static_cast<int>(fl_width(item.text.c_str())) + 2 * kPaddingX;
     if (itemWidth > width) width = itemWidth;
-    height += item.separator ? kSeparatorHeight : itemHeight_;
+    height += item.separator ? kSeparatorHeight : itemHeight_ + (item.heading ? kHeadingRule : 0);
     items_.push_back(item);
   }
   width += 2 * kBorder;
@@ -82,7 +85,8 @@ void PopupWindow::close() {
 int PopupWindow::itemAt(int localY) const {
   int top = kBorder;
   for (size_t i = 0; i < items_.size(); ++i) {
-    int height = items_[i].separator ? kSeparatorHeight : itemHeight_;
+    int height = items_[i].separator ? kSeparatorHeight
+                                     : itemHeight_ + (items_[i].heading ? kHeadingRule : 0);
     if (localY >= top && localY < top + height) return static_cast<int>(i);
     top += height;
   }
@@ -105,14 +109,20 @@ void PopupWindow::draw() {
       top += kSeparatorHeight;
       continue;
     }
-    bool lit = static_cast<int>(i) == highlighted_ && item.enabled;
+    bool lit = static_cast<int>(i) == highlighted_ && item.enabled && !item.heading;
     if (lit) {
       fl_color(FL_SELECTION_COLOR);
       fl_rectf(kBorder, top, w() - 2 * kBorder, itemHeight_);
     }
     fl_color(!item.enabled ? FL_INACTIVE_COLOR : lit ? FL_WHITE : FL_FOREGROUND_COLOR);
+    fl_font(item.heading ? font.face | FL_BOLD : font.face, font.size);
     fl_draw(item.text.c_str(), kBorder + kPaddingX, top + itemHeight_ - 2 - fl_descent());
     top += itemHeight_;
+    if (item.heading) {
+      fl_color(FL_DARK2);
+      fl_line(kBorder, top + 1, w() - kBorder - 1, top + 1);
+      top += kHeadingRule;
+    }
   }
 }
 

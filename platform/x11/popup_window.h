@@ -1,7 +1,7 @@
 // File: platform/x11/popup_window.h
 // The completion popup on the screen: a borderless override-redirect FLTK window that the
 // window manager never sees and that never takes the keyboard focus, so the application
-// keeps it. It lists the menu's items as a menu does (the title item included), lies wholly
+// keeps it. It lists the menu's items as a menu does (a heading in bold above a line), lies wholly
 // on the screen, and reports a click on an item to the core. While it is open the keys that
 // choose an entry (Control+letter) are grabbed (see KeyGrabs); every other key goes on to
 // the application.
@@ -36,6 +36,7 @@ class PopupWindow : public Fl_Double_Window {
     std::string text;
     bool separator;
     bool enabled;
+    bool heading;   // MF_DEFAULT: bold, a line below it, never lit under the pointer
   };
   int itemAt(int localY) const;
 
