@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "dictionary/dictionary_file.h"
+#include "dictionary/dictionary_state.h"
 #include "dictionary/word_list_merge.h"
 #include "dictionary/work_buffer.h"
 #include "engine/prefix_matcher.h"
@@ -104,8 +105,16 @@ int16_t harvestWords(const char* path, char* output, uint16_t* outputLength,
   // Whether the delimiter just before the current run is a byte of 128 or more: a letter of
   // another language, so the run is only a piece of a word ("Stra" of "Straße").
   bool afterNonAscii = false;
+  // The progress is told once in so many delimiters and words, not for every byte.
+  const HarvestProgress progress = dictionaryState.harvestProgress;
+  constexpr int kProgressEvery = 1 << 16;
+  int untilProgress = kProgressEvery;
   int c = getc_unlocked(stream);
   while (c != EOF) {
+    if (progress != nullptr && --untilProgress == 0) {
+      untilProgress = kProgressEvery;
+      progress(static_cast<long long>(ftello(stream)));
+    }
     if (!isWord[c]) {
       afterNonAscii = c >= 128;
       c = getc_unlocked(stream);

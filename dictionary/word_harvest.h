@@ -21,7 +21,8 @@ constexpr int kWordTableSize = 30000;     // words in one chunk: each takes at l
 // be had ("Memory Allocation Error") or the file could not be opened ("Cannot open file
 // ..."). The output is a terminated word list in every case, the empty one on failure. Once
 // the result passes 59,940 bytes, "Quillmate Buffer Full in joinBuf" is shown for each chunk
-// that no longer fits, and the alphabetically first words are kept.
+// that no longer fits, and the alphabetically first words are kept. While it reads, the
+// dictionaryState's harvestProgress, when set, is told the bytes read now and then.
 int16_t harvestWords(const char* path, char* output, uint16_t* outputLength,
                      int16_t minimumLength);
 

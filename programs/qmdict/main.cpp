@@ -13,6 +13,7 @@
 #include "engine/active_settings.h"
 #include "engine/dictionary_buffer.h"
 #include "engine/show_message.h"
+#include "programs/qmdict/progress_line.h"
 
 namespace {
 
@@ -50,6 +51,7 @@ constexpr const char* kUsage =
 bool bufferFull = false;
 
 int16_t printMessage(const char* text, const char*) {
+  qmdict::clearProgressLine();
   std::fprintf(stderr, "qmdict: %s\n", text);
   if (std::strstr(text, "Buffer Full") != nullptr) bufferFull = true;
   return qm::kAnswerYes;
@@ -172,7 +174,9 @@ int runMerge(bool adding, const char* dictPath, char** files, int fileCount) {
   qm::AddedDictionaryList added(work.list);
   for (int i = 0; i < fileCount; ++i) {
     const char* path = files[i];
+    qmdict::beginProgress(path);
     int16_t result = adding ? added.addDictionaryFile(path) : qm::subtractFile(work.list, path);
+    qmdict::endProgress();
     if (result != 0) {
       if (result == 16) complain("read error in", path);
       status = kExitFailed;
@@ -192,7 +196,9 @@ int runHarvest(const char* path, int16_t minimum) {
     return kExitFailed;
   }
   uint16_t length;
+  qmdict::beginProgress(path);
   int16_t result = qm::harvestWords(path, words, &length, minimum);
+  qmdict::endProgress();
   printEntries(words, length);
   std::free(words);
   if (result == 16) complain("read error in", path);

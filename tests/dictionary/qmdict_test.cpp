@@ -1,5 +1,8 @@
 // The qmdict tool, run as a program: output, messages on standard error and exit status.
+#include <fcntl.h>
+#include <pty.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -71,6 +74,55 @@ TEST_F(DictionaryTool, Harvest) {
   EXPECT_EQ(0, run.status);
   EXPECT_EQ("42x\nHello\nhello_world\nworld\n", run.out);
   EXPECT_EQ("hello_world\n", qmdict("harvest " + q("t.txt")).out);
+}
+
+// On a terminal, a large text file gets a progress line on standard error, erased at the end;
+// a small one gets none, and without a terminal nothing changes at all.
+TEST_F(DictionaryTool, ProgressLineOnATerminalForLargeFilesOnly) {
+  std::string big;
+  while (big.size() < 6u << 20) big += "alphabetical internationalisation beta\n";
+  writeFile(path("big.txt"), big);
+  writeFile(path("small.txt"), "alphabetical internationalisation beta\n");
+
+  // Runs qmdict with standard error on a terminal (stdout to a file); returns what the
+  // terminal showed.
+  auto onTerminal = [&](const std::string& file, int* status) {
+    int master = -1;
+    pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
+    if (child == 0) {
+      int out = open(path("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+      dup2(out, STDOUT_FILENO);
+      execl(QMDICT_PATH, "qmdict", "harvest", path(file).c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    std::string shown;
+    char buffer[4096];
+    for (ssize_t n; (n = read(master, buffer, sizeof buffer)) > 0;) shown.append(buffer, size_t(n));
+    close(master);
+    int raw = 0;
+    waitpid(child, &raw, 0);
+    *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return shown;
+  };
+  const Run plain = qmdict("harvest " + q("big.txt"));
+  EXPECT_EQ(0, plain.status);
+  EXPECT_EQ("", plain.err);
+  EXPECT_EQ("alphabetical\ninternationalisation\n", plain.out);
+
+  int status = -1;
+  const std::string shown = onTerminal("big.txt", &status);
+  EXPECT_EQ(0, status);
+  EXPECT_EQ(plain.out, readFile(path("out")));
+  EXPECT_NE(shown.find("qmdict: big.txt: 0 of 6 MB read (0%)"), std::string::npos) << shown;
+  // The line is drawn over itself and erased: after the last carriage return only blanks.
+  const size_t lastReturn = shown.rfind('\r');
+  ASSERT_NE(lastReturn, std::string::npos);
+  EXPECT_EQ(shown.find_first_not_of(" \r", shown.rfind('\r', lastReturn - 1)), std::string::npos)
+      << shown;
+  EXPECT_EQ(shown.find('\n'), std::string::npos) << "the progress takes no line of its own";
+
+  EXPECT_EQ("", onTerminal("small.txt", &status));
+  EXPECT_EQ(0, status);
 }
 
 TEST_F(DictionaryTool, RefusalsAndFailures) {
