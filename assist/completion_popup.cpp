@@ -7,6 +7,7 @@
 #include "assist/shell_values.h"
 #include "engine/active_settings.h"
 #include "engine/candidate_list.h"
+#include "platform/system_api.h"
 #include "platform/window_api.h"
 
 namespace qm {
@@ -25,7 +26,14 @@ int16_t showCompletionPopup(DictionaryBuffer* list, platform::HWND owner) {
   platform::POINT caret = {0, 0};
   platform::GetCaretPos(&caret);
   platform::ClientToScreen(targetWindow, &caret);
-  const PopupCorner corner = choosePopupCorner(popupLocation, caret.x, screenWidth);
+  // "The screen" of the corner rule is the monitor the user types on; with one monitor it
+  // is the whole screen, as wide as screenWidth.
+  platform::RECT monitor = {0, 0, screenWidth, 0};
+  platform::GetMonitorRect(caret, &monitor);
+  const int monitorWidth = monitor.right - monitor.left;
+  PopupCorner corner = choosePopupCorner(popupLocation, caret.x - monitor.left,
+                                         static_cast<int16_t>(monitorWidth));
+  corner.x += monitor.left;
 
   // The title looks like one, so that nobody takes it for a completion; a click on it closes
   // the popup and types nothing, as no command handles its id.
@@ -39,7 +47,7 @@ int16_t showCompletionPopup(DictionaryBuffer* list, platform::HWND owner) {
   }
 
   popupShown = 1;
-  trackMenu(menu, corner.flags, corner.x, kPopupTop, owner);
+  trackMenu(menu, corner.flags, corner.x, monitor.top + kPopupTop, owner);
   popupShown = 0;
   destroyMenu(menu);
 

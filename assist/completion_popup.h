@@ -1,6 +1,7 @@
 // File: assist/completion_popup.h
 // The completion popup: a popup menu of lettered completions in an upper corner of the
-// screen, away from the application's caret, while the application keeps the focus. The
+// screen (on a desktop of several monitors, of the monitor that holds the caret), away from
+// the application's caret, while the application keeps the focus. The
 // main window calls showCompletionPopup for WM_COMMAND 100; the menu is built, tracked and
 // destroyed within the call. Shares targetWindow and the held keys with the hook.
 #pragma once

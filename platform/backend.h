@@ -84,7 +84,11 @@ class AppWindows {
 class Presentation {
  public:
   virtual ~Presentation() = default;
+  // The size of the monitor our main window opens on (the whole screen where there is one
+  // monitor). A desktop of several monitors is one screen of them side by side.
   virtual SIZE screenSize() = 0;
+  // The monitor that holds `point` (screen coordinates), the nearest one when none does.
+  virtual RECT monitorAt(POINT point) = 0;
   virtual SIZE textExtent(const char* text, int length) = 0;   // in the window font
   // Top-level windows of ours that are not dialogs (the main window): created, changed
   // (shown or hidden, caption, enabled, menu bar after DrawMenuBar/SetMenu), painted

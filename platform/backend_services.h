@@ -81,6 +81,9 @@ HWND mainWindow();
 // Whether some keyboard hook is in the chain: the program got past the start-up step that
 // installs it, so its main window is fully set up (and closing it saves what it holds).
 bool keyboardHookInstalled();
+// Where a popup menu tracked at (x, y) with `flags` (1: meant for an upper-right corner, its
+// right edge at x; otherwise its left edge at x) is to lie wholly: the monitor of that corner.
+RECT popupArea(int x, int y, UINT flags);
 
 struct MenuItemView {
   UINT flags;     // MF_POPUP, MF_SEPARATOR, MF_GRAYED, MF_DISABLED, MF_CHECKED

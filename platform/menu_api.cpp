@@ -2,6 +2,7 @@
 // program's resources, and the tracked popup menu with its loop.
 #include <cstring>
 
+#include "platform/backend_services.h"
 #include "platform/core_state.h"
 #include "platform/menu_api.h"
 #include "platform/system_api.h"
@@ -213,6 +214,12 @@ HMENU LoadMenu(HINSTANCE, const char* name) {
     if (!(row.flags & MF_POPUP)) levels[depth + 1] = 0;
   }
   return levels[0];
+}
+
+RECT popupArea(int x, int y, UINT flags) {
+  // A menu meant for an upper-right corner at x ends there: its monitor is left of x, not
+  // the one that may begin at x.
+  return be().presentation.monitorAt(POINT{flags == 1 ? x - 1 : x, y});
 }
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {

@@ -59,6 +59,12 @@ int GetSystemMetrics(int index) {
   return 0;
 }
 
+BOOL GetMonitorRect(POINT point, RECT* rect) {
+  if (!rect) return FALSE;
+  *rect = be().presentation.monitorAt(point);
+  return TRUE;
+}
+
 HICON LoadIcon(HINSTANCE, const char* name) {
   const IconTemplate* icon = findIconTemplate(name);
   return icon ? reinterpret_cast<HICON>(const_cast<IconTemplate*>(icon)) : nullptr;

@@ -24,7 +24,12 @@ HINSTANCE currentInstance();
 int GetModuleFileName(HINSTANCE instance, char* buffer, int size);
 void setModuleFileName(const char* path);
 
-int GetSystemMetrics(int index);   // SM_CXSCREEN, SM_CYSCREEN: the screen size in pixels
+// SM_CXSCREEN, SM_CYSCREEN: the size in pixels of the screen, or on a desktop of several
+// monitors of the monitor the main window opens on.
+int GetSystemMetrics(int index);
+// The rectangle (screen coordinates) of the monitor that holds `point`, the nearest one when
+// none does; the whole screen on a desktop of one monitor.
+BOOL GetMonitorRect(POINT point, RECT* rect);
 
 // Procedure instances are the procedures themselves here.
 template <typename Procedure>

@@ -46,6 +46,8 @@ void help() {
       "  screen W H | file NAME STRING | dict NAME WORD... | start\n"
       "  window ID STRING [parent ID] [at X Y] | focus ID | caret ID X Y\n"
       "  class ID STRING          the window's class name (a new window has none)\n"
+      "  monitor X Y W H          a monitor of the screen (before start; the main window\n"
+      "                           opens on the first; none: the screen is one monitor)\n"
       "  layout us|italian        the keyboard's layout (italian: keys for \\xE8 \\xE9 ...)\n"
       "  delete NAME | chmod NAME MODE      a file of the program directory changes at\n"
       "                           once (MODE in octal: 444 read-only, 000 unreadable)\n"

@@ -14,7 +14,7 @@ enum class Op {
   // set-up, before or after start; the world changing while the program runs
   Screen, File, Dict, Window, Focus, Caret, Start, Layout, Delete, Chmod, Retitle, Destroy,
   Password, Grab,
-  Class,
+  Class, Monitor,
   // input while the program runs
   Type, Key, Down, Up, Menu, Choose, Answer, Dialog, Close, Command, EndSession,
   // expectations
@@ -61,7 +61,8 @@ struct Command {
   std::vector<std::string> strings;  // WORDs of dict and words, items of popup and list;
                                      // expect menu: each item as menuItemText writes it
   std::string parent;                // window ... parent ID (empty: none)
-  int x = 0, y = 0;                  // window at, caret; screen W H; popup-at X Y
+  int x = 0, y = 0;                  // window at, caret; screen W H; popup-at X Y; monitor X Y
+  int width = 0, height = 0;         // monitor ... W H
   bool on = false;                   // password ID on|off, grab on|off
   int number = 0;                    // menu N, choose N, command N, end-session 0|1, chmod
                                      // MODE, a control ID, expect messages N and beeps N

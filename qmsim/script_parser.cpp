@@ -380,6 +380,11 @@ bool parseCommand(LineParser& p, Command& c) {
     c.op = Op::Screen;
     return p.number("width", 1, 32767, c.x) && p.number("height", 1, 32767, c.y);
   }
+  if (verb == "monitor") {
+    c.op = Op::Monitor;
+    return p.number("x", -32768, 32767, c.x) && p.number("y", -32768, 32767, c.y) &&
+           p.number("width", 1, 32767, c.width) && p.number("height", 1, 32767, c.height);
+  }
   if (verb == "file") {
     c.op = Op::File;
     return p.name("file NAME", c.name) && p.string("file content", c.text);
@@ -568,10 +573,12 @@ bool parseScript(std::string_view content, Script& script) {
       ok = parser.fail("file NAME " + quote(command.name) +
                        " must be a relative name inside the program directory");
     }
-    if (ok && command.op == Op::Screen && !script.commands.empty()) {
+    if (ok && (command.op == Op::Screen || command.op == Op::Monitor) &&
+        !script.commands.empty()) {
       for (const Command& earlier : script.commands) {
         if (earlier.op == Op::Start) {
-          ok = parser.fail("screen is allowed before start only");
+          ok = parser.fail(std::string(command.op == Op::Screen ? "screen" : "monitor") +
+                           " is allowed before start only");
           break;
         }
       }

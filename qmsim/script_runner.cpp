@@ -178,6 +178,9 @@ class Runner {
       case Op::Screen:
         desktop.setScreenSize(c.x, c.y);
         return false;
+      case Op::Monitor:
+        desktop.addMonitor(c.x, c.y, c.width, c.height);
+        return false;
       case Op::File: {
         std::string error;
         if (!writeProgramFile(inDirectory(c.name), c.text, error)) fail(c, error);

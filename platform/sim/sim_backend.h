@@ -46,6 +46,7 @@ class SimApps final : public AppWindows {
 class SimPresentation final : public Presentation {
  public:
   SIZE screenSize() override;
+  RECT monitorAt(POINT point) override;
   SIZE textExtent(const char* text, int length) override;
   void windowCreated(HWND window) override;
   void windowChanged(HWND window) override;

@@ -53,6 +53,9 @@ void Desktop::resetProgram() {
 
 void Desktop::setScreenSize(int width, int height) { sim().screen = SIZE{width, height}; }
 SIZE Desktop::screenSize() const { return sim().screen; }
+void Desktop::addMonitor(int x, int y, int width, int height) {
+  sim().monitors.push_back(RECT{x, y, x + width, y + height});
+}
 
 void Desktop::setProgramDirectory(const std::string& directory) {
   sim().programDirectory = directory;

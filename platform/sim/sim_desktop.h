@@ -120,6 +120,9 @@ class Desktop {
   // the application windows, their texts, the keyboard, queued input and the records.
   void resetProgram();
   void setScreenSize(int width, int height);
+  // Adds a monitor (screen coordinates); with none the whole screen is one. The main window
+  // opens on the first.
+  void addMonitor(int x, int y, int width, int height);
   SIZE screenSize() const;
   // GetModuleFileName reports `directory` + "/quillmate".
   void setProgramDirectory(const std::string& directory);

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "platform/backend_services.h"
+#include "platform/monitor_geometry.h"
 #include "platform/sim/sim_backend.h"
 #include "platform/sim/sim_state.h"
 #include "platform/system_api.h"
@@ -35,7 +36,18 @@ void refreshDialogRecord(size_t record, HWND dialog) {
   }
 }
 
-SIZE SimPresentation::screenSize() { return sim().screen; }
+SIZE SimPresentation::screenSize() {
+  const SimState& s = sim();
+  if (s.monitors.empty()) return s.screen;
+  const RECT& first = s.monitors.front();
+  return SIZE{first.right - first.left, first.bottom - first.top};
+}
+
+RECT SimPresentation::monitorAt(POINT point) {
+  const SimState& s = sim();
+  if (s.monitors.empty()) return RECT{0, 0, s.screen.cx, s.screen.cy};
+  return nearestMonitor(s.monitors.data(), static_cast<int>(s.monitors.size()), point);
+}
 
 SIZE SimPresentation::textExtent(const char*, int length) {
   return SIZE{kCharWidth * (length < 0 ? 0 : length), kCharHeight};
@@ -62,8 +74,9 @@ void SimPresentation::popupOpened(HMENU menu, int x, int y, UINT flags, HWND) {
   // Placement: the menu is as wide as its widest item plus margins, one line per item.
   int width = static_cast<int>(widest) * kCharWidth + 2 * kCharWidth;
   int height = static_cast<int>(record.items.size()) * kCharHeight + 4;
-  record.placedX = std::max(0, std::min(x, s.screen.cx - width));
-  record.placedY = std::max(0, std::min(y, s.screen.cy - height));
+  const RECT area = popupArea(x, y, flags);
+  record.placedX = std::max(area.left, std::min(x, area.right - width));
+  record.placedY = std::max(area.top, std::min(y, area.bottom - height));
   s.popups.push_back(std::move(record));
   s.openPopup = static_cast<int>(s.popups.size() - 1);
 }

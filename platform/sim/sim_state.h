@@ -78,6 +78,7 @@ struct SimState {
   BYTE keys[256] = {};
   const KeyboardLayout* layout = &kUsLayout;
   SIZE screen = {640, 480};
+  std::vector<RECT> monitors;   // none: the screen is one monitor
   std::string programDirectory;
   // Input and the user's answers.
   std::deque<Input> input;

@@ -108,6 +108,7 @@ bool Desktop::open(char* why, int whySize) {
   injector_->setAvailable(support_.xtest);
   windows_ = std::make_unique<ForeignWindows>(input_);
   grabs_ = std::make_unique<KeyGrabs>(input_, layout_);
+  monitors_ = std::make_unique<Monitors>(input_);
   // Nothing we type may go to a keyboard we hold: it is let go first.
   injector_->setBeforeSend([] { desktop().releaseHeldKeyboard(); });
 
@@ -157,6 +158,7 @@ void Desktop::close() {
   accessibility_.close();
   layout_.release();
   grabs_.reset();
+  monitors_.reset();
   windows_.reset();
   injector_.reset();
   beacon_.reset();
@@ -211,6 +213,8 @@ void Desktop::readInputConnection() {
     XNextEvent(input_, &event);
     if (beacon_.isActivation(event)) {
       bringMainWindowToFront(ui_);
+    } else if (monitors_->takeEvent(event)) {
+      // the monitors are read again when next asked
     } else if (event.type == MappingNotify) {
       XRefreshKeyboardMapping(&event.xmapping);
       if (event.xmapping.request != MappingPointer) reloadLayout();

@@ -15,6 +15,7 @@
 #include "platform/x11/key_grabs.h"
 #include "platform/x11/keyboard_layout.h"
 #include "platform/x11/keyboard_state.h"
+#include "platform/x11/monitors.h"
 
 #include <X11/Xlib.h>
 
@@ -58,6 +59,8 @@ class Desktop {
   Display* ui() const { return ui_; }
   int screenWidth() const;
   int screenHeight() const;
+  // The monitors of the screen (one: the whole screen).
+  Monitors& monitors() { return *monitors_; }
 
   KeyboardLayout& layout() { return layout_; }
   KeyboardState& keyboard() { return state_; }
@@ -140,6 +143,7 @@ class Desktop {
   std::unique_ptr<ForeignWindows> windows_;
   std::unique_ptr<KeyGrabs> grabs_;
   InstanceBeacon beacon_;
+  std::unique_ptr<Monitors> monitors_;
 
   bool keyUnderForeignGrab_ = false;
   bool trace_ = false;   // QM_X11_TRACE set: every recorded key is printed to stderr

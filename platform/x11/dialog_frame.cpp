@@ -268,18 +268,21 @@ DialogFrame::DialogFrame(HWND dialog) : Fl_Double_Window(0, 0, 100, 100), dialog
   }
   end();
 
-  // Place it by the owner's window when that is shown, inside the screen in any case.
-  int x = (desktop().screenWidth() - width) / 2, y = (desktop().screenHeight() - height) / 3;
+  // Place it by the owner's window when that is shown, inside that monitor in any case.
+  RECT monitor = desktop().monitors().ofPointer();
+  int x = monitor.left + (monitor.right - monitor.left - width) / 2;
+  int y = monitor.top + (monitor.bottom - monitor.top - height) / 3;
   if (Fl_Window* owner = flWindowOf(view.parent)) {
     if (owner->shown()) {
       x = owner->x() + dialogUnitsX(view.x, font_);
       y = owner->y() + dialogUnitsY(view.y, font_);
+      monitor = desktop().monitors().at(POINT{owner->x(), owner->y()});
     }
   }
-  if (x + width > desktop().screenWidth()) x = desktop().screenWidth() - width;
-  if (y + height > desktop().screenHeight()) y = desktop().screenHeight() - height;
-  if (x < 0) x = 0;
-  if (y < 0) y = 0;
+  if (x + width > monitor.right) x = monitor.right - width;
+  if (y + height > monitor.bottom) y = monitor.bottom - height;
+  if (x < monitor.left) x = monitor.left;
+  if (y < monitor.top) y = monitor.top;
   resize(x, y, width, height);
   set_modal();
   callback(onClose);

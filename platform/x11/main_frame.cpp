@@ -152,7 +152,16 @@ MainFrame::MainFrame(HWND window) : Fl_Double_Window(0, 0, 100, 100), window_(wi
   end();
   resizable(status_);
   size_range(200, kMenuBarHeight + 40);
-  if (view.x <= 0 && view.y <= 0) free_position();
+  if (view.x <= 0 && view.y <= 0) {
+    // Where the program leaves the place to the system: the window manager chooses, but on a
+    // desktop of several monitors the window opens on the pointer's, whose size it has.
+    if (desktop().monitors().count() > 1) {
+      const RECT monitor = desktop().monitors().ofPointer();
+      position(monitor.left, monitor.top);
+    } else {
+      free_position();
+    }
+  }
   callback(onClose);
   xclass("quillmate");
   if (const Fl_RGB_Image* icon = programIcon()) this->icon(icon);

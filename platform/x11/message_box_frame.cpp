@@ -103,7 +103,10 @@ MessageBoxFrame::MessageBoxFrame(int box, const char* text, const char* caption,
 
   const WindowFont& font = systemFont();
   fl_font(font.face, font.size);
-  int textWidth = desktop().screenWidth() / 2, textHeight = 0;
+  const RECT monitor = desktop().monitors().ofPointer();
+  const int monitorWidth = monitor.right - monitor.left;
+  const int monitorHeight = monitor.bottom - monitor.top;
+  int textWidth = monitorWidth / 2, textHeight = 0;
   fl_measure(text_.c_str(), textWidth, textHeight, 0);
   if (textHeight < font.height) textHeight = font.height;
   int textX = kMargin + (icon ? kIconSize + kMargin : 0);
@@ -132,8 +135,8 @@ MessageBoxFrame::MessageBoxFrame(int box, const char* text, const char* caption,
   }
   end();
   if (first) first->take_focus();
-  resize((desktop().screenWidth() - width) / 2, (desktop().screenHeight() - height) / 3, width,
-         height);
+  resize(monitor.left + (monitorWidth - width) / 2, monitor.top + (monitorHeight - height) / 3,
+         width, height);
   label(caption_.c_str());
   set_modal();
   callback(onClose);

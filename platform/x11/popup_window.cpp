@@ -28,7 +28,7 @@ PopupWindow::PopupWindow() : Fl_Double_Window(0, 0, 10, 10) {
   registerOwnWindow(0, this);
 }
 
-void PopupWindow::open(HMENU menu, int x, int y, int screenWidth, int screenHeight) {
+void PopupWindow::open(HMENU menu, int x, int y, const RECT& area) {
   const WindowFont& font = systemFont();
   fl_font(font.face, font.size);
   itemHeight_ = font.height + 4;
@@ -49,10 +49,10 @@ void PopupWindow::open(HMENU menu, int x, int y, int screenWidth, int screenHeig
     items_.push_back(item);
   }
   width += 2 * kBorder;
-  if (x + width > screenWidth) x = screenWidth - width;
-  if (y + height > screenHeight) y = screenHeight - height;
-  if (x < 0) x = 0;
-  if (y < 0) y = 0;
+  if (x + width > area.right) x = area.right - width;
+  if (y + height > area.bottom) y = area.bottom - height;
+  if (x < area.left) x = area.left;
+  if (y < area.top) y = area.top;
   highlighted_ = -1;
   resize(x, y, width, height);
   open_ = true;

@@ -21,9 +21,9 @@ class PopupWindow : public Fl_Double_Window {
  public:
   PopupWindow();
 
-  // Shows `menu` with its top-left corner at (x, y), moved left and up as far as needed to
-  // lie on a screen of screenWidth x screenHeight, and grabs the keys that choose.
-  void open(HMENU menu, int x, int y, int screenWidth, int screenHeight);
+  // Shows `menu` with its top-left corner at (x, y), moved as far as needed to lie within
+  // `area` (its monitor), and grabs the keys that choose.
+  void open(HMENU menu, int x, int y, const RECT& area);
   // Hides it and lets go of those keys.
   void close();
   bool isOpen() const { return open_; }

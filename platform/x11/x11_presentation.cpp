@@ -48,8 +48,16 @@ DialogFrame* X11Presentation::dialogFrameOf(HWND dialog) {
   return find(dialogFrames_, dialog, [](DialogFrame* f) { return f->dialog(); });
 }
 
+// Our windows open on the monitor that holds the pointer, where the user is.
 SIZE X11Presentation::screenSize() {
-  return SIZE{desktop().screenWidth(), desktop().screenHeight()};
+  if (!desktop().isOpen()) return SIZE{0, 0};
+  const RECT monitor = desktop().monitors().ofPointer();
+  return SIZE{monitor.right - monitor.left, monitor.bottom - monitor.top};
+}
+
+RECT X11Presentation::monitorAt(POINT point) {
+  if (!desktop().isOpen()) return RECT{0, 0, 0, 0};
+  return desktop().monitors().at(point);
 }
 
 SIZE X11Presentation::textExtent(const char* text, int length) {
@@ -75,9 +83,9 @@ void X11Presentation::windowDestroyed(HWND window) {
   if (MainFrame* frame = mainFrameOf(window)) removeFrame(mainFrames_, frame);
 }
 
-void X11Presentation::popupOpened(HMENU menu, int x, int y, UINT, HWND) {
+void X11Presentation::popupOpened(HMENU menu, int x, int y, UINT flags, HWND) {
   if (!popup_) popup_ = new PopupWindow();
-  popup_->open(menu, x, y, desktop().screenWidth(), desktop().screenHeight());
+  popup_->open(menu, x, y, popupArea(x, y, flags));
 }
 
 void X11Presentation::popupClosed() {

@@ -25,6 +25,7 @@ class PopupWindow;
 class X11Presentation : public Presentation {
  public:
   SIZE screenSize() override;
+  RECT monitorAt(POINT point) override;
   SIZE textExtent(const char* text, int length) override;
   void windowCreated(HWND window) override;
   void windowChanged(HWND window) override;

@@ -44,10 +44,18 @@ const ProgramPaths& programPaths() {
   return paths;
 }
 
-bool DesktopSession::start(bool windowManager) {
+bool DesktopSession::start(bool windowManager, const std::string& screen,
+                           const std::vector<std::string>& monitors) {
   windowManager_ = windowManager;
-  if (!server_.start()) return false;
+  std::vector<std::string> options;
+  if (!screen.empty()) options = {"-screen", "0", screen + "x24"};
+  if (!server_.start(options)) return false;
   if (runProgram(display(), {"setxkbmap", "-option", "srvrkeys:none"}) != 0) return false;
+  for (size_t i = 0; i < monitors.size(); ++i) {
+    const std::string name = "monitor" + std::to_string(i);
+    const char* output = i == 0 ? "screen" : "none";
+    if (runProgram(display(), {"xrandr", "--setmonitor", name, monitors[i], output}) != 0) return false;
+  }
   watch_ = XOpenDisplay(display().c_str());
   if (!watch_) return false;
   platform::x11::installErrorHandler();

@@ -34,8 +34,11 @@ class DesktopSession {
   ~DesktopSession() { stop(); }
 
   // Starts the server (Control+Alt+F7 freed from the terminal switch), openbox when asked,
-  // and the watch connection. False when something does not come up.
-  bool start(bool windowManager);
+  // and the watch connection. False when something does not come up. `screen` ("WxH", empty:
+  // the server's default) and `monitors` (xrandr geometries "W/MMxH/MM+X+Y", the first taking
+  // the server's output) make a desktop of several monitors, set up before openbox starts.
+  bool start(bool windowManager, const std::string& screen = "",
+             const std::vector<std::string>& monitors = {});
   void stop();
 
   // Writes the dictionary noname.qmd of these words (harvested by qmdict) and, when given,

@@ -172,7 +172,7 @@ void chooseSetupApplication(DesktopSession& session) {
   ASSERT_TRUE(session.keys("Down Down Down Return"));
 }
 
-TEST_P(EndToEnd, SetupApplicationAsksForASelectionThenTakesTheTitle) {
+TEST_P(EndToEnd, SetupApplicationAsksForASelectionThenTakesTheClassName) {
   // Nothing selected yet: a message box says how to select, and Enter closes it.
   chooseSetupApplication(session);
   Window box = session.waitWindow(" ");
@@ -181,7 +181,8 @@ TEST_P(EndToEnd, SetupApplicationAsksForASelectionThenTakesTheTitle) {
   ASSERT_TRUE(session.keys("Return"));
   EXPECT_TRUE(session.waitWindowGone(box));
 
-  // Select the xterm, then set it up: the dialog offers its title, Enter takes it.
+  // Select the xterm, then set it up: the dialog offers its class name (the part of
+  // WM_CLASS that stays the same whatever the title says), Enter takes it.
   startSelectedXterm();
   chooseSetupApplication(session);
   Window dialog = session.waitWindow("Program Name");
@@ -189,8 +190,8 @@ TEST_P(EndToEnd, SetupApplicationAsksForASelectionThenTakesTheTitle) {
   ASSERT_TRUE(session.focus(dialog));
   ASSERT_TRUE(session.keys("Return"));
   EXPECT_TRUE(session.waitWindowGone(dialog));
-  std::string record("Typing Target", 13);
-  record.append(13, '\0');  // the rest of the 24-byte title and the depth 0
+  std::string record("XTerm", 5);
+  record.append(21, '\0');  // the rest of the 24-byte title and the depth 0
   EXPECT_TRUE(session.waitFileEquals(session.programDirectory() + "quillmat.hap", record));
 }
 
@@ -227,6 +228,98 @@ TEST_P(SetUpApplication, AnotherTitleIsNotAssisted) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, SetUpApplication, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Openbox" : "NoWindowManager";
+                         });
+
+// An application set up by its class name (XTerm) is assisted whatever its title says.
+class SetUpByClassName : public EndToEnd {
+ protected:
+  const char* setupTitle() override { return "XTerm"; }
+};
+
+TEST_P(SetUpByClassName, IsAssistedWhateverItsTitle) {
+  Window xterm = session.startXterm("user@host: ~/letters", file);
+  ASSERT_NE(xterm, 0u);
+  ASSERT_TRUE(session.focus(xterm));
+  typeUntilPopup("qu");
+  ASSERT_TRUE(session.keys("ctrl+a"));
+  EXPECT_TRUE(session.waitFileEquals(file, "quintessential")) << session.readFile(file);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, SetUpByClassName, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                           return info.param ? "Openbox" : "NoWindowManager";
+                         });
+
+// A screen of 3840 x 1080 split into two monitors with xrandr --setmonitor, the pointer on
+// the right one when the program starts.
+class TwoMonitors : public ::testing::TestWithParam<bool> {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(session.start(GetParam(), "3840x1080",
+                              {"1920/508x1080/286+0+0", "1920/508x1080/286+1920+0"}))
+        << "the X server, its monitors or openbox did not come up";
+    ASSERT_TRUE(session.prepareData(kWords));
+    ASSERT_EQ(qmtest::runProgram(session.display(), {"xdotool", "mousemove", "2800", "500"}), 0);
+    ASSERT_TRUE(session.startQuillmate()) << "quillmate did not show its window";
+  }
+  void TearDown() override { EXPECT_EQ(session.stopQuillmate(), 0); }
+
+  DesktopSession session;
+};
+
+// The monitor in use is "the screen": the main window opens on the pointer's monitor with half
+// its width and a third of its height, and the popup goes to an upper corner of the monitor
+// that holds the focused window, the one opposite the window's centre.
+TEST_P(TwoMonitors, TheMonitorInUseIsTheScreen) {
+  XWindowAttributes main;
+  ASSERT_TRUE(XGetWindowAttributes(session.watch(), session.mainWindow(), &main));
+  EXPECT_EQ(main.width, 960);
+  EXPECT_EQ(main.height, 360);
+  int mainX = 0, mainY = 0;
+  ASSERT_TRUE(session.windowOrigin(session.mainWindow(), mainX, mainY));
+  EXPECT_GE(mainX, 1920) << "the main window is not on the pointer's monitor";
+
+  struct Case {
+    const char* geometry;   // of the xterm typed in; 60x8 is about 370 pixels wide
+    int left;               // the popup's left edge, or -1
+    int right;              // its right edge, or -1
+  };
+  const Case cases[] = {
+      {"60x8+1960+420", -1, 3840},   // right monitor, left half: its upper-right corner
+      {"60x8+3300+420", 1920, -1},   // right monitor, right half: its upper-left corner
+      {"60x8+1000+420", 0, -1},      // left monitor, right half
+      {"60x8+100+420", -1, 1920},    // left monitor, left half
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.geometry);
+    const std::string file = session.tempPath("typed" + std::to_string(n) + ".txt");
+    Window xterm = session.startXterm("Monitor Target " + std::to_string(n++), file,
+                                      {"-geometry", c.geometry});
+    ASSERT_NE(xterm, 0u);
+    ASSERT_TRUE(session.focus(xterm));
+    ASSERT_TRUE(session.keys("ctrl+alt+F7"));
+    ASSERT_TRUE(session.type(kHotkey));
+    ASSERT_TRUE(session.waitFileEquals(file, kHotkey)) << session.readFile(file);
+    ASSERT_TRUE(session.type("wo"));
+    ASSERT_TRUE(session.waitPopupShown());
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(session.popupGeometry(x, y, width, height));
+    if (c.left >= 0) {
+      EXPECT_EQ(x, c.left);
+    }
+    if (c.right >= 0) {
+      EXPECT_EQ(x + width, c.right);
+    }
+    EXPECT_EQ(y, 10);
+    ASSERT_TRUE(session.keys("Escape"));
+    ASSERT_TRUE(session.waitPopupHidden());
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, TwoMonitors, ::testing::Values(false, true),
                          [](const ::testing::TestParamInfo<bool>& info) {
                            return info.param ? "Openbox" : "NoWindowManager";
                          });
