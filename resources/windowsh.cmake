@@ -1,6 +1,6 @@
 # windowsh.qmd, the dictionary that the Programming Windows option merges in: built from the
 # identifier list windowsh_words.txt (one per line) by harvesting it with qmdict, and placed
-# beside the programs in the build tree and on install. Included by programs/CMakeLists.txt.
+# beside the programs in the build tree, and in share/quillmate/ on install. Included by programs/CMakeLists.txt.
 if(NOT TARGET qmdict)
   message(STATUS "qmdict not built: windowsh.qmd skipped")
   return()
@@ -22,4 +22,4 @@ add_custom_command(
 add_custom_target(windowsh_qmd ALL DEPENDS ${QM_WINDOWSH_QMD})
 
 include(GNUInstallDirs)
-install(FILES ${QM_WINDOWSH_QMD} DESTINATION ${CMAKE_INSTALL_BINDIR})
+install(FILES ${QM_WINDOWSH_QMD} DESTINATION ${CMAKE_INSTALL_DATADIR}/quillmate)
