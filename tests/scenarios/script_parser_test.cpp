@@ -212,6 +212,9 @@ TEST(ScriptParser, ReportsEachBadLineWithItsNumber) {
       {"expect enabled FOPEN_BOX 1 2", "unexpected 2"},
       {"expect popup-at 10", "missing y"},
       {"expect messages -1", "from 0 to 99999"},
+      {"class w", "missing class name"},
+      {"monitor 0 0 100", "missing height"},
+      {"monitor 0 0 0 100", "width must be a number from 1"},
   };
   for (const Case& c : cases) {
     Script s = parse(std::string("start\n") + c.line + "\n");
@@ -221,9 +224,10 @@ TEST(ScriptParser, ReportsEachBadLineWithItsNumber) {
   }
 }
 
-TEST(ScriptParser, ScreenOnlyBeforeStart) {
-  EXPECT_TRUE(parse("screen 100 100\nstart\n").errors.empty());
+TEST(ScriptParser, ScreenAndMonitorsOnlyBeforeStart) {
+  EXPECT_TRUE(parse("screen 100 100\nmonitor 0 0 50 100\nstart\n").errors.empty());
   EXPECT_EQ(parse("start\nscreen 100 100\n").errors.size(), 1u);
+  EXPECT_EQ(parse("start\nmonitor 0 0 50 100\n").errors.size(), 1u);
 }
 
 TEST(ScriptParser, SurvivesArbitraryBytes) {
