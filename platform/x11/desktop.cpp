@@ -190,16 +190,6 @@ bool Desktop::hotkeySwitchesTerminals() {
   return false;
 }
 
-int Desktop::screenWidth() const {
-  Display* d = ui_ ? ui_ : input_;
-  return d ? DisplayWidth(d, DefaultScreen(d)) : 0;
-}
-
-int Desktop::screenHeight() const {
-  Display* d = ui_ ? ui_ : input_;
-  return d ? DisplayHeight(d, DefaultScreen(d)) : 0;
-}
-
 void Desktop::reloadLayout() {
   if (!support_.xkb) return;
   layout_.load(input_);

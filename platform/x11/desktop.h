@@ -57,8 +57,6 @@ class Desktop {
 
   Display* input() const { return input_; }
   Display* ui() const { return ui_; }
-  int screenWidth() const;
-  int screenHeight() const;
   // The monitors of the screen (one: the whole screen).
   Monitors& monitors() { return *monitors_; }
 
