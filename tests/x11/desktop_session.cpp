@@ -281,6 +281,17 @@ int DesktopSession::waitZenity() {
   return status;
 }
 
+Window DesktopSession::startMousepad(const std::string& file) {
+  { std::ofstream create(file, std::ios::binary); }
+  // Its settings in memory and no accessibility bus: nothing outside the session is asked.
+  pid_t pid = server_.spawn({"mousepad", file},
+                            {"HOME=" + dataHome_, "XDG_CONFIG_HOME=" + dataHome_ + "/config",
+                             "GSETTINGS_BACKEND=memory", "NO_AT_BRIDGE=1", "GTK_A11Y=none"});
+  if (!pid) return 0;
+  children_.push_back(pid);
+  return waitForTitle(file + " - Mousepad", 15000);
+}
+
 bool DesktopSession::focus(Window window) {
   // A window found by its title may not be mapped yet; focus needs it viewable.
   long end = nowMs() + 10000;
@@ -330,6 +341,13 @@ bool DesktopSession::keys(const std::string& keyNames) {
 
 bool DesktopSession::type(const std::string& text) {
   return runProgram(display(), {"xdotool", "type", text}) == 0;
+}
+
+bool DesktopSession::typeAt(const std::string& text, int msPerKey) {
+  // xdotool types a character every half of its --delay (measured: --delay 100 gives one
+  // every 50 ms); "--" keeps a text that begins with "--" from being read as an option.
+  return runProgram(display(), {"xdotool", "type", "--delay", std::to_string(2 * msPerKey), "--",
+                                text}) == 0;
 }
 
 bool DesktopSession::click(int x, int y) {
@@ -440,6 +458,53 @@ bool DesktopSession::waitFileEquals(const std::string& file, const std::string& 
   }
   if (watcher >= 0) close(watcher);
   return equal;
+}
+
+bool DesktopSession::waitFileSettles(const std::string& file, const std::string& text, int quietMs) {
+  int watcher = inotify_init1(IN_NONBLOCK);
+  std::string directory = file.substr(0, file.rfind('/') + 1);
+  if (watcher >= 0) {
+    inotify_add_watch(watcher, file.c_str(), IN_MODIFY | IN_CLOSE_WRITE);
+    inotify_add_watch(watcher, directory.c_str(), IN_CREATE | IN_MOVED_TO | IN_CLOSE_WRITE);
+  }
+  std::string last = readFile(file);
+  long quietSince = nowMs();
+  while (last != text && nowMs() - quietSince < quietMs) {
+    long left = quietMs - (nowMs() - quietSince);
+    pollfd p = {watcher, POLLIN, 0};
+    poll(&p, watcher >= 0 ? 1 : 0, static_cast<int>(left < 1000 ? left : 1000));
+    char buffer[4096];
+    while (watcher >= 0 && read(watcher, buffer, sizeof buffer) > 0) {
+    }
+    std::string now = readFile(file);
+    if (now != last) quietSince = nowMs();
+    last = now;
+  }
+  if (watcher >= 0) close(watcher);
+  return last == text;
+}
+
+std::vector<std::string> DesktopSession::dictionaryWords(const std::string& path) {
+  std::vector<std::string> words;
+  std::string command = "'" + programPaths().qmdict + "' words '" + path + "'";
+  FILE* out = popen(command.c_str(), "r");
+  if (!out) return words;
+  std::string word;
+  for (int c; (c = std::fgetc(out)) != EOF;) {
+    if (c != '\n') {
+      word += static_cast<char>(c);
+    } else if (!word.empty()) {
+      words.push_back(word);
+      word.clear();
+    }
+  }
+  pclose(out);
+  return words;
+}
+
+void DesktopSession::stopWatchingKeys() {
+  pump();
+  recorder_.stop();
 }
 
 bool DesktopSession::startWatchingKeys() {

@@ -1,7 +1,7 @@
 // File: tests/x11/desktop_session.h
 // One end-to-end session: a private Xvfb (with or without openbox), the real quillmate
 // program in a fresh data directory, and real applications (xterm running cat, zenity's GTK
-// entry) driven with xdotool. Every wait ends on an event: a window mapped or unmapped, a
+// entry, the GTK editor mousepad) driven with xdotool. Every wait ends on an event: a window mapped or unmapped, a
 // file written (inotify), a key seen by RECORD, a process ending; timeouts are safety nets.
 #pragma once
 
@@ -76,12 +76,17 @@ class DesktopSession {
                           const std::vector<std::string>& env = {});
   // Waits for zenity to end (after Return); returns its exit status.
   int waitZenity();
+  // mousepad editing `file` (made empty first), which it saves on Control+S. Returns its
+  // window once mapped.
+  Window startMousepad(const std::string& file);
 
   // Gives `window` the keyboard focus (as a window manager's activation with openbox).
   bool focus(Window window);
   // xdotool key / type with these arguments; returns when xdotool has ended.
   bool keys(const std::string& keyNames);
   bool type(const std::string& text);
+  // xdotool type, one character every `msPerKey` milliseconds: the typing rate.
+  bool typeAt(const std::string& text, int msPerKey);
   bool click(int x, int y);
 
   // Our windows: the main window, any window found by its title, and where one is.
@@ -103,6 +108,9 @@ class DesktopSession {
   // Waits until `file` holds exactly `text` (the file may not exist yet).
   bool waitFileEquals(const std::string& file, const std::string& text, int timeoutMs = 5000);
   std::string readFile(const std::string& file);
+  // Waits until `file` holds exactly `text`, or until it has not changed for `quietMs`
+  // (whatever arrives late arrives within that). Returns whether it holds `text`.
+  bool waitFileSettles(const std::string& file, const std::string& text, int quietMs = 10000);
 
   // Starts collecting the characters that keys of quillmate type (RECORD on our own
   // connection, translated with the server's layout); waitTyped waits for them to end with
@@ -110,6 +118,8 @@ class DesktopSession {
   bool startWatchingKeys();
   bool waitTyped(const std::string& text, int timeoutMs = 5000);
   std::string typedSoFar() const { return typed_; }
+  // Stops collecting (the recorder holds only so many events between two waits).
+  void stopWatchingKeys();
 
   // Follows the focus events of `window` and the windows inside it, which tell when a
   // keyboard grab begins or ends there; waitKeyboardGrab waits until one has begun (ended).
@@ -121,6 +131,9 @@ class DesktopSession {
 
   // The keycodes the server holds down now (empty when no key is left down).
   std::vector<int> keysDown();
+
+  // The words of a dictionary file, as qmdict lists them.
+  std::vector<std::string> dictionaryWords(const std::string& path);
 
   const std::string& display() const { return server_.name(); }
   const std::string& dataDirectory() const { return dataHome_; }
