@@ -15,3 +15,22 @@ function(qm_add_x11_bench)
   set_target_properties(qm_x11_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL qm_add_x11_bench)
+
+# Typing a real text through the popup at 100, 20 and 5 ms a key: damaged characters, focus
+# changes and added latency per key against the same typing without quillmate.
+# Run: build/bench/qm_x11_typing_bench
+function(qm_add_x11_typing_bench)
+  if(NOT TARGET quillmate OR NOT TARGET qm_x11_test_support OR NOT TARGET qmdict)
+    return()
+  endif()
+  set(dir ${PROJECT_SOURCE_DIR}/tests/x11)
+  add_executable(qm_x11_typing_bench ${PROJECT_SOURCE_DIR}/bench/x11_typing_bench.cpp
+                 ${dir}/desktop_session.cpp ${dir}/typing_plan.cpp)
+  target_link_libraries(qm_x11_typing_bench PRIVATE qm_x11_parts qm_x11_test_support X11::Xtst)
+  target_compile_definitions(qm_x11_typing_bench PRIVATE QM_QUILLMATE_PATH="$<TARGET_FILE:quillmate>"
+                             QM_QMDICT_PATH="$<TARGET_FILE:qmdict>"
+                             QM_LSAN_SUPPRESSIONS="${dir}/lsan_suppressions.txt")
+  add_dependencies(qm_x11_typing_bench quillmate qmdict)
+  set_target_properties(qm_x11_typing_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL qm_add_x11_typing_bench)

@@ -11,6 +11,7 @@
 #include <signal.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -108,6 +109,11 @@ void DesktopSession::stop() {
     if (std::system(command.c_str()) != 0) std::fprintf(stderr, "cannot remove %s\n", dataHome_.c_str());
   }
   dataHome_.clear();
+}
+
+bool DesktopSession::windowManagerRunning() {
+  if (openbox_ && waitpid(openbox_, nullptr, WNOHANG) == openbox_) openbox_ = 0;
+  return openbox_ != 0;
 }
 
 bool DesktopSession::prepareData(const std::vector<std::string>& words, const char* setupTitle,

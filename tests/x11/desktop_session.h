@@ -40,6 +40,8 @@ class DesktopSession {
   bool start(bool windowManager, const std::string& screen = "",
              const std::vector<std::string>& monitors = {});
   void stop();
+  // Whether openbox (when started) still runs: a failure message says when it ended early.
+  bool windowManagerRunning();
 
   // Writes the dictionary noname.qmd of these words (harvested by qmdict) and, when given,
   // a quillmat.hap with one set-up application.

@@ -130,12 +130,18 @@ TEST_P(LongTyping, ArrivesExactlyWithTheChosenCompletions) {
     session.stopWatchingKeys();
   }
 
+  if (failedChoices >= kFailedChoicesToStop)
+    ADD_FAILURE() << "typing stopped after " << failedChoices << " failed choices; what follows "
+                  << "compares the whole text";
   if (run.application == Application::Mousepad) {
     EXPECT_TRUE(session.waitPopupHidden());
     ASSERT_TRUE(session.keys("ctrl+s"));
   }
   EXPECT_TRUE(session.waitFileSettles(file, text))
       << qmtest::firstDifference(session.readFile(file), text);
+  if (run.windowManager) {
+    EXPECT_TRUE(session.windowManagerRunning()) << "openbox ended during the run";
+  }
   std::vector<int> down = session.keysDown();
   EXPECT_TRUE(down.empty()) << down.size() << " keys left down, keycode " << (down.empty() ? 0 : down[0]);
   if (reference) return;

@@ -1,0 +1,107 @@
+// The keyboard stays the user's around the popup, with no window manager and under openbox:
+// the selection hotkey types nothing in a terminal, and a window that opens and takes the
+// focus while the popup is shown (a second window of the application, or a dialog) gets the
+// keys typed next, Escape included, while another client can take the keyboard.
+#include <gtest/gtest.h>
+
+#include "tests/x11/desktop_session.h"
+
+#include <X11/Xlib.h>
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using qmtest::DesktopSession;
+
+const std::vector<std::string> kWords = {"wonderfully", "workstation"};
+
+std::string desktopName(const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "Openbox" : "NoWindowManager";
+}
+
+class Hotkey : public ::testing::TestWithParam<bool> {};
+
+TEST_P(Hotkey, SelectsTheTerminalAndTypesNothing) {
+  DesktopSession session;
+  ASSERT_TRUE(session.start(GetParam()));
+  ASSERT_TRUE(session.prepareData(kWords));
+  ASSERT_TRUE(session.startQuillmate());
+  const std::string file = session.tempPath("typed.txt");
+  Window xterm = session.startXterm("Hotkey Target", file);
+  ASSERT_NE(xterm, 0u);
+  ASSERT_TRUE(session.focus(xterm));
+  ASSERT_TRUE(session.keys("ctrl+alt+F7"));
+  // Selected: the popup opens for "wo"; the period closes it and arrives after "wo" alone.
+  ASSERT_TRUE(session.type("wo"));
+  EXPECT_TRUE(session.waitPopupShown());
+  ASSERT_TRUE(session.keys("period"));
+  EXPECT_TRUE(session.waitFileEquals(file, "wo.")) << session.readFile(file);
+  EXPECT_TRUE(session.keysDown().empty());
+  EXPECT_EQ(session.stopQuillmate(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, Hotkey, ::testing::Values(false, true), desktopName);
+
+// A window opening while the popup is shown: one whose title makes it assisted too (another
+// window of the set-up application) and one that is not (a dialog).
+struct OpeningWindow {
+  const char* title;
+  bool windowManager;
+};
+
+void PrintTo(const OpeningWindow& window, std::ostream* out) {
+  *out << '"' << window.title << '"' << (window.windowManager ? " under openbox" : "");
+}
+
+class WindowOpensAtThePopup : public ::testing::TestWithParam<OpeningWindow> {};
+
+TEST_P(WindowOpensAtThePopup, TheKeysGoToItAndTheKeyboardIsFree) {
+  DesktopSession session;
+  ASSERT_TRUE(session.start(GetParam().windowManager));
+  ASSERT_TRUE(session.prepareData(kWords, "Typing Target", 0));
+  ASSERT_TRUE(session.startQuillmate());
+  const std::string first = session.tempPath("first.txt");
+  Window xterm = session.startXterm("Typing Target one", first);
+  ASSERT_NE(xterm, 0u);
+  ASSERT_TRUE(session.focus(xterm));
+  ASSERT_TRUE(session.type("wo"));
+  ASSERT_TRUE(session.waitPopupShown());
+
+  const std::string second = session.tempPath("second.txt");
+  Window opened = session.startXterm(GetParam().title, second);
+  ASSERT_NE(opened, 0u);
+  ASSERT_TRUE(session.focus(opened));
+  // The popup belonged to the window that had the focus: it closes with the focus gone.
+  EXPECT_TRUE(session.waitPopupHidden());
+  // Nobody holds the keyboard: another client can take it.
+  Display* other = session.watch();
+  int grab = XGrabKeyboard(other, DefaultRootWindow(other), False, GrabModeAsync, GrabModeAsync,
+                           CurrentTime);
+  EXPECT_EQ(grab, GrabSuccess) << "the keyboard is still grabbed";
+  if (grab == GrabSuccess) XUngrabKeyboard(other, CurrentTime);
+  XSync(other, False);
+
+  // Typed on at once: every key reaches the new window, Escape included (in the assisted one
+  // it closes the popup that "wo" opens there), and nothing more reaches the first.
+  ASSERT_TRUE(session.type("wo"));
+  ASSERT_TRUE(session.keys("Escape period"));
+  EXPECT_TRUE(session.waitFileEquals(second, "wo\x1b.")) << session.readFile(second);
+  EXPECT_TRUE(session.waitPopupHidden());
+  EXPECT_EQ(session.readFile(first), "wo");
+  EXPECT_TRUE(session.keysDown().empty());
+  EXPECT_EQ(session.stopQuillmate(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Desktop, WindowOpensAtThePopup,
+    ::testing::Values(OpeningWindow{"Typing Target two", false}, OpeningWindow{"Print", false},
+                      OpeningWindow{"Typing Target two", true}, OpeningWindow{"Print", true}),
+    [](const ::testing::TestParamInfo<OpeningWindow>& info) {
+      return std::string(info.param.title[0] == 'P' ? "Dialog" : "SameApplication") +
+             (info.param.windowManager ? "_Openbox" : "_NoWindowManager");
+    });
+
+}  // namespace
