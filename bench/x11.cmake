@@ -26,7 +26,7 @@ function(qm_add_x11_typing_bench)
   set(dir ${PROJECT_SOURCE_DIR}/tests/x11)
   add_executable(qm_x11_typing_bench ${PROJECT_SOURCE_DIR}/bench/x11_typing_bench.cpp
                  ${dir}/desktop_session.cpp ${dir}/typing_plan.cpp)
-  target_link_libraries(qm_x11_typing_bench PRIVATE qm_x11_parts qm_x11_test_support X11::Xtst)
+  target_link_libraries(qm_x11_typing_bench PRIVATE qm_x11_parts qm_x11_test_support)
   target_compile_definitions(qm_x11_typing_bench PRIVATE QM_QUILLMATE_PATH="$<TARGET_FILE:quillmate>"
                              QM_QMDICT_PATH="$<TARGET_FILE:qmdict>"
                              QM_LSAN_SUPPRESSIONS="${dir}/lsan_suppressions.txt")
