@@ -74,8 +74,6 @@ TEST_P(WindowOpensAtThePopup, TheKeysGoToItAndTheKeyboardIsFree) {
   Window opened = session.startXterm(GetParam().title, second);
   ASSERT_NE(opened, 0u);
   ASSERT_TRUE(session.focus(opened));
-  // The popup belonged to the window that had the focus: it closes with the focus gone.
-  EXPECT_TRUE(session.waitPopupHidden());
   // Nobody holds the keyboard: another client can take it.
   Display* other = session.watch();
   int grab = XGrabKeyboard(other, DefaultRootWindow(other), False, GrabModeAsync, GrabModeAsync,
@@ -85,10 +83,12 @@ TEST_P(WindowOpensAtThePopup, TheKeysGoToItAndTheKeyboardIsFree) {
   XSync(other, False);
 
   // Typed on at once: every key reaches the new window, Escape included (in the assisted one
-  // it closes the popup that "wo" opens there), and nothing more reaches the first.
+  // it closes the popup that "wo" opens there), and nothing more reaches the first. Control+A
+  // first: the popup of the first window may not take it, it is the new window's.
+  ASSERT_TRUE(session.keys("ctrl+a"));
   ASSERT_TRUE(session.type("wo"));
   ASSERT_TRUE(session.keys("Escape period"));
-  EXPECT_TRUE(session.waitFileEquals(second, "wo\x1b.")) << session.readFile(second);
+  EXPECT_TRUE(session.waitFileEquals(second, "\x01wo\x1b.")) << session.readFile(second);
   EXPECT_TRUE(session.waitPopupHidden());
   EXPECT_EQ(session.readFile(first), "wo");
   EXPECT_TRUE(session.keysDown().empty());
