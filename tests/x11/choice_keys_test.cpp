@@ -1,0 +1,108 @@
+// The keys pressed at the popup, in a terminal with no window manager: Control with a letter
+// chooses under every Shift, Lock and NumLock state and however long Control is held; a
+// letter past the entries chooses nothing; a key that only closes the popup, and any other
+// Control combination, reach the terminal as typed. Each row types a prefix ("wo":
+// wonderfully, workstation; "GN": GNUstep), waits for the popup, presses its keys and waits
+// for the terminal to hold exactly its text. With Caps Lock on, "wo" is typed with Shift, as
+// a user would.
+#include <gtest/gtest.h>
+
+#include "tests/x11/desktop_session.h"
+
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using qmtest::DesktopSession;
+
+struct ChoiceKeys {
+  const char* name;
+  const char* before;   // xdotool keys pressed before "wo" (and again at the end, to undo)
+  const char* prefix;   // the keys that type "wo"
+  const char* atPopup;  // xdotool key arguments pressed at the popup
+  const char* waitFor;  // what quillmate types, awaited before `after` (empty: nothing)
+  const char* after;    // keys pressed then
+  const char* arrives;  // the terminal's whole text at the end
+};
+
+void PrintTo(const ChoiceKeys& row, std::ostream* out) { *out << row.name; }
+
+const ChoiceKeys kRows[] = {
+    {"ControlA", "", "w o", "ctrl+a", "nderfully", "period", "wonderfully."},
+    // Shift pressed at the popup closes it, as any key but Control does; Control+Shift+B then
+    // reaches the terminal as typed.
+    {"ShiftAtThePopupThenControlB", "", "w o", "ctrl+shift+b", "", "period", "wo\x02."},
+    // Shift held from the prefix on (a word in capitals): Control+A chooses, and the rest is
+    // typed in its own case although Shift is still down.
+    {"ControlAWithShiftHeldFromThePrefix", "", "keydown shift key g key n", "ctrl+a", "Ustep",
+     "keyup shift key period", "GNUstep."},
+    {"ControlBWithNumLock", "Num_Lock", "w o", "ctrl+b", "rkstation", "period", "workstation."},
+    {"ControlAWithCapsLockAndNumLock", "Caps_Lock Num_Lock", "shift+w shift+o", "ctrl+a", "nderfully", "period",
+     "wonderfully."},
+    // Control still held while the rest is typed, released only afterwards.
+    {"ControlHeldThroughTheTyping", "", "w o", "keydown ctrl key a", "nderfully", "keyup ctrl key period",
+     "wonderfully."},
+    // Past the two entries: the popup closes, nothing is typed, the key is not the terminal's.
+    {"ControlPastTheEntries", "", "w o", "ctrl+f", "", "period", "wo."},
+    // Not a letter: the terminal gets Control+digit as typed (xterm sends the digit).
+    {"ControlDigit", "", "w o", "ctrl+1", "", "period", "wo1."},
+};
+
+class ChoiceKeysAtThePopup : public ::testing::TestWithParam<ChoiceKeys> {};
+
+// xdotool key arguments, with "keydown X" and "keyup X" passed as xdotool's own commands.
+bool press(DesktopSession& session, const std::string& keys) {
+  if (keys.find("keydown") == std::string::npos && keys.find("keyup") == std::string::npos)
+    return session.keys(keys);
+  std::vector<std::string> argv = {"xdotool"};
+  std::string word;
+  for (char c : keys + " ") {
+    if (c != ' ') {
+      word += c;
+    } else if (!word.empty()) {
+      argv.push_back(word);
+      word.clear();
+    }
+  }
+  return qmtest::runProgram(session.display(), argv) == 0;
+}
+
+TEST_P(ChoiceKeysAtThePopup, ArriveAsChosen) {
+  const ChoiceKeys& row = GetParam();
+  DesktopSession session;
+  ASSERT_TRUE(session.start(false));
+  ASSERT_TRUE(session.prepareData({"wonderfully", "workstation", "GNUstep"}, "Choice Target", 0));
+  ASSERT_TRUE(session.startQuillmate());
+  const std::string file = session.tempPath("typed.txt");
+  Window xterm = session.startXterm("Choice Target", file);
+  ASSERT_NE(xterm, 0u);
+  ASSERT_TRUE(session.focus(xterm));
+  if (*row.before) {
+    ASSERT_TRUE(session.keys(row.before));
+  }
+  ASSERT_TRUE(press(session, row.prefix));
+  ASSERT_TRUE(session.waitPopupShown());
+  ASSERT_TRUE(session.startWatchingKeys());
+  ASSERT_TRUE(press(session, row.atPopup));
+  if (*row.waitFor) {
+    EXPECT_TRUE(session.waitTyped(row.waitFor)) << "typed: " << session.typedSoFar();
+  }
+  EXPECT_TRUE(session.waitPopupHidden());
+  ASSERT_TRUE(press(session, row.after));
+  EXPECT_TRUE(session.waitFileEquals(file, row.arrives)) << session.readFile(file);
+  if (*row.before) {
+    ASSERT_TRUE(session.keys(row.before));
+  }
+  std::vector<int> down = session.keysDown();
+  EXPECT_TRUE(down.empty()) << "keycode " << (down.empty() ? 0 : down[0]) << " left down";
+  EXPECT_EQ(session.stopQuillmate(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Xterm, ChoiceKeysAtThePopup, ::testing::ValuesIn(kRows),
+                         [](const ::testing::TestParamInfo<ChoiceKeys>& info) {
+                           return std::string(info.param.name);
+                         });
+
+}  // namespace
