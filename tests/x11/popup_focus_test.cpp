@@ -1,7 +1,8 @@
 // The keyboard stays the user's around the popup, with no window manager and under openbox:
-// the selection hotkey types nothing in a terminal, and a window that opens and takes the
-// focus while the popup is shown (a second window of the application, or a dialog) gets the
-// keys typed next, Escape included, while another client can take the keyboard.
+// the selection hotkey types nothing in a terminal; a window that opens and takes the focus
+// while the popup is shown (a second window of the application, or a dialog) gets the keys
+// typed next, Escape included, while another client can take the keyboard; and the message
+// box of a full word list, shown while the user types, leaves the focus where it is.
 #include <gtest/gtest.h>
 
 #include "tests/x11/desktop_session.h"
@@ -103,5 +104,54 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.title[0] == 'P' ? "Dialog" : "SameApplication") +
              (info.param.windowManager ? "_Openbox" : "_NoWindowManager");
     });
+
+// A word list a few bytes short of full: the first new words typed fill it, and the program
+// says so in a message box while the user goes on typing in the terminal.
+std::vector<std::string> nearlyFullList() {
+  std::vector<std::string> words;
+  for (char a = 'a'; a <= 'z'; ++a)
+    for (char b = 'a'; b <= 'z'; ++b)
+      for (char c = 'a'; c <= 'z' && words.size() < 5999; ++c)
+        words.push_back(std::string("filler") + a + b + c);  // 10 bytes each with its line feed
+  return words;
+}
+
+class FullWordList : public ::testing::TestWithParam<bool> {};
+
+TEST_P(FullWordList, TheMessageBoxLeavesTheFocusInTheApplication) {
+  DesktopSession session;
+  ASSERT_TRUE(session.start(GetParam()));
+  ASSERT_TRUE(session.prepareData(nearlyFullList(), "Typing Target", 0));
+  ASSERT_TRUE(session.startQuillmate());
+  const std::string file = session.tempPath("typed.txt");
+  Window xterm = session.startXterm("Typing Target", file);
+  ASSERT_NE(xterm, 0u);
+  ASSERT_TRUE(session.focus(xterm));
+  // New words of ten letters, learned at their ends until the list is full.
+  std::string typed;
+  for (char last = 'a'; last <= 't'; ++last) typed += std::string("zqxjkvbwy") + last + " ";
+  ASSERT_TRUE(session.type(typed));
+  // The box stays up beside the terminal, which keeps the focus and every key.
+  Window box = session.waitWindow(" ");
+  EXPECT_NE(box, 0u) << "no message box (or one that the keys typed have answered)";
+  ASSERT_TRUE(session.type("go on."));
+  EXPECT_TRUE(session.waitFileEquals(file, typed + "go on.")) << session.readFile(file);
+  Window focused = 0;
+  int revert = 0;
+  XGetInputFocus(session.watch(), &focused, &revert);
+  EXPECT_EQ(focused, xterm) << "the focus moved to window " << focused;
+  // Answered once the user goes to it; then the focus is back where it was.
+  if (box != 0) {
+    ASSERT_TRUE(session.focus(box));
+    ASSERT_TRUE(session.keys("Escape"));
+    EXPECT_TRUE(session.waitWindowGone(box));
+    ASSERT_TRUE(session.type("!"));
+    EXPECT_TRUE(session.waitFileEquals(file, typed + "go on.!")) << session.readFile(file);
+  }
+  EXPECT_TRUE(session.keysDown().empty());
+  EXPECT_EQ(session.stopQuillmate(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, FullWordList, ::testing::Values(false, true), desktopName);
 
 }  // namespace
