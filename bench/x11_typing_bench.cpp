@@ -12,7 +12,7 @@
 //     and the added latency against the reference's p50 as a ratio.
 // The keys are ours (XTEST from this process, a press and half a period later its release),
 // so each one's send time is known exactly.
-// Run: build/bench/qm_x11_typing_bench [MAX_CHARACTERS]   (needs Xvfb, xterm, xdotool)
+// Run: build/bench/qm_x11_typing_bench [MAX_CHARACTERS [MS_A_KEY]]   (needs Xvfb, xterm)
 #include "tests/x11/desktop_session.h"
 #include "tests/x11/typing_plan.h"
 
@@ -56,6 +56,7 @@ long fileSize(const std::string& file) {
 struct RunResult {
   bool ok = false;
   size_t damaged = 0;
+  size_t arrived = 0;  // characters in the file at the end
   int focusChanges = 0;
   std::vector<double> latencyHidden;  // keys sent while the popup was not shown
   std::vector<double> latencyShown;   // keys sent while it was shown
@@ -155,6 +156,7 @@ RunResult typeAndMeasure(qmtest::DesktopSession& session, Window target, Window 
 
   std::string got = session.readFile(file).substr(size_t(startSize));
   result.damaged = qmtest::editDistance(got, text);
+  result.arrived = got.size();
   for (size_t k = 0; k < keys.size(); ++k) {
     if (arrived[k] == 0) continue;
     (shownAtSend[k] ? result.latencyShown : result.latencyHidden).push_back(arrived[k] - sent[k]);
@@ -183,8 +185,8 @@ RunResult runOnce(const std::string& text, int msPerKey, bool assisted) {
 
 void printRow(const char* name, const RunResult& r, double referenceP50) {
   double hidden50 = percentile(r.latencyHidden, 0.5), hidden95 = percentile(r.latencyHidden, 0.95);
-  std::printf("  %-10s damaged %5zu   focus changes %4d   popups %4d   not shown: p50 %7.2f ms p95 %7.2f ms (%zu keys)",
-              name, r.damaged, r.focusChanges, r.popupMaps, hidden50, hidden95, r.latencyHidden.size());
+  std::printf("  %-10s arrived %5zu   damaged %5zu   focus changes %4d   popups %4d   not shown: p50 %7.2f ms p95 %7.2f ms (%zu keys)",
+              name, r.arrived, r.damaged, r.focusChanges, r.popupMaps, hidden50, hidden95, r.latencyHidden.size());
   if (!r.latencyShown.empty())
     std::printf("   shown: p50 %7.2f ms p95 %7.2f ms (%zu keys)", percentile(r.latencyShown, 0.5),
                 percentile(r.latencyShown, 0.95), r.latencyShown.size());
@@ -204,6 +206,7 @@ void printRow(const char* name, const RunResult& r, double referenceP50) {
 
 int main(int argc, char** argv) {
   size_t limit = argc > 1 ? static_cast<size_t>(std::atol(argv[1])) : 5000;
+  int onlyRate = argc > 2 ? std::atoi(argv[2]) : 0;  // ms a key: that rate alone
   struct Rate {
     size_t characters;
     int msPerKey;
@@ -211,6 +214,7 @@ int main(int argc, char** argv) {
   const Rate rates[] = {{500, 100}, {5000, 20}, {5000, 5}};
   std::printf("typing into xterm (cat) on Xvfb, no window manager, no entry chosen\n");
   for (const Rate& rate : rates) {
+    if (onlyRate && rate.msPerKey != onlyRate) continue;
     std::string text = qmtest::typingText(std::min(rate.characters, limit));
     if (text.empty()) {
       std::fprintf(stderr, "qm_x11_typing_bench: the text file is missing\n");
