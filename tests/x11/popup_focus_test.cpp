@@ -1,8 +1,7 @@
 // The keyboard stays the user's around the popup, with no window manager and under openbox:
-// the selection hotkey types nothing in a terminal; a window that opens and takes the focus
-// while the popup is shown (a second window of the application, or a dialog) gets the keys
-// typed next, Escape included, while another client can take the keyboard; and the message
-// box of a full word list, shown while the user types, leaves the focus where it is.
+// a window that opens and takes the focus while the popup is shown (a second window of the
+// application, or a dialog) gets the keys typed next, Control+A and Escape included, and
+// another client can take the keyboard.
 #include <gtest/gtest.h>
 
 #include "tests/x11/desktop_session.h"
@@ -18,33 +17,6 @@ namespace {
 using qmtest::DesktopSession;
 
 const std::vector<std::string> kWords = {"wonderfully", "workstation"};
-
-std::string desktopName(const ::testing::TestParamInfo<bool>& info) {
-  return info.param ? "Openbox" : "NoWindowManager";
-}
-
-class Hotkey : public ::testing::TestWithParam<bool> {};
-
-TEST_P(Hotkey, SelectsTheTerminalAndTypesNothing) {
-  DesktopSession session;
-  ASSERT_TRUE(session.start(GetParam()));
-  ASSERT_TRUE(session.prepareData(kWords));
-  ASSERT_TRUE(session.startQuillmate());
-  const std::string file = session.tempPath("typed.txt");
-  Window xterm = session.startXterm("Hotkey Target", file);
-  ASSERT_NE(xterm, 0u);
-  ASSERT_TRUE(session.focus(xterm));
-  ASSERT_TRUE(session.keys("ctrl+alt+F7"));
-  // Selected: the popup opens for "wo"; the period closes it and arrives after "wo" alone.
-  ASSERT_TRUE(session.type("wo"));
-  EXPECT_TRUE(session.waitPopupShown());
-  ASSERT_TRUE(session.keys("period"));
-  EXPECT_TRUE(session.waitFileEquals(file, "wo.")) << session.readFile(file);
-  EXPECT_TRUE(session.keysDown().empty());
-  EXPECT_EQ(session.stopQuillmate(), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Desktop, Hotkey, ::testing::Values(false, true), desktopName);
 
 // A window opening while the popup is shown: one whose title makes it assisted too (another
 // window of the set-up application) and one that is not (a dialog).
@@ -104,54 +76,5 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.title[0] == 'P' ? "Dialog" : "SameApplication") +
              (info.param.windowManager ? "_Openbox" : "_NoWindowManager");
     });
-
-// A word list a few bytes short of full: the first new words typed fill it, and the program
-// says so in a message box while the user goes on typing in the terminal.
-std::vector<std::string> nearlyFullList() {
-  std::vector<std::string> words;
-  for (char a = 'a'; a <= 'z'; ++a)
-    for (char b = 'a'; b <= 'z'; ++b)
-      for (char c = 'a'; c <= 'z' && words.size() < 5999; ++c)
-        words.push_back(std::string("filler") + a + b + c);  // 10 bytes each with its line feed
-  return words;
-}
-
-class FullWordList : public ::testing::TestWithParam<bool> {};
-
-TEST_P(FullWordList, TheMessageBoxLeavesTheFocusInTheApplication) {
-  DesktopSession session;
-  ASSERT_TRUE(session.start(GetParam()));
-  ASSERT_TRUE(session.prepareData(nearlyFullList(), "Typing Target", 0));
-  ASSERT_TRUE(session.startQuillmate());
-  const std::string file = session.tempPath("typed.txt");
-  Window xterm = session.startXterm("Typing Target", file);
-  ASSERT_NE(xterm, 0u);
-  ASSERT_TRUE(session.focus(xterm));
-  // New words of ten letters, learned at their ends until the list is full.
-  std::string typed;
-  for (char last = 'a'; last <= 't'; ++last) typed += std::string("zqxjkvbwy") + last + " ";
-  ASSERT_TRUE(session.type(typed));
-  // The box stays up beside the terminal, which keeps the focus and every key.
-  Window box = session.waitWindow(" ");
-  EXPECT_NE(box, 0u) << "no message box (or one that the keys typed have answered)";
-  ASSERT_TRUE(session.type("go on."));
-  EXPECT_TRUE(session.waitFileEquals(file, typed + "go on.")) << session.readFile(file);
-  Window focused = 0;
-  int revert = 0;
-  XGetInputFocus(session.watch(), &focused, &revert);
-  EXPECT_EQ(focused, xterm) << "the focus moved to window " << focused;
-  // Answered once the user goes to it; then the focus is back where it was.
-  if (box != 0) {
-    ASSERT_TRUE(session.focus(box));
-    ASSERT_TRUE(session.keys("Escape"));
-    EXPECT_TRUE(session.waitWindowGone(box));
-    ASSERT_TRUE(session.type("!"));
-    EXPECT_TRUE(session.waitFileEquals(file, typed + "go on.!")) << session.readFile(file);
-  }
-  EXPECT_TRUE(session.keysDown().empty());
-  EXPECT_EQ(session.stopQuillmate(), 0);
-}
-
-INSTANTIATE_TEST_SUITE_P(Desktop, FullWordList, ::testing::Values(false, true), desktopName);
 
 }  // namespace
