@@ -116,6 +116,11 @@ bool DesktopSession::windowManagerRunning() {
   return openbox_ != 0;
 }
 
+bool DesktopSession::quillmateRunning() {
+  if (quillmate_ && waitpid(quillmate_, nullptr, WNOHANG) == quillmate_) quillmate_ = 0;
+  return quillmate_ != 0;
+}
+
 bool DesktopSession::prepareData(const std::vector<std::string>& words, const char* setupTitle,
                                  int setupDepth) {
   std::string directory = programDirectory();

@@ -40,8 +40,10 @@ class DesktopSession {
   bool start(bool windowManager, const std::string& screen = "",
              const std::vector<std::string>& monitors = {});
   void stop();
-  // Whether openbox (when started) still runs: a failure message says when it ended early.
+  // Whether openbox (when started) and quillmate still run: a failure message says when one
+  // ended early (something outside the test can end them too).
   bool windowManagerRunning();
+  bool quillmateRunning();
 
   // Writes the dictionary noname.qmd of these words (harvested by qmdict) and, when given,
   // a quillmat.hap with one set-up application.

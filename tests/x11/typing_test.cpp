@@ -100,7 +100,8 @@ TEST_P(LongTyping, ArrivesExactlyWithTheChosenCompletions) {
       ASSERT_TRUE(session.typeAt(step.prefix + step.suffix, run.delayMs));
       continue;
     }
-    const std::string where = "choice " + std::to_string(i) + " (" + step.prefix + step.suffix + ")";
+    const std::string where = "choice " + std::to_string(i) + " (" + step.prefix + step.suffix + ")" +
+                              (session.quillmateRunning() ? "" : ", quillmate has ended");
     // The break before the word has closed any popup; the next one is this prefix's.
     if (!session.waitPopupHidden()) {
       ADD_FAILURE() << "the popup stays shown after a word ended, before " << where;
