@@ -9,6 +9,7 @@
 #include "tests/x11/desktop_session.h"
 #include "tests/x11/typing_plan.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <ostream>
 #include <string>
@@ -89,7 +90,7 @@ TEST_P(LongTyping, ArrivesExactlyWithTheChosenCompletions) {
 
   const std::vector<qmtest::TypingStep> steps =
       qmtest::planTyping(text, list, kChooseEvery, run.windowManager ? kClickEvery : 0);
-  int failedChoices = 0;
+  int failedChoices = 0, choices = 0, clicks = 0;
   for (size_t i = 0; i < steps.size() && failedChoices < kFailedChoicesToStop; ++i) {
     const qmtest::TypingStep& step = steps[i];
     if (!step.text.empty()) {
@@ -115,6 +116,8 @@ TEST_P(LongTyping, ArrivesExactlyWithTheChosenCompletions) {
       continue;
     }
     ASSERT_TRUE(session.startWatchingKeys());
+    ++choices;
+    clicks += step.click;
     if (step.click) {
       int x, y, width, height;
       ASSERT_TRUE(session.popupGeometry(x, y, width, height));
@@ -131,6 +134,8 @@ TEST_P(LongTyping, ArrivesExactlyWithTheChosenCompletions) {
     session.stopWatchingKeys();
   }
 
+  std::printf("%zu characters typed, %d entries chosen (%d with a click), %d popups shown\n",
+              text.size(), choices, clicks, session.popupMaps());
   if (failedChoices >= kFailedChoicesToStop)
     ADD_FAILURE() << "typing stopped after " << failedChoices << " failed choices; what follows "
                   << "compares the whole text";
