@@ -112,7 +112,12 @@ void DesktopSession::stop() {
 }
 
 bool DesktopSession::windowManagerRunning() {
-  if (openbox_ && waitpid(openbox_, nullptr, WNOHANG) == openbox_) openbox_ = 0;
+  int status = 0;
+  if (openbox_ && waitpid(openbox_, &status, WNOHANG) == openbox_) {
+    openbox_ = 0;
+    windowManagerEnd_ = WIFSIGNALED(status) ? "signal " + std::to_string(WTERMSIG(status))
+                                            : "status " + std::to_string(WEXITSTATUS(status));
+  }
   return openbox_ != 0;
 }
 

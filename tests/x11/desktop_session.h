@@ -43,6 +43,7 @@ class DesktopSession {
   // Whether openbox (when started) and quillmate still run: a failure message says when one
   // ended early (something outside the test can end them too).
   bool windowManagerRunning();
+  const std::string& windowManagerEnd() const { return windowManagerEnd_; }  // how it ended
   bool quillmateRunning();
 
   // Writes the dictionary noname.qmd of these words (harvested by qmdict) and, when given,
@@ -155,6 +156,7 @@ class DesktopSession {
   Display* watch_ = nullptr;
   bool windowManager_ = false;
   pid_t openbox_ = 0;
+  std::string windowManagerEnd_;
   pid_t quillmate_ = 0;
   pid_t zenity_ = 0;
   std::vector<pid_t> children_;

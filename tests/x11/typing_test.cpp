@@ -146,7 +146,8 @@ TEST_P(LongTyping, ArrivesExactlyWithTheChosenCompletions) {
   EXPECT_TRUE(session.waitFileSettles(file, text))
       << qmtest::firstDifference(session.readFile(file), text);
   if (run.windowManager) {
-    EXPECT_TRUE(session.windowManagerRunning()) << "openbox ended during the run";
+    EXPECT_TRUE(session.windowManagerRunning())
+        << "openbox ended during the run, with " << session.windowManagerEnd();
   }
   std::vector<int> down = session.keysDown();
   EXPECT_TRUE(down.empty()) << down.size() << " keys left down, keycode " << (down.empty() ? 0 : down[0]);
