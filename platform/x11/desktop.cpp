@@ -3,6 +3,7 @@
 #include "platform/backend_services.h"
 #include "platform/x11/own_windows.h"
 #include "platform/x11/virtual_keys.h"
+#include "platform/x11/x11_app_windows.h"
 #include "platform/x11/x_error_trap.h"
 
 #include <FL/Fl.H>
@@ -168,6 +169,8 @@ void Desktop::close() {
   grabbedCount_ = 0;
   frozen_ = false;
   hotkeyHeld_ = false;
+  focusWatched_ = 0;
+  focusLeft_ = false;
   popupWidth_ = 0;
 }
 
@@ -211,6 +214,12 @@ void Desktop::readInputConnection() {
     } else if (support_.xkb && event.type == support_.xkbEventBase) {
       int kind = reinterpret_cast<XkbAnyEvent*>(&event)->xkb_type;
       if (kind == XkbNewKeyboardNotify || kind == XkbMapNotify) reloadLayout();
+    } else if (event.type == FocusOut && event.xfocus.window == focusWatched_) {
+      // A grab (ours at a choice, another client's menu) is no focus change; the focus
+      // moving to a window inside this one is none either.
+      if (event.xfocus.mode != NotifyGrab && event.xfocus.mode != NotifyUngrab &&
+          event.xfocus.detail != NotifyInferior && event.xfocus.detail != NotifyPointer)
+        focusLeft_ = true;
     } else if (event.type == KeyPress || event.type == KeyRelease) {
       const XKeyEvent& key = event.xkey;
       GrabbedKey grabbed = {static_cast<uint8_t>(key.keycode), event.type == KeyPress,
@@ -293,6 +302,11 @@ void Desktop::thawKeyboard() {
 
 bool Desktop::deliverRecordedEvents() {
   bool any = false;
+  if (focusLeft_) {
+    focusLeft_ = false;
+    any = true;
+    if (popupWidth_ > 0) dismissPopup();  // the focus left the popup's window
+  }
   DeviceEvent event;
   while (recorder_.pop(event)) {
     any = true;
@@ -357,8 +371,24 @@ void Desktop::setPopupRect(int x, int y, int width, int height) {
   popupHeight_ = height;
 }
 
+void Desktop::watchFocus(Window window) {
+  if (focusWatched_ && focusWatched_ != window) {
+    ErrorTrap trap(input_);
+    XSelectInput(input_, focusWatched_, NoEventMask);
+  }
+  focusWatched_ = window;
+  focusLeft_ = false;
+  if (window) {
+    ErrorTrap trap(input_);  // the window may be gone already
+    XSelectInput(input_, window, FocusChangeMask);
+  }
+}
+
 void Desktop::popupOpened(unsigned long window, int x, int y, int width, int height) {
   if (recorder_.running()) grabs_->grabChoiceKeys();
+  // Nothing else of ours listens on other applications' windows through this connection.
+  Window focus = appWindows().lastRawFocus();
+  watchFocus(focus == PointerRoot || focus == DefaultRootWindow(input_) ? 0 : focus);
   // Placed and shown through the connection that set the grabs: the server takes the grabs
   // before the user can see the popup, with no round trip.
   if (!window) {
@@ -375,6 +405,7 @@ void Desktop::popupClosed(unsigned long window) {
   // A key our grabs took before the server dropped them is known by its grabbed copy, which
   // the server sends before it answers any later request (see takeGrabbed).
   grabs_->ungrabChoiceKeys();
+  watchFocus(0);
   // Unmapped on the connection that maps it, so that a close and the next open keep their
   // order.
   if (window) XUnmapWindow(input_, window);
@@ -403,6 +434,7 @@ void Desktop::resetInput() {
   grabbedCount_ = 0;
   replayedKeycode_ = -1;
   hotkeyHeld_ = false;
+  watchFocus(0);
   setPopupRect(0, 0, 0, 0);
   DeviceEvent dropped;
   while (recorder_.pop(dropped)) {

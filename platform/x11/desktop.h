@@ -161,6 +161,12 @@ class Desktop {
 
   bool hotkeyHeld_ = false;   // F7 of the hotkey is down: its grab holds the keyboard
 
+  // The application window that had the focus when the popup opened: its focus leaving
+  // closes the popup, key or no key.
+  Window focusWatched_ = 0;
+  bool focusLeft_ = false;
+  void watchFocus(Window window);
+
   // A choice key that froze the keyboard, waiting for the hook's decision.
   bool frozen_ = false;
   GrabbedKey frozenKey_ = {};

@@ -47,6 +47,9 @@ class X11AppWindows : public AppWindows {
 
   // Forgets the cached focus (a new program run).
   void reset();
+  // The focus window as the server last told it (for the popup, which opens right after the
+  // hook asked); 0, PointerRoot or the root where no window has it.
+  Window lastRawFocus() const { return rawFocus_; }
 
  private:
   Window foreignFocus();

@@ -47,6 +47,8 @@ TEST_P(WindowOpensAtThePopup, TheKeysGoToItAndTheKeyboardIsFree) {
   Window opened = session.startXterm(GetParam().title, second);
   ASSERT_NE(opened, 0u);
   ASSERT_TRUE(session.focus(opened));
+  // The popup belongs to the window it was shown for: it closes as the focus leaves.
+  EXPECT_TRUE(session.waitPopupHidden());
   // Nobody holds the keyboard: another client can take it.
   Display* other = session.watch();
   int grab = XGrabKeyboard(other, DefaultRootWindow(other), False, GrabModeAsync, GrabModeAsync,
