@@ -10,8 +10,6 @@
 
 namespace qm {
 
-AppList appList;
-
 void resetAppListState() { appList = AppList{}; }
 
 void addEntry(AppList* list, const AppEntry& entry) {

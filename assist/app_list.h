@@ -61,7 +61,7 @@ void loadAppList(AppList* list, const char* path);
 bool saveAppList(const AppList* list, const char* path);
 
 // The program's list.
-extern AppList appList;
+extern AppList& appList;
 
 // Empties the program's list, as at program start.
 void resetAppListState();

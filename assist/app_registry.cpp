@@ -2,15 +2,11 @@
 #include "assist/app_registry.h"
 
 #include "assist/app_list.h"
-#include "assist/platform_calls.h"
-#include "assist/shell_values.h"
+#include "assist/desktop_calls.h"
+#include "assist/program_context.h"
 #include "platform/window_api.h"
 
 namespace qm {
-
-platform::HMENU unsetupMenu = nullptr;
-
-void resetAppRegistryState() { unsetupMenu = nullptr; }
 
 int16_t matchesWindow(platform::HWND top, int16_t depth) {
   if (top == nullptr) return 0;

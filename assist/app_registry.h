@@ -24,9 +24,8 @@ int16_t matchesWindow(platform::HWND top, int16_t depth);
 // submenu and puts it in place of the item kFirstUnsetup of mainWindowHandle's menu bar.
 void rebuildUnsetupMenu();
 
-extern platform::HMENU unsetupMenu;  // 0 until the first build
+extern platform::HMENU& unsetupMenu;  // 0 until the first build
 
 // Forgets the submenu, as at program start (the menu bar that held it is gone).
-void resetAppRegistryState();
 
 }  // namespace qm

@@ -3,8 +3,8 @@
 
 #include "assist/held_keys.h"
 #include "assist/hook_state.h"
-#include "assist/platform_calls.h"
-#include "assist/shell_values.h"
+#include "assist/desktop_calls.h"
+#include "assist/program_context.h"
 #include "engine/active_settings.h"
 #include "engine/candidate_list.h"
 #include "platform/system_api.h"

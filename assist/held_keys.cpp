@@ -3,7 +3,7 @@
 
 #include "assist/hook_state.h"
 #include "assist/keyboard_hook.h"
-#include "assist/platform_calls.h"
+#include "assist/desktop_calls.h"
 #include "engine/word_tracker.h"
 #include "platform/messages.h"
 #include "platform/virtual_keys.h"

@@ -1,21 +1,11 @@
-// The keyboard hook's program-wide state.
+// The keyboard hook's state: the Off command and the resets that need the focus window.
 #include "assist/hook_state.h"
+
+#include "assist/assist_state.h"
 
 #include "platform/window_api.h"
 
 namespace qm {
-
-platform::HWND selectedWindow = nullptr;
-int16_t selectedDepth = 0;
-int16_t assistanceOn = 1;
-int16_t assisting = 0;
-platform::HWND lastFocusWindow = nullptr;
-unsigned lastKeyDown = 0;
-int16_t swallowControlUp = 0;
-unsigned swallowLetterUp = 0;
-platform::HWND targetWindow = nullptr;
-HeldKeys heldKeys = {};
-int16_t popupShown = 0;
 
 void assistanceOff() {
   selectedWindow = nullptr;
@@ -23,18 +13,14 @@ void assistanceOff() {
   assistanceOn = 0;
 }
 
-void resetHookState() {
-  selectedWindow = nullptr;
-  selectedDepth = 0;
-  assistanceOn = 1;
-  assisting = 0;
-  lastFocusWindow = nullptr;
-  lastKeyDown = 0;
-  swallowControlUp = 0;
-  swallowLetterUp = 0;
+void resetAssistState() {
+  assistState = {};
   targetWindow = platform::GetFocus();
-  heldKeys = {};
-  popupShown = 0;
+}
+
+void resetHookState() {
+  assistState.hook = HookState{};
+  targetWindow = platform::GetFocus();
 }
 
 }  // namespace qm

@@ -36,17 +36,33 @@ struct HeldKeys {
   bool choiceMade;   // Control+letter has chosen: the keys held from now on come after it
 };
 
-extern platform::HWND selectedWindow;   // top-level window chosen with Control+Alt+F7; 0: none
-extern int16_t selectedDepth;           // depth of the focus below it at the selection
-extern int16_t assistanceOn;            // the focus-change check runs only while set
-extern int16_t assisting;               // the focus window belongs to an assisted application
-extern platform::HWND lastFocusWindow;  // focus window at the last focus-change check
-extern unsigned lastKeyDown;            // last key-down handed to translation; 0: none
-extern int16_t swallowControlUp;        // the next Control key-up is discarded
-extern unsigned swallowLetterUp;        // letter whose next key-up is discarded; 0: none
-extern platform::HWND targetWindow;     // receives typed completions and replayed keys
-extern HeldKeys heldKeys;               // keys held back while the popup is open, in order
-extern int16_t popupShown;              // the popup menu is open
+// The hook's values, as at program start (targetWindow is set to the focus at a reset).
+struct HookState {
+  platform::HWND selectedWindow = nullptr;   // top-level window chosen with Control+Alt+F7
+  int16_t selectedDepth = 0;                 // depth of the focus below it at the selection
+  int16_t assistanceOn = 1;                  // the focus-change check runs only while set
+  int16_t assisting = 0;                     // the focus window belongs to an assisted application
+  platform::HWND lastFocusWindow = nullptr;  // focus window at the last focus-change check
+  unsigned lastKeyDown = 0;                  // last key-down handed to translation; 0: none
+  int16_t swallowControlUp = 0;              // the next Control key-up is discarded
+  unsigned swallowLetterUp = 0;              // letter whose next key-up is discarded; 0: none
+  platform::HWND targetWindow = nullptr;     // receives typed completions and replayed keys
+  HeldKeys heldKeys = {};                    // keys held back while the popup is open, in order
+  int16_t popupShown = 0;                    // the popup menu is open
+};
+
+// The fields of assistState.hook (assist/assist_state.h) under their own names.
+extern platform::HWND& selectedWindow;
+extern int16_t& selectedDepth;
+extern int16_t& assistanceOn;
+extern int16_t& assisting;
+extern platform::HWND& lastFocusWindow;
+extern unsigned& lastKeyDown;
+extern int16_t& swallowControlUp;
+extern unsigned& swallowLetterUp;
+extern platform::HWND& targetWindow;
+extern HeldKeys& heldKeys;
+extern int16_t& popupShown;
 
 // The Off command: no application is assisted until the next Control+Alt+F7. The selected
 // depth keeps its value.

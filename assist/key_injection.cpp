@@ -2,7 +2,7 @@
 #include "assist/key_injection.h"
 
 #include "assist/hook_state.h"
-#include "assist/platform_calls.h"
+#include "assist/desktop_calls.h"
 #include "assist/shift_table.h"
 #include "engine/candidate_list.h"
 #include "engine/dictionary_buffer.h"
@@ -11,10 +11,6 @@
 #include "platform/window_api.h"
 
 namespace qm {
-
-uint8_t savedShiftState = 0;
-
-void resetKeyInjectionState() { savedShiftState = 0; }
 
 namespace {
 

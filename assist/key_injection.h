@@ -33,9 +33,7 @@ constexpr uint32_t keyUpData(uint16_t scanWord) {
   return (static_cast<uint32_t>(scanWord | 0xC000u) << 16) | 1u;
 }
 
-extern uint8_t savedShiftState;  // Shift's entry before the current character's fake
+extern uint8_t& savedShiftState;  // Shift's entry before the current character's fake
 
-// Puts savedShiftState back to 0, as at program start.
-void resetKeyInjectionState();
 
 }  // namespace qm

@@ -2,7 +2,7 @@
 // KBHOOK, the keyboard hook procedure: selection with Control+Alt+F7, the focus-change
 // check, translation of key-downs for the word tracker, popup requests, and the routing of
 // keys while the popup is open. Start-up installs it with SetWindowsHook(WH_KEYBOARD, KBHOOK)
-// and stores the result in hookChainValue (assist/shell_values.h). State: assist/hook_state.h.
+// and stores the result in hookChainValue (assist/program_context.h). State: assist/hook_state.h.
 #pragma once
 
 #include <cstdint>

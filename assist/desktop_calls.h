@@ -1,8 +1,8 @@
-// File: assist/platform_calls.h
+// File: assist/desktop_calls.h
 // The platform calls of keyboard assistance that read or fake the keyboard state, post keys
 // to another application, or build and show menus, gathered behind one small interface so
 // that the hook, the popup, the injection and the registry speak in their own terms. The
-// implementation (platform_calls.cpp) only forwards to the platform layer; it owns nothing.
+// implementation (desktop_calls.cpp) only forwards to the platform layer; it owns nothing.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Forwards keyboard assistance's keyboard, key-posting and menu calls to the platform layer.
-#include "assist/platform_calls.h"
+#include "assist/desktop_calls.h"
 
 #include "platform/keyboard_api.h"
 #include "platform/menu_api.h"
