@@ -21,7 +21,7 @@
 #include "assist/assist_state.h"
 #include "assist/hook_state.h"
 #include "assist/keyboard_hook.h"
-#include "assist/shell_values.h"
+#include "assist/program_context.h"
 #include "engine/active_settings.h"
 #include "engine/dictionary_buffer.h"
 #include "engine/engine_state.h"

@@ -1,6 +1,6 @@
 #include "shell/added_dictionary_menu.h"
 
-#include "assist/shell_values.h"
+#include "assist/program_context.h"
 #include "dictionary/added_dictionary_list.h"
 #include "platform/platform.h"
 

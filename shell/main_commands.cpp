@@ -8,7 +8,7 @@
 #include "assist/held_keys.h"
 #include "assist/hook_state.h"
 #include "assist/key_injection.h"
-#include "assist/shell_values.h"
+#include "assist/program_context.h"
 #include "dictionary/added_dictionary_list.h"
 #include "dictionary/dictionary_file.h"
 #include "engine/active_settings.h"

@@ -4,7 +4,7 @@
 
 #include "assist/app_list.h"
 #include "assist/hook_state.h"
-#include "assist/shell_values.h"
+#include "assist/program_context.h"
 #include "platform/platform.h"
 #include "shell/main_commands.h"
 #include "shell/shell_state.h"

@@ -5,7 +5,7 @@
 // under their own names (declared here and beside their modules), which refer to the fields
 // here. Program start is the record's default; resetShellState puts it back by assignment.
 // The values that keyboard assistance reads too (mainWindowHandle, the screen size,
-// hookChainValue) live in assist/shell_values.h. Start-up sets them (shell/win_main.cpp).
+// hookChainValue) live in assist/program_context.h. Start-up sets them (shell/win_main.cpp).
 #pragma once
 
 #include <cstdint>

@@ -6,7 +6,7 @@
 #include "assist/app_list.h"
 #include "assist/app_registry.h"
 #include "assist/keyboard_hook.h"
-#include "assist/shell_values.h"
+#include "assist/program_context.h"
 #include "dictionary/added_dictionary_list.h"
 #include "dictionary/dictionary_file.h"
 #include "engine/active_settings.h"

@@ -12,7 +12,7 @@
 #include "assist/held_keys.h"
 #include "assist/key_injection.h"
 #include "assist/keyboard_hook.h"
-#include "assist/shell_values.h"
+#include "assist/program_context.h"
 #include "engine/active_settings.h"
 #include "engine/dictionary_buffer.h"
 #include "engine/engine_state.h"

@@ -12,7 +12,7 @@
 #include <iterator>
 #include <string>
 
-#include "assist/shell_values.h"
+#include "assist/program_context.h"
 #include "engine/dictionary_buffer.h"
 #include "engine/prefix_matcher.h"
 #include "os/fault_injection.h"

@@ -11,7 +11,7 @@
 #include <new>
 #include <string>
 
-#include "assist/shell_values.h"
+#include "assist/program_context.h"
 #include "engine/dictionary_buffer.h"
 #include "engine/show_message.h"
 #include "platform/backend_services.h"
