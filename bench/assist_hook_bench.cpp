@@ -84,6 +84,7 @@ LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 void restore() {
   std::memcpy(qm::mainWordList->text, setup.snapshot->text, sizeof setup.snapshot->text);
   qm::mainWordList->textLength = setup.snapshot->textLength;
+  qm::textRewritten(qm::mainWordList);
   qm::resetPrefixMatcherState();
   qm::bufferFullReported = 0;
   // The popup requests and repaints the hook posted: the stand-in main window never reads them.

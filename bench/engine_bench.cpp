@@ -114,6 +114,7 @@ Setup setup;
 void restoreEngine() {
   std::memcpy(qm::mainWordList->text, setup.snapshot->text, sizeof setup.snapshot->text);
   qm::mainWordList->textLength = setup.snapshot->textLength;
+  qm::textRewritten(qm::mainWordList);
   qm::resetPrefixMatcherState();
   qm::bufferFullReported = 0;
 }

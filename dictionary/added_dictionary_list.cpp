@@ -99,6 +99,7 @@ int16_t subtractFile(DictionaryBuffer* list, const char* path) {
     DictionaryFileHeader header;
     FILE* stream = openDictionaryFile(path, &header);
     int16_t result = subBufFromDisk(list->text, stream, list->text, &list->textLength);
+    textRewritten(list);
     if (stream != nullptr) std::fclose(stream);
     return result;
   }
@@ -114,6 +115,7 @@ int16_t subtractFile(DictionaryBuffer* list, const char* path) {
   std::fwrite(words, 1, length, temporary);
   std::rewind(temporary);
   subBufFromDisk(list->text, temporary, list->text, &list->textLength);
+  textRewritten(list);
   releaseWorkBuffer(words);
   std::fclose(temporary);
   return result;

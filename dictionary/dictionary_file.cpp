@@ -217,6 +217,7 @@ int16_t loadDictionary(DictionaryBuffer* list, const char* path) {
   }
   std::memset(list->text + got, 0, sizeof list->text - got);
   list->textLength = static_cast<uint16_t>(got);
+  textRewritten(list);
   int16_t result = std::ferror(stream) ? 16 : 0;
   std::fclose(stream);
   return result;

@@ -197,6 +197,7 @@ int16_t addBufFromDisk(DictionaryBuffer* list, FILE* stream) {
   // was up is overwritten by this copy.
   std::memcpy(list->text, scratch, static_cast<size_t>(length) + 1);
   list->textLength = length;
+  textRewritten(list);
   int16_t result = std::ferror(stream) ? 16 : 0;
   releaseWorkBuffer(scratch);
   std::fclose(stream);
@@ -253,7 +254,9 @@ int16_t subBufFromDisk(const char* wordList, FILE* stream, char* destination,
 
 void joinIntoDictionary(const char* wordList, DictionaryBuffer* list) {
   if (list == nullptr || wordList == nullptr) return;
+  dropKeyIndex(list);  // words learned while a full list's message is up see the new text
   joinBuf(wordList, list->text, list->text, &list->textLength);
+  textRewritten(list);
 }
 
 }  // namespace qm

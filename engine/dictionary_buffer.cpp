@@ -18,6 +18,7 @@ DictionaryBuffer* createDictionaryBuffer() {
   list->popupItemLimit = kDefaultPopupItemLimit;
   list->textLength = 0;
   std::memset(list->text, 0, sizeof list->text);
+  textRewritten(list);
   return list;
 }
 
@@ -26,6 +27,7 @@ void releaseDictionaryBuffer(DictionaryBuffer* list) { delete list; }
 void clear(DictionaryBuffer* list) {
   std::memset(list->text, 0, sizeof list->text);
   list->textLength = 0;
+  textRewritten(list);
 }
 
 bool setText(DictionaryBuffer* list, const char* text, size_t length) {
@@ -33,7 +35,25 @@ bool setText(DictionaryBuffer* list, const char* text, size_t length) {
   std::memcpy(list->text, text, length);
   std::memset(list->text + length, 0, sizeof list->text - length);
   list->textLength = static_cast<uint16_t>(length);
+  textRewritten(list);
   return true;
+}
+
+void textRewritten(DictionaryBuffer* list) {
+  // A length past the text's room is no state a writer should leave; searches then read the
+  // room as they always did.
+  if (list->textLength > kMaxTextLength) {
+    list->keyIndex.usable = 0;
+    return;
+  }
+  buildKeyIndex(list->text, list->textLength, &list->keyIndex);
+}
+
+void dropKeyIndex(DictionaryBuffer* list) { list->keyIndex.usable = 0; }
+
+const KeyIndex* currentKeyIndex(const DictionaryBuffer* list) {
+  const KeyIndex& index = list->keyIndex;
+  return index.usable != 0 && index.describedLength == list->textLength ? &index : nullptr;
 }
 
 int16_t getPopupItemLimit(const DictionaryBuffer* list) { return list->popupItemLimit; }
@@ -78,6 +98,7 @@ void insertWord(DictionaryBuffer* list, const char* word, PrefixMatcher* matcher
   if (isEmpty(matcher)) feedString(list, word, matcher);
   if (matcher->found != 0) return;
 
+  const bool indexed = currentKeyIndex(list) != nullptr;
   unsigned textLength = list->textLength;
   char* text = list->text;
   unsigned p = matcher->matchOffset;
@@ -108,6 +129,11 @@ void insertWord(DictionaryBuffer* list, const char* word, PrefixMatcher* matcher
   // Bytes past the text are zero after create and clear, but a whole-text rewrite may have
   // left others there.
   text[list->textLength] = 0;
+  if (indexed) {
+    noteInsertion(text, list->textLength, p, step, &list->keyIndex);
+  } else {
+    list->keyIndex.usable = 0;  // it described some other text; a rewrite builds it again
+  }
 }
 
 void createMainWordList() {

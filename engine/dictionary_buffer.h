@@ -8,6 +8,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "engine/key_index.h"
+
 namespace qm {
 
 struct PrefixMatcher;
@@ -22,6 +24,9 @@ struct DictionaryBuffer {
   int16_t popupItemLimit;    // most entries the popup shows
   uint16_t textLength;       // bytes of text in use, the terminating zero not counted
   char text[kTextCapacity];  // "\nword\nword...\0"
+  // Where the entries of each first one or two characters lie, for the prefix search. Not
+  // part of the list's content: only text and textLength are.
+  KeyIndex keyIndex;
 };
 
 // Returns a new, empty list (limits 60 and 5, all text bytes zero), or nullptr when the
@@ -36,6 +41,18 @@ void clear(DictionaryBuffer* list);
 // every byte after it zero. Returns false, the list unchanged, when it is longer than
 // kMaxTextLength.
 bool setText(DictionaryBuffer* list, const char* text, size_t length);
+
+// Every writer of a list's text other than setText, clear and insertWord calls this once
+// the new text and textLength are in place, so that prefix searches see the new text.
+void textRewritten(DictionaryBuffer* list);
+
+// A writer that puts in the new text bit by bit, or may show a message before it is done,
+// calls this first: searches in between read the whole text.
+void dropKeyIndex(DictionaryBuffer* list);
+
+// The list's key index when it describes the list's current text, else nullptr (a search
+// then looks at the whole text).
+const KeyIndex* currentKeyIndex(const DictionaryBuffer* list);
 
 int16_t getPopupItemLimit(const DictionaryBuffer* list);
 void setPopupItemLimit(DictionaryBuffer* list, int16_t limit);

@@ -40,8 +40,14 @@ void feedChar(const DictionaryBuffer* list, char c, PrefixMatcher* matcher) {
   const char* hit = nullptr;
   // The search is bounded by textLength, so a matcher left over from a longer text finds
   // nothing rather than reading stale bytes.
-  if (from < end) {
-    hit = findKey(list->text + from, end - from, matcher->key, needleLength);
+  size_t start = from, stop = end;
+  if (start < stop) {
+    if (const KeyIndex* index = currentKeyIndex(list)) {
+      searchWindow(*index, matcher->key, needleLength, &start, &stop);
+    }
+  }
+  if (start < stop) {
+    hit = findKey(list->text + start, stop - start, matcher->key, needleLength);
   }
   if (hit != nullptr) {
     matcher->found = 1;

@@ -58,6 +58,7 @@ void fromEditText(DictionaryBuffer* list, const char* editText) {
   const int16_t minLength = minWordLength;
   list->text[0] = '\0';
   list->textLength = 0;
+  dropKeyIndex(list);
   uint16_t lastOffset = 0;
 
   const char* line = editText;
@@ -93,6 +94,7 @@ void fromEditText(DictionaryBuffer* list, const char* editText) {
     line = end + 1;
     if (end[0] == '\r' && end[1] == '\n') ++line;
   }
+  textRewritten(list);
 }
 
 }  // namespace qm
