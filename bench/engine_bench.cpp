@@ -3,6 +3,8 @@
 // obvious alternative measured in the same run: a sorted std::vector<std::string>, a
 // lower_bound on the whole typed prefix at every key, and insert for learning. Also the cost
 // of one buildCandidates with 40 matches. Each figure is printed on a line of its own.
+// With --instructions, under callgrind (bench/engine_instructions.sh), it counts instructions
+// instead of time: where a shared machine's noise hides the figures, the counts do not move.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -15,6 +17,11 @@
 #include <string>
 #include <utility>
 #include <vector>
+
+#if __has_include(<valgrind/callgrind.h>)
+#include <valgrind/callgrind.h>
+#define QM_HAVE_CALLGRIND 1
+#endif
 
 #include "engine/active_settings.h"
 #include "engine/candidate_list.h"
@@ -267,6 +274,83 @@ std::string prefixWith40Matches(int* matches) {
   return best;
 }
 
+// The indices of the `count` slowest keys in `times`.
+std::vector<size_t> slowestKeys(const std::vector<double>& times, size_t count) {
+  std::vector<size_t> order(times.size());
+  for (size_t i = 0; i < order.size(); ++i) order[i] = i;
+  count = std::min(count, order.size());
+  std::partial_sort(order.begin(), order.begin() + static_cast<long>(count), order.end(),
+                    [&](size_t a, size_t b) { return times[a] > times[b]; });
+  order.resize(count);
+  return order;
+}
+
+#if defined(QM_HAVE_CALLGRIND)
+// Runs `key` over the whole text, collecting only while it runs; dumps as `label`.
+template <typename Restore, typename Key>
+void countWholeText(Restore restore, Key key, const char* label) {
+  restore();
+  bool wanted = false;
+  CALLGRIND_ZERO_STATS;
+  CALLGRIND_TOGGLE_COLLECT;
+  for (const KeyEvent& k : setup.keys) wanted ^= key(k);
+  CALLGRIND_TOGGLE_COLLECT;
+  CALLGRIND_DUMP_STATS_AT(label);
+  benchmark::DoNotOptimize(wanted);
+}
+
+// Replays the text and dumps each key of `keys` on its own as "<side> key <index>". The keys
+// to count are those slowest under valgrind, where time follows the instructions closely.
+template <typename Restore, typename Key>
+void countSlowestKeys(Restore restore, Key key, const char* side) {
+  std::vector<double> times = perKeyTimes(restore, key, 0);
+  std::vector<bool> counted(setup.keys.size(), false);
+  for (size_t i : slowestKeys(times, 24)) counted[i] = true;
+  restore();
+  bool wanted = false;
+  for (size_t i = 0; i < setup.keys.size(); ++i) {
+    if (!counted[i]) {
+      wanted ^= key(setup.keys[i]);
+      continue;
+    }
+    CALLGRIND_ZERO_STATS;
+    CALLGRIND_TOGGLE_COLLECT;
+    wanted ^= key(setup.keys[i]);
+    CALLGRIND_TOGGLE_COLLECT;
+    std::string label = std::string(side) + " key " + std::to_string(i);
+    CALLGRIND_DUMP_STATS_AT(label.c_str());
+  }
+  benchmark::DoNotOptimize(wanted);
+}
+#endif
+
+// The instruction counts for bench/engine_instructions.sh, as callgrind dumps.
+int countInstructions(SortedVectorTracker* baseline) {
+#if defined(QM_HAVE_CALLGRIND)
+  if (RUNNING_ON_VALGRIND) {
+    auto engineKey = [](const KeyEvent& k) {
+      qm::trackKey(k.event, k.value);
+      return qm::popupWanted();
+    };
+    auto baselineKey = [&](const KeyEvent& k) {
+      baseline->key(k.event, k.value);
+      return baseline->popupWanted();
+    };
+    auto restoreBoth = [&] { restoreBaseline(baseline); };
+    countWholeText(restoreEngine, engineKey, "engine whole text");
+    countWholeText(restoreBoth, baselineKey, "baseline whole text");
+    countSlowestKeys(restoreEngine, engineKey, "engine");
+    countSlowestKeys(restoreBoth, baselineKey, "baseline");
+    std::printf("keys: %zu\n", setup.keys.size());
+    return 0;
+  }
+#endif
+  (void)baseline;
+  std::fprintf(stderr, "qm_engine_bench: --instructions counts under callgrind: run "
+                       "bench/engine_instructions.sh\n");
+  return 2;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -277,6 +361,15 @@ int main(int argc, char** argv) {
                  "install them with scripts/setup-deps\n",
                  kWordsPath, kTextPath);
     return 2;
+  }
+  bool instructions = false;
+  for (int i = 1; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--instructions") == 0) {
+      instructions = true;
+      for (int j = i; j < argc; ++j) argv[j] = argv[j + 1];
+      --argc;
+      break;
+    }
   }
   benchmark::Initialize(&argc, argv);
 
@@ -311,6 +404,8 @@ int main(int argc, char** argv) {
                  disagreements, learned == expected ? "equal" : "differ");
     return 1;
   }
+
+  if (instructions) return countInstructions(&baseline);
 
   int prefixMatches = 0;
   std::string prefix = prefixWith40Matches(&prefixMatches);

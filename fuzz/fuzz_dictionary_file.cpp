@@ -1,6 +1,7 @@
 // Fuzzes a dictionary file through its whole life in the program: load it, learn words into
 // it, merge it with itself, subtract it, save it over itself and to a new file, and load the
-// saves back, which must give the list that was saved.
+// saves back, which must give the list that was saved. The learning is repeated on a copy
+// that searches without its key index, which must find and insert exactly the same.
 #include <unistd.h>
 
 #include <cstring>
@@ -16,6 +17,7 @@ namespace {
 
 qm::DictionaryBuffer* list = nullptr;
 qm::DictionaryBuffer* reloaded = nullptr;
+qm::DictionaryBuffer* scanned = nullptr;  // the same list, searched without its index
 
 // Saves the list to `path`, loads it back, and checks both agree.
 void checkRoundTrip(const std::string& path) {
@@ -33,6 +35,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (list == nullptr) {
     list = qm::createDictionaryBuffer();
     reloaded = qm::createDictionaryBuffer();
+    scanned = qm::createDictionaryBuffer();
   }
   qm::clear(list);
   qm::minWordLength = 2;
@@ -41,6 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   if (qm::loadDictionary(list, in.c_str()) == 1) return 0;
   qm::fuzz::checkLoaded(*list, "load");
+  qm::fuzz::check(qm::setText(scanned, list->text, list->textLength), "copy refused");
+  qm::dropKeyIndex(scanned);
 
   // Learn the runs of word characters at the end of the input, as typed words would be.
   char word[60];
@@ -53,10 +58,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }
     if (n > 0) {
       word[n] = 0;
-      qm::PrefixMatcher matcher;
+      qm::PrefixMatcher matcher, scanning;
       qm::reset(&matcher);
+      qm::reset(&scanning);
       qm::insertWord(list, word, &matcher);
+      qm::insertWord(scanned, word, &scanning);
       qm::fuzz::checkLoaded(*list, "insertWord");
+      qm::fuzz::check(std::memcmp(&matcher, &scanning, sizeof matcher) == 0 &&
+                          scanned->textLength == list->textLength &&
+                          std::memcmp(scanned->text, list->text, list->textLength) == 0,
+                      "the key index changed a search");
     }
     n = 0;
   }
