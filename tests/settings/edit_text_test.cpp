@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/active_settings.h"
+#include "engine/prefix_matcher.h"
 #include "tests/settings/settings_fixture.h"
 
 namespace qm::test {
@@ -75,6 +76,15 @@ TEST_F(SettingsEditText, EditedTextBecomesSortedEntries) {
     fromEditText(list(), c.edit.c_str());
     EXPECT_EQ(words(), c.expected);
     EXPECT_EQ(list()->text[list()->textLength], '\0');
+    // The prefix search sees the rebuilt text, through the list's index.
+    EXPECT_NE(currentKeyIndex(list()), nullptr);
+    for (const std::string& w : c.expected) {
+      PrefixMatcher matcher;
+      reset(&matcher);
+      feedString(list(), w.c_str(), &matcher);
+      EXPECT_EQ(matcher.found, 1) << w;
+      EXPECT_EQ(matcher.matchOffset, text().find("\n" + w)) << w;
+    }
   }
 }
 
