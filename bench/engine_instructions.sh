@@ -27,7 +27,10 @@ done | awk -F'|' -v keys="$keys" '
   $1 ~ /^engine key / && $2 + 0 > em { em = $2 + 0; ek = substr($1, 12) }
   $1 ~ /^baseline key / && $2 + 0 > bm { bm = $2 + 0 }
   END {
-    if (keys == 0 || ew == "" || bw == "" || bm == 0) { print "engine_instructions: no counts" > "/dev/stderr"; exit 1 }
+    if (keys == 0 || ew == "" || bw == "" || bm == 0) {
+      print "engine_instructions: no counts" > "/dev/stderr"
+      exit 1
+    }
     printf "engine instructions per key, whole text: %.1f\n", ew / keys
     printf "baseline instructions per key, whole text: %.1f\n", bw / keys
     printf "ratio engine/baseline instructions, whole text: %.3f\n", ew / bw

@@ -125,7 +125,9 @@ std::string layoutText(std::mt19937& rng, Layout layout, const std::vector<std::
     return wordListText(entries);
   }
   std::shuffle(entries.begin(), entries.end(), rng);
-  for (int i = 0; i < 6; ++i) entries.insert(entries.begin() + long(rng() % (entries.size() + 1)), "");
+  for (int i = 0; i < 6; ++i) {
+    entries.insert(entries.begin() + long(rng() % (entries.size() + 1)), "");
+  }
   std::string text = wordListText(entries);
   switch (rng() % 3) {  // how the text begins and ends
     case 0: return text.substr(1);  // no newline before the first entry
@@ -145,10 +147,12 @@ TEST_F(EngineIndexedSearch, FindsWhatAScanFinds) {
     leadCharCase = static_cast<int16_t>(pick(2));
     minWordLength = static_cast<int16_t>(2 + pick(3));
     std::vector<std::string> words;
-    int count = round == 23 ? 9000 : 50 + pick(400);  // the last round fills the list
+    int count = round >= 22 ? 11000 : 50 + pick(400);  // the last two fill the list
     for (int i = 0; i < count; ++i) {
       std::string w = randomWord(letters, 1 + pick(8));
-      if (layout == Layout::AnyOrder && pick(8) == 0) w.insert(size_t(pick(int(w.size()))), 1, odd[size_t(pick(4))]);
+      if (layout == Layout::AnyOrder && pick(8) == 0) {
+        w.insert(size_t(pick(int(w.size()))), 1, odd[size_t(pick(int(odd.size())))]);
+      }
       words.push_back(w);
     }
     std::string text = layoutText(rng, layout, words);
