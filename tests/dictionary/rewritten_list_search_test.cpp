@@ -53,7 +53,9 @@ TEST_F(DictionaryRewrittenList, SearchesSeeTheNewText) {
       feedString(list.get(), word.c_str(), &matcher);
       size_t at = c.after.find("\n" + word);
       EXPECT_EQ(matcher.found, at == std::string::npos ? 0 : 1) << c.what << ": " << word;
-      if (at != std::string::npos) EXPECT_EQ(matcher.matchOffset, at) << c.what << ": " << word;
+      if (at != std::string::npos) {
+        EXPECT_EQ(matcher.matchOffset, at) << c.what << ": " << word;
+      }
     }
   }
 }
