@@ -1,7 +1,8 @@
 // Harvesting throughput on a large real text: /usr/share/common-licenses/* and
 // /usr/share/dict/words, concatenated and repeated to about 50 MB. In the same run the
-// classic pipeline `LC_ALL=C tr -cs 'A-Za-z0-9_' '\n' | sort -u` reads the same file. Prints
-// both speeds in MB/s and their ratio. Usage: dictionary_harvest_bench [MEGABYTES]
+// classic pipeline `LC_ALL=C tr -cs 'A-Za-z0-9_' '\n' | sort -u` reads the same file, and so
+// does `cat` into /dev/null, the cost of reading it at all. Prints the speeds in MB/s and the
+// ratios, each on a line of its own. Usage: dictionary_harvest_bench [MEGABYTES]
 #include <unistd.h>
 
 #include <algorithm>
@@ -77,23 +78,31 @@ int main(int argc, char** argv) {
   }
   double ours = size / best;
 
-  std::string command = "LC_ALL=C tr -cs 'A-Za-z0-9_' '\\n' < '" + path + "' | LC_ALL=C sort -u > /dev/null";
-  double bestPipeline = 1e30;
-  for (int run = 0; run < 2; ++run) {
-    auto start = std::chrono::steady_clock::now();
-    if (std::system(command.c_str()) != 0) {
-      std::fprintf(stderr, "the pipeline failed\n");
-      return 1;
+  // The best of `runs` runs of a shell command, in seconds; negative when it failed.
+  auto bestOf = [](const std::string& command, int runs) {
+    double best = 1e30;
+    for (int run = 0; run < runs; ++run) {
+      auto start = std::chrono::steady_clock::now();
+      if (std::system(command.c_str()) != 0) return -1.0;
+      best = std::min(best, seconds(start));
     }
-    double s = seconds(start);
-    if (s < bestPipeline) bestPipeline = s;
+    return best;
+  };
+  double bestPipeline = bestOf("LC_ALL=C tr -cs 'A-Za-z0-9_' '\\n' < '" + path +
+                               "' | LC_ALL=C sort -u > /dev/null", 2);
+  double bestCat = bestOf("cat '" + path + "' > /dev/null", 5);
+  if (bestPipeline < 0 || bestCat < 0) {
+    std::fprintf(stderr, "the pipeline or cat failed\n");
+    return 1;
   }
   double pipeline = size / bestPipeline;
 
   std::printf("harvestWords (minimum 2):   %8.1f MB/s  (%.3f s, %u bytes of words kept)\n", ours,
               best, static_cast<unsigned>(length));
   std::printf("tr | sort -u:               %8.1f MB/s  (%.3f s)\n", pipeline, bestPipeline);
+  std::printf("cat > /dev/null:             %8.1f MB/s  (%.3f s)\n", size / bestCat, bestCat);
   std::printf("ratio harvestWords / pipeline: %.2f\n", ours / pipeline);
+  std::printf("ratio harvestWords time / cat time: %.2f\n", best / bestCat);
   unlink(path.c_str());
   return 0;
 }

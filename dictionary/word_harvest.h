@@ -3,7 +3,10 @@
 // characters (ASCII letters, digits, underscore) of an accepted length that touch no byte of
 // 128 or more (such a run is a piece of a word of another language), gathered in chunks
 // of about 60,000 bytes, each sorted and folded into the result with joinBuf, so texts of any
-// size take fixed memory. The caller owns the output buffer. Start with harvestWords.
+// size take fixed memory. Words that cannot change the result (one already kept or gathered,
+// one past the last word of a full result) are counted into their chunk but not stored, so a
+// text that repeats itself costs little more than reading it. The caller owns the output
+// buffer. Start with harvestWords.
 #pragma once
 
 #include <cstdint>
@@ -13,6 +16,7 @@ namespace qm {
 constexpr int kHarvestWordLimit = 60;     // words this long or longer are dropped
 constexpr int kChunkLimit = 59940;        // a chunk is sorted once its store reaches this
 constexpr int kWordTableSize = 30000;     // words in one chunk: each takes at least 2 bytes
+constexpr int kHarvestReadSize = 1 << 17; // bytes read at a time: a block that stays in cache
 
 // Fills `output` (60,000 bytes) with the sorted, distinct words of the file at `path` that
 // have at least `minimumLength` and fewer than 60 characters and touch no byte of 128 or more

@@ -121,7 +121,7 @@ TEST_F(DictionaryHarvest, AReadErrorGivesSixteen) {
 
 TEST_F(DictionaryHarvest, WithoutMemoryTheOutputIsEmpty) {
   writeFile(path("t.txt"), "plenty of words here");
-  for (int successes = 0; successes < 3; ++successes) {  // each of the three buffers
+  for (int successes = 0; successes < 6; ++successes) {  // each of the buffers it obtains
     shownMessages.clear();
     failWorkBuffersAfter(successes);
     Harvest h = harvest(path("t.txt"), 2);
