@@ -1,6 +1,7 @@
 // Fuzzes word harvesting over arbitrary text. The first byte picks the minimum length. The
 // output must be a sorted list of distinct words of accepted length; while it stays within
-// the limit it must be exactly the set of the text's words.
+// the limit it must be exactly the set of the text's words, and always exactly what the
+// plain byte-at-a-time harvest of the tests gives.
 #include <cstring>
 #include <set>
 #include <string>
@@ -8,14 +9,17 @@
 #include "dictionary/word_harvest.h"
 #include "engine/prefix_matcher.h"
 #include "fuzz/fuzz_support.h"
+#include "tests/dictionary/harvest_reference.h"
 
 namespace {
 char* output = nullptr;
+char* reference = nullptr;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qm::fuzz::setUp();
   if (output == nullptr) output = new char[qm::kTextCapacity];
+  if (reference == nullptr) reference = new char[qm::kTextCapacity];
   if (size < 1) return 0;
   int16_t minimum = static_cast<int16_t>(2 + data[0] % 10);
   std::string path = qm::fuzz::scratchPath("text.txt");
@@ -24,6 +28,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   uint16_t length = 0;
   qm::fuzz::check(qm::harvestWords(path.c_str(), output, &length, minimum) == 0, "harvest failed");
   qm::fuzz::checkMergeOutput(output, length, "harvestWords");
+  uint16_t referenceLength = 0;
+  qm::test::referenceHarvestWords(path.c_str(), reference, &referenceLength, minimum);
+  qm::fuzz::check(referenceLength == length && std::memcmp(reference, output, length + 1u) == 0,
+                  "harvest differs from the plain one");
 
   // The expected set, straight from the definition of a word.
   // A run of word characters next to a byte of 128 or more is a piece of a foreign word.
