@@ -1,7 +1,8 @@
 // File: os/file_system.h
 // The few services of the file system that C stdio lacks: what a path names, directory
 // listings, name patterns, the current directory. Every system call of the program below
-// the backends goes through os/; os/posix/ implements it on POSIX systems.
+// the backends goes through os/; os/posix/ implements it on POSIX systems, os/win32/ on
+// Windows.
 #pragma once
 
 #include <string>
@@ -9,8 +10,12 @@
 
 namespace os {
 
-// The separator this system writes between the parts of a path.
+// The separator this system writes between the parts of a path (Windows accepts '/' too).
+#ifdef _WIN32
+constexpr char kPathSeparator = '\\';
+#else
 constexpr char kPathSeparator = '/';
+#endif
 
 struct PathInfo {
   bool directory;
@@ -34,6 +39,10 @@ bool listDirectory(const char* directory, std::vector<std::string>* names);
 // Whether `name` matches the wildcard `pattern` (* and ?), without regard to case; a name
 // that begins with '.' is matched only by a pattern that begins with '.' too.
 bool matchesPattern(const char* pattern, const char* name);
+
+// Makes a new directory named after `pattern`, whose last six characters are XXXXXX and are
+// replaced by the name chosen. Returns false (pattern unspecified) when none could be made.
+bool makeFreshDirectory(char* pattern);
 
 // The current directory, "" when it cannot be read.
 std::string currentDirectory();

@@ -129,9 +129,15 @@ std::vector<std::string> manyWords(int count, int width, char lead) {
 }
 
 FILE* failingReadStream(const std::string& bytes, size_t goodBytes) {
+#ifdef _WIN32
+  (void)bytes;
+  (void)goodBytes;
+  return nullptr;   // no custom streams on Windows; the tests using this are filtered out
+#else
   auto* s = new FailingStream{bytes, 0, goodBytes};
   cookie_io_functions_t io = {failingRead, nullptr, nullptr, failingClose};
   return fopencookie(s, "rb", io);
+#endif
 }
 
 void DictionaryTestBase::SetUp() {
