@@ -41,6 +41,7 @@ Desktop& desktop() {
 bool Desktop::open(char* why, int whySize) {
   if (hook_) return true;
   resetInput();
+  trace_ = GetEnvironmentVariableA("QM_WIN32_TRACE", nullptr, 0) > 0;
   hook_ = SetWindowsHookExW(WH_KEYBOARD_LL, lowLevelKeyboard, GetModuleHandleW(nullptr), 0);
   if (!hook_) {
     std::snprintf(why, static_cast<size_t>(whySize), "no low-level keyboard hook (error %lu)",
@@ -76,7 +77,7 @@ bool Desktop::onLowLevelKey(unsigned vk, unsigned scan, unsigned flags, uintptr_
   const bool release = (flags & LLKHF_UP) != 0;
   QueuedKey key{static_cast<uint8_t>(vk), static_cast<uint16_t>(scan),
                 (flags & LLKHF_EXTENDED) != 0, release, false,
-                injected && extraInfo == kTypedByUs};
+                injected && extraInfo == kTypedByUs, false};
   if (isControl(vk)) liveControl_ = !release;
   if (isAlt(vk)) liveAlt_ = !release;
   if (!key.ours && vk < 256) {
@@ -85,6 +86,7 @@ bool Desktop::onLowLevelKey(unsigned vk, unsigned scan, unsigned flags, uintptr_
     bool swallow = holding_ || undecided_ > 0;
     if (vk == VK_F7 && (release ? hotkeyDown_ : liveControl_ && liveAlt_)) {
       swallow = true;
+      key.hotkey = true;
       hotkeyDown_ = !release;
     }
     if (popupShown_ && (isControl(vk) || (letter && !release && liveControl_))) swallow = true;
@@ -134,11 +136,15 @@ bool Desktop::deliverQueued() {
     if (key.release) data |= 1u << 31;
     const bool discarded = deliverKeyEvent(genericOf(key.virtualKey), static_cast<LPARAM>(data),
                                            !key.swallowed);
-    if (!key.swallowed) continue;
+    if (trace_)
+      std::fprintf(stderr, "quillmate: key vk 0x%02X %s lParam 0x%08X%s%s\n", key.virtualKey,
+                   key.release ? "up" : "down", data, key.swallowed ? " swallowed" : "",
+                   discarded ? ", taken" : "");
+    if (!key.swallowed || key.hotkey) continue;
     if (discarded) {
       // A choice: keys typed from now on come after its completion.
       const uint8_t generic = genericOf(key.virtualKey);
-      if (!key.release && generic != VK_CONTROL && generic != VK_F7) holding_ = true;
+      if (!key.release && generic != VK_CONTROL) holding_ = true;
       continue;
     }
     if (holding_) {

@@ -32,6 +32,7 @@ struct QueuedKey {
   bool release;
   bool swallowed;       // the application has not had it
   bool ours;            // typed by us: only the keyboard state follows it
+  bool hotkey;          // F7 of Control+Alt+F7: the application never gets it
 };
 
 class Desktop {
@@ -80,6 +81,7 @@ class Desktop {
   void replay(const QueuedKey& key);
 
   void* hook_ = nullptr;
+  bool trace_ = false;   // QM_WIN32_TRACE set: every key the hook chain gets is printed
   std::vector<QueuedKey> queue_;
   std::vector<QueuedKey> held_;   // let go by the chain while a choice is being typed
   BYTE state_[256] = {};

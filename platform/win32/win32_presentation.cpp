@@ -6,10 +6,12 @@
 #include "platform/win32/dialog_window.h"
 #include "platform/win32/desktop.h"
 #include "platform/win32/own_windows.h"
+#include "platform/win32/session_end.h"
 #include "platform/win32/win32_backend.h"
 #include "platform/win32/native.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -69,9 +71,14 @@ LRESULT CALLBACK mainProc(::HWND native, UINT message, WPARAM wParam, LPARAM lPa
       if (window) windowMoved(window, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
       return 0;
     case WM_QUERYENDSESSION:
-      return TRUE;
+      return programAllowsSessionEnd() ? TRUE : FALSE;
     case WM_ENDSESSION:
-      if (wParam) requestQuit();
+      tellProgramSessionEnds(wParam != 0);
+      if (wParam) {
+        // Windows ends the process once we answer; we end it ourselves.
+        ReplyMessage(0);
+        std::exit(0);   // the exit handlers let go of the desktop
+      }
       return 0;
     case WM_PAINT: {
       ::PAINTSTRUCT paint;

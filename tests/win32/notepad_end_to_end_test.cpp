@@ -1,0 +1,101 @@
+// Quillmate on Windows, end to end under Wine: the cross-built quillmate.exe assists Wine's
+// notepad, keys come from the X server (xdotool), and what notepad holds is read back with
+// WM_GETTEXT. Each test has a server, a Wine prefix, quillmate and notepad of its own.
+// GoogleTest before the X headers, whose macros (None, Bool) its own names would meet.
+#include <gtest/gtest.h>
+
+#include "tests/win32/wine_session.h"
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace qmtest {
+namespace {
+
+const std::vector<std::string> kWords = {"quintessential", "workstation", "wonderfully",
+                                         "MixedCase_42"};
+
+class WineNotepad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why = wineSkipReason();
+    if (!why.empty()) GTEST_SKIP() << why;
+    session_ = std::make_unique<WineSession>();
+    ASSERT_TRUE(session_->start()) << "Xvfb, openbox or the Wine prefix did not come up";
+    ASSERT_TRUE(session_->prepareDictionary(kWords));
+    ASSERT_TRUE(session_->startQuillmate());
+    ASSERT_TRUE(session_->startNotepad());
+    ASSERT_TRUE(session_->keys("ctrl+alt+F7")) << "selecting notepad";
+  }
+
+  void TearDown() override {
+    if (!session_) return;
+    // Whatever happened, no key may stay pressed: not Shift, not Control, not a letter.
+    EXPECT_EQ(session_->keysDown(), "");
+    session_->stop();
+  }
+
+  void typeUntilPopup(const std::string& prefix) {
+    ASSERT_TRUE(session_->type(prefix));
+    ASSERT_TRUE(session_->waitPopupShown()) << "text so far: " << session_->text();
+  }
+
+  WineSession& session() { return *session_; }
+
+ private:
+  std::unique_ptr<WineSession> session_;
+};
+
+TEST_F(WineNotepad, ControlLetterTypesTheCompletionAndTheNextKeyComesAfterIt) {
+  typeUntilPopup("qu");
+  ASSERT_TRUE(session().keys("ctrl+a"));
+  EXPECT_TRUE(session().waitText("quintessential")) << session().text();
+  EXPECT_TRUE(session().waitPopupHidden());
+  ASSERT_TRUE(session().type("."));
+  EXPECT_TRUE(session().waitText("quintessential.")) << session().text();
+}
+
+TEST_F(WineNotepad, AKeyThatOnlyClosesThePopupReachesNotepadAtOnce) {
+  typeUntilPopup("wo");
+  ASSERT_TRUE(session().type("n"));
+  EXPECT_TRUE(session().waitText("won")) << session().text();
+  // The popup of the longer prefix chooses on as before.
+  ASSERT_TRUE(session().waitPopupShown());
+  ASSERT_TRUE(session().keys("ctrl+a"));
+  EXPECT_TRUE(session().waitText("wonderfully")) << session().text();
+}
+
+TEST_F(WineNotepad, AClickOnAnEntryTypesIt) {
+  typeUntilPopup("wo");
+  int x = 0, y = 0, width = 0, height = 0;
+  ASSERT_TRUE(session().popupGeometry(x, y, width, height));
+  // Rows: the title, then A wonderfully, B workstation (the list is sorted).
+  const int rows = 3;
+  ASSERT_TRUE(session().click(x + width / 2, y + height * 5 / (2 * rows)));
+  EXPECT_TRUE(session().waitText("workstation")) << session().text();
+}
+
+TEST_F(WineNotepad, WithCapsLockOnTheWordIsTypedInItsOwnCase) {
+  // Caps Lock through X: Wine undoes a Caps Lock injected with SendInput at the next real key.
+  ASSERT_TRUE(session().keys("Caps_Lock"));
+  // With Caps Lock on, the plain m key gives M and Shift+i gives i.
+  ASSERT_TRUE(session().keys("m shift+i"));
+  ASSERT_TRUE(session().waitPopupShown()) << session().text();
+  ASSERT_TRUE(session().keys("ctrl+a"));
+  EXPECT_TRUE(session().waitText("MixedCase_42")) << session().text();
+  ASSERT_TRUE(session().keys("Caps_Lock"));
+}
+
+TEST_F(WineNotepad, TheEndOfTheSessionSavesWhatWasLearned) {
+  ASSERT_TRUE(session().type("extraordinarily "));
+  ASSERT_TRUE(session().waitText("extraordinarily "));
+  EXPECT_EQ(session().endSession(), "ended");
+  ASSERT_TRUE(session().waitQuillmateEnded());
+  std::ifstream in(session().dataDirectory() + "noname.qmd", std::ios::binary);
+  std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(saved.find("extraordinarily"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace qmtest

@@ -1,0 +1,106 @@
+// wine_probe.exe: the Windows side of the end-to-end tests under Wine. Runs beside the
+// assisted application and answers one command per line on standard input, one line on
+// standard output each, so the test (a Linux program) can read what only Windows knows:
+//   text     the text of Notepad's edit control, in UTF-8, with \n and \\ escaped
+//   keys     the virtual keys Windows holds down now, in hex ("" when none)
+//   caret    the caret of the foreground thread on the screen: "x y", or "none"
+//   endsession  sends WM_QUERYENDSESSION and WM_ENDSESSION to quillmate's main window, as
+//              Windows does at log-off, and answers when it has handled them
+// and ends at end of input or "quit".
+#include <windows.h>
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+namespace {
+
+HWND notepadEdit() {
+  HWND notepad = FindWindowW(L"Notepad", nullptr);
+  return notepad ? FindWindowExW(notepad, nullptr, L"Edit", nullptr) : nullptr;
+}
+
+std::string escaped(const std::wstring& wide) {
+  int n = WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), static_cast<int>(wide.size()), nullptr, 0,
+                              nullptr, nullptr);
+  std::string utf8(static_cast<size_t>(n), '\0');
+  WideCharToMultiByte(CP_UTF8, 0, wide.c_str(), static_cast<int>(wide.size()), &utf8[0], n,
+                      nullptr, nullptr);
+  std::string out;
+  for (char c : utf8) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '\n') out += "\\n";
+    else if (c == '\r') out += "\\r";
+    else out += c;
+  }
+  return out;
+}
+
+std::string text() {
+  HWND edit = notepadEdit();
+  if (!edit) return "<no notepad>";
+  wchar_t buffer[4096];
+  DWORD_PTR length = 0;
+  if (!SendMessageTimeoutW(edit, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer),
+                           SMTO_ABORTIFHUNG, 5000, &length)) {
+    return "<no answer>";
+  }
+  return escaped(std::wstring(buffer, length));
+}
+
+std::string keysDown() {
+  std::string out;
+  for (int vk = 1; vk < 256; ++vk) {
+    if (!(GetAsyncKeyState(vk) & 0x8000)) continue;
+    char item[8];
+    std::snprintf(item, sizeof item, "%s%02X", out.empty() ? "" : " ", vk);
+    out += item;
+  }
+  return out;
+}
+
+std::string caret() {
+  HWND foreground = GetForegroundWindow();
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  if (!foreground || !GetGUIThreadInfo(GetWindowThreadProcessId(foreground, nullptr), &info) ||
+      !info.hwndCaret) {
+    return "none";
+  }
+  POINT p = {info.rcCaret.left, info.rcCaret.top};
+  ClientToScreen(info.hwndCaret, &p);
+  return std::to_string(p.x) + " " + std::to_string(p.y);
+}
+
+std::string endSession() {
+  HWND main = FindWindowW(L"QuillmateMain", nullptr);
+  if (!main) return "<no quillmate>";
+  DWORD_PTR answer = 0;
+  if (!SendMessageTimeoutW(main, WM_QUERYENDSESSION, 0, ENDSESSION_LOGOFF, SMTO_NORMAL, 20000,
+                           &answer)) {
+    return "<no answer>";
+  }
+  if (!answer) return "refused";
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(main, WM_ENDSESSION, TRUE, ENDSESSION_LOGOFF, SMTO_NORMAL, 20000, &ignored);
+  return "ended";
+}
+
+}  // namespace
+
+int main() {
+  char line[256];
+  while (std::fgets(line, sizeof line, stdin)) {
+    line[std::strcspn(line, "\r\n")] = 0;
+    std::string answer;
+    if (std::strcmp(line, "text") == 0) answer = text();
+    else if (std::strcmp(line, "keys") == 0) answer = keysDown();
+    else if (std::strcmp(line, "caret") == 0) answer = caret();
+    else if (std::strcmp(line, "endsession") == 0) answer = endSession();
+    else if (std::strcmp(line, "quit") == 0) break;
+    else answer = "<unknown command>";
+    std::printf("%s\n", answer.c_str());
+    std::fflush(stdout);
+  }
+  return 0;
+}
