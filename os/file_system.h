@@ -11,10 +11,13 @@
 namespace os {
 
 // The separator this system writes between the parts of a path (Windows accepts '/' too).
+// kPathSeparators: every character that ends a directory's name in a path.
 #ifdef _WIN32
 constexpr char kPathSeparator = '\\';
+constexpr const char* kPathSeparators = "\\/";
 #else
 constexpr char kPathSeparator = '/';
+constexpr const char* kPathSeparators = "/";
 #endif
 
 struct PathInfo {
@@ -32,8 +35,8 @@ bool namesAnything(const char* path);
 bool isDirectory(const char* path);
 bool isRegularFile(const char* path);
 
-// The names in `directory` ("." and ".." among them), in no particular order. false when
-// the directory cannot be read.
+// The names in `directory` ("." and ".." among them, except in a drive's root), in no
+// particular order. false when the directory cannot be read.
 bool listDirectory(const char* directory, std::vector<std::string>* names);
 
 // Whether `name` matches the wildcard `pattern` (* and ?), without regard to case; a name
@@ -43,6 +46,9 @@ bool matchesPattern(const char* pattern, const char* name);
 // Makes a new directory named after `pattern`, whose last six characters are XXXXXX and are
 // replaced by the name chosen. Returns false (pattern unspecified) when none could be made.
 bool makeFreshDirectory(char* pattern);
+
+// The letters of the drives there are ("cz"), in order; "" on a system without drives.
+std::string driveLetters();
 
 // The current directory, "" when it cannot be read.
 std::string currentDirectory();

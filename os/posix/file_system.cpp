@@ -48,6 +48,8 @@ bool matchesPattern(const char* pattern, const char* name) {
 
 bool makeFreshDirectory(char* pattern) { return mkdtemp(pattern) != nullptr; }
 
+std::string driveLetters() { return std::string(); }
+
 std::string currentDirectory() {
   char buffer[4096];
   if (!getcwd(buffer, sizeof buffer)) return std::string();

@@ -47,18 +47,12 @@ bool listDirectory(const char* directory, std::vector<std::string>* names) {
   pattern += '*';
   WIN32_FIND_DATAA entry;
   HANDLE find = FindFirstFileA(pattern.c_str(), &entry);
-  if (find == INVALID_HANDLE_VALUE) return false;
-  bool sawDot = false, sawDotDot = false;
+  if (find == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
+  // A drive's root lists neither "." nor "..": there is nothing above it.
   do {
-    std::string name = entry.cFileName;
-    sawDot |= name == ".";
-    sawDotDot |= name == "..";
-    names->push_back(name);
+    names->push_back(entry.cFileName);
   } while (FindNextFileA(find, &entry));
   FindClose(find);
-  // A drive's root lists neither; the callers expect both, as on every other directory.
-  if (!sawDot) names->push_back(".");
-  if (!sawDotDot) names->push_back("..");
   return true;
 }
 
@@ -114,6 +108,14 @@ bool makeFreshDirectory(char* pattern) {
     if (GetLastError() != ERROR_ALREADY_EXISTS) return false;
   }
   return false;
+}
+
+std::string driveLetters() {
+  std::string letters;
+  DWORD drives = GetLogicalDrives();
+  for (int i = 0; i < 26; ++i)
+    if (drives & (1u << i)) letters += static_cast<char>('a' + i);
+  return letters;
 }
 
 std::string currentDirectory() {
