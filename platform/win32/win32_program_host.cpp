@@ -9,6 +9,7 @@
 
 #include <shlobj.h>
 
+#include <cstdio>
 #include <string>
 
 namespace platform {
@@ -32,6 +33,13 @@ class Win32ProgramHost : public ProgramHost {
  public:
   bool open(char* why, int whySize) override {
     why[0] = 0;
+    // A window program has no console; started from one, it writes its notices there and
+    // hears its Control+C.
+    if (!GetStdHandle(STD_ERROR_HANDLE) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+      FILE* ignored = nullptr;
+      ignored = std::freopen("CONOUT$", "w", stderr);
+      (void)ignored;
+    }
     win32::desktop().open(why, whySize);
     if (why[0]) notice_ = why;
     return true;
