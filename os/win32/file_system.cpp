@@ -29,6 +29,9 @@ bool exists(const char* path) {
   return path != nullptr && path[0] != 0 && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
 }
 
+// A link that leads nowhere still has attributes of its own.
+bool namesAnything(const char* path) { return exists(path); }
+
 bool isDirectory(const char* path) {
   PathInfo info;
   return pathInfo(path, &info) && info.directory;

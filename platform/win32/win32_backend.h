@@ -18,6 +18,8 @@
 
 #include "platform/backend.h"
 
+#include <string>
+
 namespace platform::win32 {
 
 class Win32EventSource : public EventSource {
@@ -75,5 +77,10 @@ class Win32Presentation : public Presentation {
 void requestQuit();
 void setQuitHandler(void (*onQuitRequest)());
 void* quitEvent();   // signalled by requestQuit, waited on in wait()
+
+// One instance per data directory: our main window carries the directory's mark, by which
+// another start finds it and brings it to the front.
+void setInstanceDirectory(const std::string& dataDirectory);
+bool activateInstance(const std::string& dataDirectory);
 
 }  // namespace platform::win32

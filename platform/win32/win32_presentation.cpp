@@ -11,6 +11,7 @@
 #include "platform/win32/native.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -221,7 +222,39 @@ void registerClasses() {
 
 ::HWND mainNative(HWND window) { return static_cast<::HWND>(nativeOfOwn(window)); }
 
+// The mark of a data directory on our main window: a hash of its name, the same for every
+// spelling Windows treats as one (case, separators).
+const wchar_t* const kInstanceProperty = L"QuillmateDataDirectory";
+std::string instanceDirectory;
+
+HANDLE instanceMark(const std::string& directory) {
+  uint32_t hash = 2166136261u;
+  for (char c : directory) {
+    char folded = c == '/' ? '\\' : static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    hash = (hash ^ static_cast<unsigned char>(folded)) * 16777619u;
+  }
+  return reinterpret_cast<HANDLE>(static_cast<uintptr_t>(hash | 1));
+}
+
 }  // namespace
+
+void setInstanceDirectory(const std::string& dataDirectory) {
+  instanceDirectory = dataDirectory;
+  if (::HWND native = mainNative(mainWindow()))
+    SetPropW(native, kInstanceProperty, instanceMark(instanceDirectory));
+}
+
+bool activateInstance(const std::string& dataDirectory) {
+  const HANDLE mark = instanceMark(dataDirectory);
+  for (::HWND w = FindWindowExW(nullptr, nullptr, L"QuillmateMain", nullptr); w;
+       w = FindWindowExW(nullptr, w, L"QuillmateMain", nullptr)) {
+    if (GetPropW(w, kInstanceProperty) != mark) continue;
+    if (IsIconic(w)) ShowWindow(w, SW_RESTORE);
+    SetForegroundWindow(w);
+    return true;
+  }
+  return false;
+}
 
 SIZE Win32Presentation::screenSize() {
   return SIZE{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -250,6 +283,7 @@ void Win32Presentation::windowCreated(HWND window) {
   if (!native) return;
   SetWindowLongPtrW(native, GWLP_USERDATA, static_cast<LONG_PTR>(windowId(window)));
   registerOwnWindow(window, native);
+  if (!instanceDirectory.empty()) SetPropW(native, kInstanceProperty, instanceMark(instanceDirectory));
   windowChanged(window);
 }
 

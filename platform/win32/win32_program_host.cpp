@@ -85,6 +85,18 @@ class Win32ProgramHost : public ProgramHost {
     SetConsoleCtrlHandler(onConsoleControl, TRUE);
   }
 
+  // The Windows desktop does not go away under a running program: the session's end comes
+  // as WM_QUERYENDSESSION and WM_ENDSESSION, which reach the program's own handlers.
+  void watchDesktopLoss(void (*)()) override {}
+
+  bool activateRunningInstance(const std::string& dataDirectory) override {
+    return win32::activateInstance(dataDirectory);
+  }
+
+  void announceInstance(const std::string& dataDirectory) override {
+    win32::setInstanceDirectory(dataDirectory);
+  }
+
  private:
   std::string notice_;
 };

@@ -25,6 +25,7 @@ int16_t recordMessage(const char* text, const char*) {
   return kAnswerYes;
 }
 
+#ifndef _WIN32
 struct FailingStream {
   std::string bytes;
   size_t at;
@@ -44,6 +45,7 @@ int failingClose(void* cookie) {
   delete static_cast<FailingStream*>(cookie);
   return 0;
 }
+#endif
 
 }  // namespace
 
