@@ -179,6 +179,8 @@ void registerDialogClass() {
   c.hInstance = GetModuleHandleW(nullptr);
   c.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   c.hIcon = LoadIconW(c.hInstance, L"qm");
+  c.hIconSm = static_cast<::HICON>(LoadImageW(c.hInstance, L"qm", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                            GetSystemMetrics(SM_CYSMICON), 0));
   c.hbrBackground = reinterpret_cast<HBRUSH__*>(COLOR_BTNFACE + 1);
   c.lpfnWndProc = dialogProc;
   c.lpszClassName = L"QuillmateDialog";
@@ -195,9 +197,12 @@ void openDialogWindow(HWND dialog) {
   AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
   const int w = frame.right - frame.left, h = frame.bottom - frame.top;
   auto* d = new DialogWindow{dialog, nullptr, {}, false};
+  // Owned by the window it belongs to, so it stays above it and the desktop treats it as a
+  // dialog.
+  ::HWND owner = static_cast<::HWND>(nativeOfOwn(view.parent ? view.parent : mainWindow()));
   d->native = CreateWindowExA(WS_EX_DLGMODALFRAME, "QuillmateDialog", view.text ? view.text : "",
                               style, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
-                              (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, nullptr, nullptr,
+                              (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, owner, nullptr,
                               GetModuleHandleW(nullptr), nullptr);
   if (!d->native) {
     delete d;

@@ -204,6 +204,8 @@ void registerClasses() {
   c.hInstance = instance();
   c.hCursor = LoadCursorA(nullptr, IDC_ARROW);
   c.hIcon = LoadIconW(instance(), L"qm");
+  c.hIconSm = static_cast<::HICON>(LoadImageW(instance(), L"qm", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                            GetSystemMetrics(SM_CYSMICON), 0));
   c.hbrBackground = reinterpret_cast<HBRUSH__*>(COLOR_WINDOW + 1);
   c.lpfnWndProc = mainProc;
   c.lpszClassName = L"QuillmateMain";

@@ -97,5 +97,73 @@ TEST_F(WineNotepad, TheEndOfTheSessionSavesWhatWasLearned) {
   EXPECT_NE(saved.find("extraordinarily"), std::string::npos);
 }
 
+TEST_F(WineNotepad, ThePopupTakesTheUpperCornerAwayFromTheRealCaret) {
+  // Notepad's caret on the left half of the screen: the popup sits in the upper right.
+  typeUntilPopup("wo");
+  int x = 0, y = 0, width = 0, height = 0;
+  ASSERT_TRUE(session().popupGeometry(x, y, width, height));
+  EXPECT_EQ(x + width, session().screenWidth());
+  EXPECT_LT(y, 40);
+  ASSERT_TRUE(session().keys("Escape"));
+  ASSERT_TRUE(session().waitPopupHidden());
+  // Moved so that the caret is on the right half: the upper left.
+  ASSERT_TRUE(session().moveNotepad(session().screenWidth() / 2 + 100, 300));
+  ASSERT_TRUE(session().focusNotepad());
+  typeUntilPopup(" wo");
+  ASSERT_TRUE(session().popupGeometry(x, y, width, height));
+  EXPECT_EQ(x, 0) << "caret at " << session().caret();
+}
+
+TEST_F(WineNotepad, ASecondStartLeavesTheDataDirectoryToTheFirst) {
+  EXPECT_EQ(session().startSecondQuillmate(), 0) << "it brings the first one's window forward";
+  // The first one goes on assisting notepad.
+  ASSERT_TRUE(session().focusNotepad());
+  typeUntilPopup("qu");
+  ASSERT_TRUE(session().keys("ctrl+a"));
+  EXPECT_TRUE(session().waitText("quintessential")) << session().text();
+}
+
+// The installer, silently (/S): the program, qmdict and windowsh.qmd in Program Files, the
+// Start-menu shortcut; the installed program starts and takes windowsh.qmd from beside it;
+// the uninstaller takes everything of its own away and leaves the user's files.
+TEST(WineInstaller, InstallsAProgramThatRunsAndUninstallsIt) {
+  std::string why = wineSkipReason();
+  if (!why.empty()) GTEST_SKIP() << why;
+  const std::string setup = std::string(QM_WIN32_BUILD_DIR) + "/Quillmate-Setup.exe";
+  if (!std::ifstream(setup)) GTEST_SKIP() << "no " << setup << " (the target installer, needs nsis)";
+  WineSession session;
+  ASSERT_TRUE(session.start());
+  ASSERT_EQ(session.runWindowsProgram({setup, "/S"}), 0);
+  const std::string installed = session.windowsDrive() + "Program Files/Quillmate/";
+  const std::string shortcut =
+      session.windowsDrive() + "ProgramData/Microsoft/Windows/Start Menu/Programs/Quillmate.lnk";
+  for (const std::string& file : {installed + "quillmate.exe", installed + "qmdict.exe",
+                                  installed + "windowsh.qmd", installed + "uninstall.exe", shortcut})
+    EXPECT_TRUE(std::ifstream(file).good()) << file;
+
+  ASSERT_TRUE(session.prepareDictionary(kWords));
+  ASSERT_TRUE(session.startQuillmate("C:\\Program Files\\Quillmate\\quillmate.exe"));
+  std::ifstream copied(session.dataDirectory() + "windowsh.qmd", std::ios::binary);
+  std::ifstream shipped(installed + "windowsh.qmd", std::ios::binary);
+  std::string a((std::istreambuf_iterator<char>(copied)), std::istreambuf_iterator<char>());
+  std::string b((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(a.empty());
+  EXPECT_EQ(a, b) << "windowsh.qmd is copied from beside the installed program";
+  ASSERT_TRUE(session.startProbe());
+  EXPECT_EQ(session.endSession(), "ended");
+  ASSERT_TRUE(session.waitQuillmateEnded());
+
+  // "_?=" (last, unquoted): the uninstaller runs where it is and is waited for.
+  EXPECT_EQ(session.runCommandLine("\"C:\\Program Files\\Quillmate\\uninstall.exe\" /S "
+                                   "_?=C:\\Program Files\\Quillmate"),
+            "0");
+  for (const std::string& file : {installed + "quillmate.exe", installed + "qmdict.exe",
+                                  installed + "windowsh.qmd", shortcut})
+    EXPECT_FALSE(std::ifstream(file).good()) << file << " is left";
+  EXPECT_TRUE(std::ifstream(session.dataDirectory() + "noname.qmd").good())
+      << "the user's dictionary stays";
+  session.stop();
+}
+
 }  // namespace
 }  // namespace qmtest

@@ -6,6 +6,8 @@
 //   caret    the caret of the foreground thread on the screen: "x y", or "none"
 //   endsession  sends WM_QUERYENDSESSION and WM_ENDSESSION to quillmate's main window, as
 //              Windows does at log-off, and answers when it has handled them
+//   run LINE    runs the command line LINE as it stands (no quoting added) and answers its
+//               exit status when it has ended
 // and ends at end of input or "quit".
 #include <windows.h>
 
@@ -86,6 +88,25 @@ std::string endSession() {
   return "ended";
 }
 
+std::string run(const char* commandLine) {
+  int n = MultiByteToWideChar(CP_UTF8, 0, commandLine, -1, nullptr, 0);
+  std::wstring line(static_cast<size_t>(n), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, commandLine, -1, &line[0], n);
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessW(nullptr, &line[0], nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
+                      &process)) {
+    return "<cannot start: " + std::to_string(GetLastError()) + ">";
+  }
+  WaitForSingleObject(process.hProcess, INFINITE);
+  DWORD status = 0;
+  GetExitCodeProcess(process.hProcess, &status);
+  CloseHandle(process.hThread);
+  CloseHandle(process.hProcess);
+  return std::to_string(status);
+}
+
 }  // namespace
 
 int main() {
@@ -97,6 +118,7 @@ int main() {
     else if (std::strcmp(line, "keys") == 0) answer = keysDown();
     else if (std::strcmp(line, "caret") == 0) answer = caret();
     else if (std::strcmp(line, "endsession") == 0) answer = endSession();
+    else if (std::strncmp(line, "run ", 4) == 0) answer = run(line + 4);
     else if (std::strcmp(line, "quit") == 0) break;
     else answer = "<unknown command>";
     std::printf("%s\n", answer.c_str());

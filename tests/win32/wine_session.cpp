@@ -163,8 +163,8 @@ bool WineSession::prepareDictionary(const std::vector<std::string>& words) {
                  60000) == 0;
 }
 
-bool WineSession::startQuillmate() {
-  quillmate_ = spawnWine({kBuild + "/quillmate.exe"});
+bool WineSession::startQuillmate(const std::string& program) {
+  quillmate_ = spawnWine({program.empty() ? kBuild + "/quillmate.exe" : program});
   if (!quillmate_) return false;
   return waitForEvent(watch_, [&] { return findWindowByTitle(watch_, kMainTitle) != 0; }, 60000);
 }
@@ -187,7 +187,24 @@ bool WineSession::startNotepad() {
     return false;
   }
   damage_ = XDamageCreate(watch_, notepadWindow_, XDamageReportNonEmpty);
+  return startProbe() && focusNotepad() && text() == "";
+}
 
+int WineSession::runWindowsProgram(const std::vector<std::string>& arguments, int timeoutMs) {
+  return runWine(arguments, timeoutMs);
+}
+
+int WineSession::startSecondQuillmate() { return runWine({kBuild + "/quillmate.exe"}, 30000); }
+
+int WineSession::screenWidth() const { return DisplayWidth(watch_, DefaultScreen(watch_)); }
+
+bool WineSession::moveNotepad(int x, int y) {
+  return runProgram(server_.name(), {"xdotool", "windowmove", "--sync", std::to_string(notepadWindow_),
+                                     std::to_string(x), std::to_string(y)}) == 0;
+}
+
+bool WineSession::startProbe() {
+  if (probe_) return true;
   int toProbe[2], fromProbe[2];
   if (pipe(toProbe) != 0 || pipe(fromProbe) != 0) return false;
   probe_ = fork();
@@ -207,7 +224,7 @@ bool WineSession::startNotepad() {
   close(fromProbe[1]);
   probeIn_ = toProbe[1];
   probeOut_ = fromProbe[0];
-  return probe_ > 0 && focusNotepad() && text() == "";
+  return probe_ > 0;
 }
 
 bool WineSession::focusNotepad() {

@@ -31,9 +31,19 @@ class WineSession {
 
   // Writes %APPDATA%\Quillmate\noname.qmd of these words with qmdict.exe.
   bool prepareDictionary(const std::vector<std::string>& words);
-  bool startQuillmate();   // waits for its main window
+  // Starts quillmate.exe (the built one, or `program`, a Windows path) and waits for its main
+  // window.
+  bool startQuillmate(const std::string& program = "");
   bool startNotepad();     // waits for its window, gives it the focus, starts the probe
+  bool startProbe();       // wine_probe.exe, for the questions below
   bool focusNotepad();
+  bool moveNotepad(int x, int y);   // its frame's corner on the screen, waiting for the move
+  // Starts another quillmate.exe and returns its exit status (-1 when it does not end).
+  int startSecondQuillmate();
+  // Runs a Windows program to its end (wine PROGRAM ARGUMENTS...); its exit status.
+  int runWindowsProgram(const std::vector<std::string>& arguments, int timeoutMs = 60000);
+  std::string windowsDrive() const { return prefix_ + "/drive_c/"; }   // C:\ on Linux
+  int screenWidth() const;
 
   bool keys(const std::string& keyNames);   // xdotool key, names apart by spaces
   bool type(const std::string& text);       // xdotool type
@@ -49,6 +59,8 @@ class WineSession {
   std::string keysDown() { return probe("keys"); }
   std::string caret() { return probe("caret"); }
   std::string endSession() { return probe("endsession"); }
+  // Runs a Windows command line as it stands, through the probe; its exit status as text.
+  std::string runCommandLine(const std::string& line) { return probe("run " + line); }
 
   bool waitQuillmateEnded(int timeoutMs = 20000);
   std::string dataDirectory() const;   // the Unix path of %APPDATA%\Quillmate\, with '/'
