@@ -66,6 +66,28 @@ TEST_F(WineNotepad, AKeyThatOnlyClosesThePopupReachesNotepadAtOnce) {
   EXPECT_TRUE(session().waitText("wonderfully")) << session().text();
 }
 
+TEST_F(WineNotepad, EscapeClosesThePopupAndTheNextKeyArrivesOnce) {
+  typeUntilPopup("qu");
+  ASSERT_TRUE(session().keys("Escape"));
+  EXPECT_TRUE(session().waitPopupHidden());
+  ASSERT_TRUE(session().type("x"));
+  EXPECT_TRUE(session().waitText("qux")) << session().text();
+}
+
+TEST_F(WineNotepad, KeysHeldBackWhileThePopupIsOpenAreReplayedInOrder) {
+  // While the popup is open the program keeps Control from the application (it may start a
+  // choice), and every key after it is held until the program has decided. Control+Home
+  // chooses nothing: Home reaches notepad once, before the x typed after it, and without
+  // Control (so the x lands at the start of the line, not of the text).
+  ASSERT_TRUE(session().type("ab"));
+  ASSERT_TRUE(session().keys("Return"));
+  typeUntilPopup("qu");
+  ASSERT_TRUE(session().keys("ctrl+Home"));
+  EXPECT_TRUE(session().waitPopupHidden());
+  ASSERT_TRUE(session().type("x"));
+  EXPECT_TRUE(session().waitText("ab\\r\\nxqu")) << session().text();
+}
+
 TEST_F(WineNotepad, AClickOnAnEntryTypesIt) {
   typeUntilPopup("wo");
   int x = 0, y = 0, width = 0, height = 0;
