@@ -7,6 +7,9 @@
 #include "platform/win32/win32_backend.h"
 #include "platform/win32/native.h"
 
+#include <cwchar>
+#include <cwctype>
+
 namespace platform::win32 {
 
 namespace {
@@ -83,6 +86,34 @@ int Win32AppWindows::title(HWND window, char* buffer, int size) {
   if (bytes < 0) bytes = 0;
   buffer[bytes] = 0;
   return bytes;
+}
+
+int Win32AppWindows::className(HWND window, char* buffer, int size) {
+  if (size < 1) return 0;
+  buffer[0] = 0;
+  ::HWND native = static_cast<::HWND>(desktop().nativeOf(window));
+  if (!native) return 0;
+  wchar_t wide[256];
+  int n = GetClassNameW(native, wide, 256);
+  if (n <= 0) return 0;
+  int bytes = WideCharToMultiByte(CP_ACP, 0, wide, n, buffer, size - 1, nullptr, nullptr);
+  if (bytes < 0) bytes = 0;
+  buffer[bytes] = 0;
+  return bytes;
+}
+
+// A password edit has the focus. Read from the window's own record (style and class), which
+// never waits for the application.
+bool Win32AppWindows::typingIsPrivate() {
+  GUITHREADINFO info;
+  if (!threadInfo(&info) || !info.hwndFocus || isOwnNative(info.hwndFocus)) return false;
+  if (!(GetWindowLongW(info.hwndFocus, GWL_STYLE) & ES_PASSWORD)) return false;
+  wchar_t name[64];
+  int n = GetClassNameW(info.hwndFocus, name, 64);
+  if (n <= 0) return false;
+  // Edit, and the controls made after it (RichEdit20W, RICHEDIT50W, ...), keep the flag.
+  for (wchar_t* c = name; *c; ++c) *c = static_cast<wchar_t>(towlower(*c));
+  return wcsstr(name, L"edit") != nullptr;
 }
 
 // The real caret, in the client coordinates of the focus window.

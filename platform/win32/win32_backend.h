@@ -6,8 +6,11 @@
 //       keys the program consumes are swallowed (see desktop.h), the rest go on at once.
 //   [X] Typing with SendInput in the foreground thread's layout, Shift and Control as real
 //       key presses, Caps Lock read from the state the hook follows, never toggled.
-//   [X] Other applications' windows: the focus from GetGUIThreadInfo, titles in the ANSI
-//       code page, the real caret.
+//   [X] Other applications' windows: the focus from GetGUIThreadInfo, titles and window
+//       classes in the ANSI code page, the real caret; a password edit (ES_PASSWORD) has
+//       the focus: typing is private.
+//   [ ] UI Automation's IsPassword is not asked: a password field that is no Edit control
+//       with ES_PASSWORD is not recognised.
 //   [X] Our own windows as native windows mirroring the core's model: the main window with
 //       its menu bar and status text, the popup (topmost, never activated), dialogs from
 //       their templates in dialog units, message boxes that never take the focus.
@@ -36,6 +39,7 @@ class Win32Keyboard : public Keyboard {
   void setState(const BYTE* state256) override;
   int toAscii(UINT virtualKey, UINT scanWord, const BYTE* state256, WORD* chars,
               UINT flags) override;
+  bool typesNonAscii(UINT virtualKey, UINT scanWord, const BYTE* state256) override;
   int16_t vkKeyScan(char c) override;
   DWORD oemKeyScan(WORD c) override;
 };
@@ -47,15 +51,18 @@ class Win32AppWindows : public AppWindows {
   bool exists(HWND window) override;
   HWND parent(HWND window) override;
   int title(HWND window, char* buffer, int size) override;
+  int className(HWND window, char* buffer, int size) override;
   bool caretPos(POINT* point) override;
   bool clientToScreen(HWND window, POINT* point) override;
   bool post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
   void setCapture(HWND window) override;
+  bool typingIsPrivate() override;
 };
 
 class Win32Presentation : public Presentation {
  public:
   SIZE screenSize() override;
+  RECT monitorAt(POINT point) override;
   SIZE textExtent(const char* text, int length) override;
   void windowCreated(HWND window) override;
   void windowChanged(HWND window) override;

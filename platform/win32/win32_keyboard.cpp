@@ -72,6 +72,16 @@ int Win32Keyboard::toAscii(UINT virtualKey, UINT scanWord, const BYTE* state256,
   return ToAsciiEx(virtualKey, scanWord, state256, chars, flags, layout());
 }
 
+// Asked without changing the thread's dead-key state (flag 4), so a dead key stays pending
+// for the application that gets it.
+bool Win32Keyboard::typesNonAscii(UINT virtualKey, UINT scanWord, const BYTE* state256) {
+  if (state256[VK_CONTROL] & 0x80) return false;
+  wchar_t chars[4] = {};
+  int n = ToUnicodeEx(virtualKey, scanWord, state256, chars, 4, 4, layout());
+  if (n < 0) return true;   // a dead key: it begins an accented letter
+  return n >= 1 && chars[0] >= 0x80;
+}
+
 // Characters that need Control or Alt (AltGr) are not typed: -1, as for no key at all.
 int16_t Win32Keyboard::vkKeyScan(char c) {
   char ansi[1] = {c};

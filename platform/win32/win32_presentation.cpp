@@ -258,8 +258,18 @@ bool activateInstance(const std::string& dataDirectory) {
   return false;
 }
 
+// The primary monitor, where our main window opens.
 SIZE Win32Presentation::screenSize() {
   return SIZE{GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+}
+
+RECT Win32Presentation::monitorAt(POINT point) {
+  MONITORINFO monitor = {};
+  monitor.cbSize = sizeof monitor;
+  if (!GetMonitorInfoW(MonitorFromPoint(::POINT{point.x, point.y}, MONITOR_DEFAULTTONEAREST), &monitor))
+    return RECT{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
+  const ::RECT& r = monitor.rcMonitor;
+  return RECT{r.left, r.top, r.right, r.bottom};
 }
 
 SIZE Win32Presentation::textExtent(const char* text, int length) {
