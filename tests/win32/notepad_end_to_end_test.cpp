@@ -119,6 +119,22 @@ TEST_F(WineNotepad, TheEndOfTheSessionSavesWhatWasLearned) {
   EXPECT_NE(saved.find("extraordinarily"), std::string::npos);
 }
 
+TEST_F(WineNotepad, NothingTypedInAPasswordFieldIsLearned) {
+  ASSERT_TRUE(session().startPasswordWindow());
+  ASSERT_TRUE(session().keys("ctrl+alt+F7")) << "selecting the password window";
+  ASSERT_TRUE(session().type("extraordinarily "));
+  // Back in notepad, a word that is learned, so the save is known to have run.
+  ASSERT_TRUE(session().focusNotepad());
+  ASSERT_TRUE(session().type("magnificently "));
+  ASSERT_TRUE(session().waitText("magnificently "));
+  EXPECT_EQ(session().endSession(), "ended");
+  ASSERT_TRUE(session().waitQuillmateEnded());
+  std::ifstream in(session().dataDirectory() + "noname.qmd", std::ios::binary);
+  std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(saved.find("magnificently"), std::string::npos);
+  EXPECT_EQ(saved.find("extraordinarily"), std::string::npos) << "typed into a password field";
+}
+
 TEST_F(WineNotepad, ThePopupTakesTheUpperCornerAwayFromTheRealCaret) {
   // Notepad's caret on the left half of the screen: the popup sits in the upper right.
   typeUntilPopup("wo");

@@ -9,6 +9,8 @@
 //   run LINE    runs the command line LINE as it stands (no quoting added) and answers its
 //               exit status when it has ended
 // and ends at end of input or "quit".
+// `wine_probe.exe --password-window` instead shows a window titled "Probe password" with a
+// password edit (ES_PASSWORD) that has the focus, until it is closed.
 #include <windows.h>
 
 #include <cstdio>
@@ -107,9 +109,36 @@ std::string run(const char* commandLine) {
   return std::to_string(status);
 }
 
+LRESULT CALLBACK passwordWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_DESTROY) PostQuitMessage(0);
+  if (message == WM_SETFOCUS) SetFocus(GetDlgItem(window, 1));
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+int showPasswordWindow() {
+  WNDCLASSW c = {};
+  c.lpfnWndProc = passwordWindowProc;
+  c.hInstance = GetModuleHandleW(nullptr);
+  c.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_WINDOW + 1);
+  c.lpszClassName = L"ProbePassword";
+  RegisterClassW(&c);
+  HWND window = CreateWindowW(L"ProbePassword", L"Probe password", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
+                              100, 100, 400, 120, nullptr, nullptr, c.hInstance, nullptr);
+  HWND edit = CreateWindowW(L"Edit", L"", WS_CHILD | WS_VISIBLE | WS_BORDER | ES_PASSWORD, 10, 10,
+                            360, 24, window, reinterpret_cast<HMENU>(1), c.hInstance, nullptr);
+  SetFocus(edit);
+  MSG message;
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+  return 0;
+}
+
 }  // namespace
 
-int main() {
+int main(int argc, char** argv) {
+  if (argc == 2 && std::strcmp(argv[1], "--password-window") == 0) return showPasswordWindow();
   char line[256];
   while (std::fgets(line, sizeof line, stdin)) {
     line[std::strcspn(line, "\r\n")] = 0;

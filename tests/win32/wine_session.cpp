@@ -125,7 +125,7 @@ void WineSession::stop() {
   if (probeIn_ >= 0) close(probeIn_);
   if (probeOut_ >= 0) close(probeOut_);
   probeIn_ = probeOut_ = -1;
-  for (pid_t* pid : {&quillmate_, &notepad_}) {
+  for (pid_t* pid : {&quillmate_, &notepad_, &passwordWindow_}) {
     if (*pid) stopProcess(*pid);
     *pid = 0;
   }
@@ -201,6 +201,26 @@ int WineSession::screenWidth() const { return DisplayWidth(watch_, DefaultScreen
 bool WineSession::moveNotepad(int x, int y) {
   return runProgram(server_.name(), {"xdotool", "windowmove", "--sync", std::to_string(notepadWindow_),
                                      std::to_string(x), std::to_string(y)}) == 0;
+}
+
+bool WineSession::startPasswordWindow() {
+  passwordWindow_ = spawnWine({kBuild + "/wine_probe.exe", "--password-window"});
+  if (!passwordWindow_) return false;
+  Window window = 0;
+  if (!waitForEvent(watch_, [&] {
+        window = findWindowByTitle(watch_, "Probe password");
+        return window != 0;
+      }, 30000)) {
+    return false;
+  }
+  if (runProgram(server_.name(), {"xdotool", "windowactivate", "--sync", std::to_string(window)}) != 0)
+    return false;
+  return waitForEvent(watch_, [&] {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(watch_, &focus, &revert);
+    return focus == window;
+  }, 10000);
 }
 
 bool WineSession::startProbe() {

@@ -38,6 +38,8 @@ class WineSession {
   bool startProbe();       // wine_probe.exe, for the questions below
   bool focusNotepad();
   bool moveNotepad(int x, int y);   // its frame's corner on the screen, waiting for the move
+  // A window of the probe's with a password edit, focused; waits for it.
+  bool startPasswordWindow();
   // Starts another quillmate.exe and returns its exit status (-1 when it does not end).
   int startSecondQuillmate();
   // Runs a Windows program to its end (wine PROGRAM ARGUMENTS...); its exit status.
@@ -79,7 +81,7 @@ class WineSession {
   int damageEvent_ = 0, damageError_ = 0;
   Damage damage_ = 0;
   std::string prefix_;
-  pid_t openbox_ = 0, quillmate_ = 0, notepad_ = 0, probe_ = 0;
+  pid_t openbox_ = 0, quillmate_ = 0, notepad_ = 0, probe_ = 0, passwordWindow_ = 0;
   int probeIn_ = -1, probeOut_ = -1;
   std::string probeBuffer_;
   Window notepadWindow_ = 0;
