@@ -123,8 +123,9 @@ TEST_F(WineNotepad, NothingTypedInAPasswordFieldIsLearned) {
   ASSERT_TRUE(session().startPasswordWindow());
   ASSERT_TRUE(session().keys("ctrl+alt+F7")) << "selecting the password window";
   ASSERT_TRUE(session().type("extraordinarily "));
-  // Back in notepad, a word that is learned, so the save is known to have run.
+  // Back in notepad, selected again, a word that is learned, so the save is known to have run.
   ASSERT_TRUE(session().focusNotepad());
+  ASSERT_TRUE(session().keys("ctrl+alt+F7"));
   ASSERT_TRUE(session().type("magnificently "));
   ASSERT_TRUE(session().waitText("magnificently "));
   EXPECT_EQ(session().endSession(), "ended");

@@ -109,7 +109,10 @@ bool WineSession::start() {
   // openbox sets the keyboard up when it starts: free Control+Alt+F7 from the terminal
   // switch once it runs.
   if (runProgram(server_.name(), {"setxkbmap", "-option", "srvrkeys:none"}) != 0) return false;
-  // A fresh prefix, offline (no Mono, no Gecko).
+  // A fresh prefix, offline (no Mono, no Gecko), whose server stays up until stop(): one that
+  // ends between two programs (3 s after the last) can fail the next one's start.
+  pid_t server = server_.spawn({"wineserver", "-p"}, wineEnvironment());
+  if (!server || waitProcess(server, 30000) != 0) return false;
   return runWine({"wineboot", "-i"}, 120000) == 0;
 }
 
