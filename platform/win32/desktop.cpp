@@ -4,6 +4,7 @@
 #include "platform/win32/native.h"
 
 #include <cstdio>
+#include <cstring>
 
 namespace platform::win32 {
 
@@ -137,9 +138,9 @@ bool Desktop::deliverQueued() {
     const bool discarded = deliverKeyEvent(genericOf(key.virtualKey), static_cast<LPARAM>(data),
                                            !key.swallowed);
     if (trace_)
-      std::fprintf(stderr, "quillmate: key vk 0x%02X %s lParam 0x%08X%s%s\n", key.virtualKey,
-                   key.release ? "up" : "down", data, key.swallowed ? " swallowed" : "",
-                   discarded ? ", taken" : "");
+      std::fprintf(stderr, "quillmate: %lu key vk 0x%02X %s lParam 0x%08X%s%s\n", GetTickCount(),
+                   key.virtualKey, key.release ? "up" : "down", data,
+                   key.swallowed ? " swallowed" : "", discarded ? ", taken" : "");
     if (!key.swallowed || key.hotkey) continue;
     if (discarded) {
       // A choice: keys typed from now on come after its completion.
@@ -175,8 +176,20 @@ void Desktop::typeKey(unsigned vk, unsigned scan, bool extended, bool release,
   input.ki.wScan = static_cast<WORD>(scan);
   input.ki.dwFlags = (extended ? KEYEVENTF_EXTENDEDKEY : 0) | (release ? KEYEVENTF_KEYUP : 0);
   input.ki.dwExtraInfo = marker;
-  SendInput(1, &input, sizeof input);
+  const auto* bytes = reinterpret_cast<const unsigned char*>(&input);
+  typed_.insert(typed_.end(), bytes, bytes + sizeof input);
   if (marker == kTypedByUs) ownDown_[vk & 0xFF] = !release;
+  if (trace_)
+    std::fprintf(stderr, "quillmate: %lu typed vk 0x%02X %s%s\n", GetTickCount(), vk,
+                 release ? "up" : "down", marker == kTypedByUs ? "" : " (given back)");
+}
+
+void Desktop::flushTyped() {
+  if (typed_.empty()) return;
+  std::vector<INPUT> inputs(typed_.size() / sizeof(INPUT));
+  std::memcpy(inputs.data(), typed_.data(), inputs.size() * sizeof(INPUT));
+  typed_.clear();
+  SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
 void Desktop::releaseOwnKeys() {
@@ -185,6 +198,7 @@ void Desktop::releaseOwnKeys() {
     typeKey(static_cast<unsigned>(vk), MapVirtualKeyW(static_cast<UINT>(vk), MAPVK_VK_TO_VSC),
             false, true);
   }
+  flushTyped();
 }
 
 void* Desktop::foregroundLayout() const {

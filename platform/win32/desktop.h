@@ -60,10 +60,13 @@ class Desktop {
   const BYTE* keys() const { return state_; }
   void setKey(int virtualKey, BYTE value) { state_[virtualKey & 0xFF] = value; }
 
-  // Presses or releases a key for the program (SendInput, marked as ours). Keys pressed so
-  // are released by releaseOwnKeys.
+  // Presses or releases a key for the program (marked as ours). The keys are gathered and
+  // given to SendInput together by flushTyped(), in order, so a completion reaches the
+  // application as one run of input; the program's wait flushes them. Keys pressed so are
+  // released by releaseOwnKeys.
   void typeKey(unsigned virtualKey, unsigned scanCode, bool extended, bool release,
                uintptr_t marker = kTypedByUs);
+  void flushTyped();
   void releaseOwnKeys();
 
   // The layout of the thread that owns the foreground window.
@@ -94,6 +97,7 @@ class Desktop {
   int undecided_ = 0;                // swallowed keys the chain has not had yet
   bool holding_ = false;             // a choice was taken: keys wait until it is typed
   std::vector<void*> foreign_;       // handle n is foreign_[n - 1]
+  std::vector<unsigned char> typed_;  // INPUT records not yet given to SendInput
 };
 
 Desktop& desktop();

@@ -44,15 +44,20 @@ void setQuitHandler(void (*onQuitRequest)()) {
 
 void Win32EventSource::wait() {
   Desktop& d = desktop();
-  // The program has done what a choice asked of it: the keys held since go on.
+  // The program has done what a choice asked of it: the keys held since go on after what
+  // it typed.
   if (openPopupMenu() == nullptr) d.releaseHeld();
+  d.flushTyped();
   pumpMessages();
-  if (d.deliverQueued() || takeQuitRequest()) return;
+  bool delivered = d.deliverQueued();
+  d.flushTyped();   // keys the hook chain let go
+  if (delivered || takeQuitRequest()) return;
   HANDLE handle = static_cast<HANDLE>(quitEvent());
   MsgWaitForMultipleObjectsEx(1, &handle, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   pumpMessages();
   takeQuitRequest();
   d.deliverQueued();
+  d.flushTyped();
 }
 
 // Other applications run by themselves; our thread only answers what was sent to it (the

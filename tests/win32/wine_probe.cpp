@@ -2,6 +2,9 @@
 // assisted application and answers one command per line on standard input, one line on
 // standard output each, so the test (a Linux program) can read what only Windows knows:
 //   text     the text of Notepad's edit control, in UTF-8, with \n and \\ escaped
+//   waittext MS TEXT  waits up to MS milliseconds for the text to be TEXT (escaped as above),
+//            woken by notepad's own change notices (wine_probe_hook.dll in notepad's
+//            thread); answers the text it saw last
 //   keys     the virtual keys Windows holds down now, in hex ("" when none)
 //   caret    the caret of the foreground thread on the screen: "x y", or "none"
 //   endsession  sends WM_QUERYENDSESSION and WM_ENDSESSION to quillmate's main window, as
@@ -14,6 +17,7 @@
 #include <windows.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -50,6 +54,42 @@ std::string text() {
     return "<no answer>";
   }
   return escaped(std::wstring(buffer, length));
+}
+
+// The hook in notepad's thread that signals each change of its text; set once.
+HANDLE textChanged = nullptr;
+
+bool watchNotepad() {
+  if (textChanged) return true;
+  HWND notepad = FindWindowW(L"Notepad", nullptr);
+  if (!notepad) return false;
+  textChanged = CreateEventW(nullptr, FALSE, FALSE, L"QuillmateProbeTextChanged");
+  HMODULE dll = LoadLibraryW(L"wine_probe_hook.dll");
+  auto proc = dll ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(dll, "probeTextHook")))
+                  : nullptr;
+  if (!textChanged || !proc ||
+      !SetWindowsHookExW(WH_CALLWNDPROCRET, proc, dll, GetWindowThreadProcessId(notepad, nullptr))) {
+    return false;
+  }
+  // The hook is loaded into notepad when its thread next calls a window procedure.
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(notepad, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &ignored);
+  return true;
+}
+
+std::string waitText(const char* arguments) {
+  char* rest = nullptr;
+  long timeout = std::strtol(arguments, &rest, 10);
+  std::string expected = rest && *rest == ' ' ? rest + 1 : "";
+  if (!watchNotepad()) return "<no hook in notepad>";
+  DWORD end = GetTickCount() + static_cast<DWORD>(timeout);
+  for (;;) {
+    std::string now = text();
+    if (now == expected) return now;
+    long left = static_cast<long>(end - GetTickCount());
+    if (left <= 0) return now;
+    WaitForSingleObject(textChanged, static_cast<DWORD>(left));
+  }
 }
 
 std::string keysDown() {
@@ -139,7 +179,7 @@ int showPasswordWindow() {
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--password-window") == 0) return showPasswordWindow();
-  char line[256];
+  static char line[8192];
   while (std::fgets(line, sizeof line, stdin)) {
     line[std::strcspn(line, "\r\n")] = 0;
     std::string answer;
@@ -148,6 +188,7 @@ int main(int argc, char** argv) {
     else if (std::strcmp(line, "caret") == 0) answer = caret();
     else if (std::strcmp(line, "endsession") == 0) answer = endSession();
     else if (std::strncmp(line, "run ", 4) == 0) answer = run(line + 4);
+    else if (std::strncmp(line, "waittext ", 9) == 0) answer = waitText(line + 9);
     else if (std::strcmp(line, "quit") == 0) break;
     else answer = "<unknown command>";
     std::printf("%s\n", answer.c_str());

@@ -53,7 +53,7 @@ void quietChild() {
 
 std::string wineSkipReason() {
   if (!onPath("wine")) return "Wine is not installed (scripts/setup-deps installs it)";
-  for (const char* program : {"quillmate.exe", "qmdict.exe", "wine_probe.exe"}) {
+  for (const char* program : {"quillmate.exe", "qmdict.exe", "wine_probe.exe", "wine_probe_hook.dll"}) {
     if (!isFile(kBuild + "/" + program))
       return std::string("no ") + program + " in " + kBuild + " (the Windows build)";
   }
@@ -85,7 +85,6 @@ bool WineSession::start() {
   if (!server_.start()) return false;
   watch_ = XOpenDisplay(server_.name().c_str());
   if (!watch_) return false;
-  if (!XDamageQueryExtension(watch_, &damageEvent_, &damageError_)) return false;
   XSelectInput(watch_, DefaultRootWindow(watch_), SubstructureNotifyMask | PropertyChangeMask);
   char pattern[] = "/tmp/qm-wine-XXXXXX";
   if (!mkdtemp(pattern)) return false;
@@ -189,7 +188,6 @@ bool WineSession::startNotepad() {
       }, 60000)) {
     return false;
   }
-  damage_ = XDamageCreate(watch_, notepadWindow_, XDamageReportNonEmpty);
   return startProbe() && focusNotepad() && text() == "";
 }
 
@@ -312,29 +310,9 @@ std::string WineSession::probe(const std::string& command) {
   }
 }
 
-void WineSession::drain() {
-  while (XPending(watch_)) {
-    XEvent event;
-    XNextEvent(watch_, &event);
-    if (event.type == damageEvent_ + XDamageNotify) XDamageSubtract(watch_, damage_, None, None);
-  }
-}
-
+// `expected` is in the probe's escaped form, as text() answers.
 bool WineSession::waitText(const std::string& expected, int timeoutMs) {
-  long end = nowMs() + timeoutMs;
-  for (;;) {
-    drain();
-    // Re-armed before each look, so a redraw after it always wakes the wait.
-    XDamageSubtract(watch_, damage_, None, None);
-    XSync(watch_, False);
-    if (text() == expected) return true;
-    long left = end - nowMs();
-    if (left <= 0) return false;
-    // Notepad redraws its text when it changes; the probe asks again then.
-    pollfd p = {ConnectionNumber(watch_), POLLIN, 0};
-    XFlush(watch_);
-    poll(&p, 1, static_cast<int>(left < 500 ? left : 500));
-  }
+  return probe("waittext " + std::to_string(timeoutMs) + " " + expected) == expected;
 }
 
 // The popup: an unmanaged (override-redirect) window of quillmate.exe on the screen.

@@ -3,13 +3,13 @@
 // the X focus does not move Wine's foreground window), a fresh Wine prefix, the cross-built
 // quillmate.exe with a prepared dictionary, Wine's notepad as the assisted application,
 // keys typed with xdotool, and wine_probe.exe reading what notepad holds. Every wait ends on
-// an event (a window mapped, notepad's window redrawn: XDamage); timeouts are safety nets.
+// an event (a window mapped; a change of notepad's text, which a hook in notepad's thread
+// signals to the probe); timeouts are safety nets.
 #pragma once
 
 #include "tests/x11/xvfb_server.h"
 
 #include <X11/Xlib.h>
-#include <X11/extensions/Xdamage.h>
 #include <sys/types.h>
 
 #include <string>
@@ -55,7 +55,8 @@ class WineSession {
   bool waitPopupHidden(int timeoutMs = 10000);
   bool popupGeometry(int& x, int& y, int& width, int& height);
 
-  // Waits until notepad's text is `text`, asking again whenever notepad redraws.
+  // Waits until notepad's text is `text` (escaped as text() answers), looking again whenever
+  // it changes.
   bool waitText(const std::string& text, int timeoutMs = 10000);
   std::string text() { return probe("text"); }
   std::string keysDown() { return probe("keys"); }
@@ -66,6 +67,9 @@ class WineSession {
 
   bool waitQuillmateEnded(int timeoutMs = 20000);
   std::string dataDirectory() const;   // the Unix path of %APPDATA%\Quillmate\, with '/'
+  pid_t quillmatePid() const { return quillmate_; }   // the Linux process running it
+  pid_t notepadPid() const { return notepad_; }
+  const std::string& display() const { return server_.name(); }
   Display* watch() const { return watch_; }
 
  private:
@@ -74,12 +78,9 @@ class WineSession {
   int runWine(const std::vector<std::string>& arguments, int timeoutMs);
   std::string probe(const std::string& command);
   Window popupWindow();
-  void drain();
 
   XvfbServer server_;
   Display* watch_ = nullptr;
-  int damageEvent_ = 0, damageError_ = 0;
-  Damage damage_ = 0;
   std::string prefix_;
   pid_t openbox_ = 0, quillmate_ = 0, notepad_ = 0, probe_ = 0, passwordWindow_ = 0;
   int probeIn_ = -1, probeOut_ = -1;
