@@ -123,6 +123,20 @@ int16_t saveInPlace(const DictionaryBuffer* list, size_t length, const char* pat
 // dictionary file.
 bool isDictionaryTarget(const char* target) { return isDictionaryFile(target); }
 
+// Opens the dictionary file at `path` to keep its header, gap and blocks, the header read
+// into `header`. nullptr when there is none worth keeping: an offset that wrapped round to a
+// place inside the header would put the text over the header's own fields and leave a file
+// no longer recognised, so such a file is saved as a new one.
+FILE* openOldDictionary(const char* path, DictionaryFileHeader* header) {
+  if (!isDictionaryFile(path)) return nullptr;
+  FILE* old = openOrComplain(path, "rb+");
+  if (old != nullptr && (!readHeader(old, header) || header->textOffset < kHeaderSize)) {
+    std::fclose(old);
+    old = nullptr;
+  }
+  return old;
+}
+
 }  // namespace
 
 void decodeHeader(const unsigned char bytes[kHeaderSize], DictionaryFileHeader* header) {
@@ -230,17 +244,8 @@ int16_t saveDictionary(const DictionaryBuffer* list, const char* path) {
 
   // What is being replaced: an existing dictionary file keeps its header, gap and blocks.
   DictionaryFileHeader header;
-  FILE* old = nullptr;
-  if (isDictionaryFile(path)) {
-    old = openOrComplain(path, "rb+");
-    // An offset that wrapped round to a place inside the header would put the text over
-    // the header's own fields and leave a file no longer recognised: such a header is not
-    // kept, and the file is saved as a new one.
-    if (old != nullptr && (!readHeader(old, &header) || header.textOffset < kHeaderSize)) {
-      std::fclose(old);
-      old = nullptr;
-    }
-  }
+  FILE* old = openOldDictionary(path, &header);
+  const bool hadOld = old != nullptr;
   if (old == nullptr) {
     header = newDictionaryFileHeader(0);
     // The whole file is replaced; one we may not write stays as it is.
@@ -259,13 +264,21 @@ int16_t saveDictionary(const DictionaryBuffer* list, const char* path) {
   switch (os::beginReplacement(path, &replacement, isDictionaryTarget)) {
     case os::BeginResult::kBegun: {
       bool written = writeWholeFile(replacement.stream, header, old, list->text, length);
+      // Windows replaces no file that is open: the old one is let go first, and opened
+      // again should it have to be rewritten in place.
+      if (old != nullptr) std::fclose(old);
+      old = nullptr;
       os::ReplaceResult replaced = os::finishReplacement(&replacement, written);
       if (replaced != os::ReplaceResult::kNotReplaced) {
-        if (old != nullptr) std::fclose(old);
         if (replaced == os::ReplaceResult::kReplaced) return 0;
         reportCannotWrite(path);
         return 16;
       }
+      if (hadOld) old = openOldDictionary(path, &header);
+      if (old == nullptr) header = newDictionaryFileHeader(0);
+      header.textBytes = static_cast<uint16_t>(length);
+      newSize = static_cast<long long>(old != nullptr ? header.textOffset : kNewTextOffset) +
+                static_cast<long long>(length);
       break;  // the old file stays where it is: rewrite it in place if that needs no room
     }
     case os::BeginResult::kNoNewFile:

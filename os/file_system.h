@@ -1,7 +1,8 @@
 // File: os/file_system.h
 // The few services of the file system that C stdio lacks: what a path names, directory
 // listings, name patterns, the current directory. Every system call of the program below
-// the backends goes through os/; os/posix/ implements it on POSIX systems.
+// the backends goes through os/; os/posix/ implements it on POSIX systems, os/win32/ on
+// Windows.
 #pragma once
 
 #include <string>
@@ -9,8 +10,15 @@
 
 namespace os {
 
-// The separator this system writes between the parts of a path.
+// The separator this system writes between the parts of a path (Windows accepts '/' too).
+// kPathSeparators: every character that ends a directory's name in a path.
+#ifdef _WIN32
+constexpr char kPathSeparator = '\\';
+constexpr const char* kPathSeparators = "\\/";
+#else
 constexpr char kPathSeparator = '/';
+constexpr const char* kPathSeparators = "/";
+#endif
 
 struct PathInfo {
   bool directory;
@@ -27,13 +35,20 @@ bool namesAnything(const char* path);
 bool isDirectory(const char* path);
 bool isRegularFile(const char* path);
 
-// The names in `directory` ("." and ".." among them), in no particular order. false when
-// the directory cannot be read.
+// The names in `directory` ("." and ".." among them, except in a drive's root), in no
+// particular order. false when the directory cannot be read.
 bool listDirectory(const char* directory, std::vector<std::string>* names);
 
 // Whether `name` matches the wildcard `pattern` (* and ?), without regard to case; a name
 // that begins with '.' is matched only by a pattern that begins with '.' too.
 bool matchesPattern(const char* pattern, const char* name);
+
+// Makes a new directory named after `pattern`, whose last six characters are XXXXXX and are
+// replaced by the name chosen. Returns false (pattern unspecified) when none could be made.
+bool makeFreshDirectory(char* pattern);
+
+// The letters of the drives there are ("cz"), in order; "" on a system without drives.
+std::string driveLetters();
 
 // The current directory, "" when it cannot be read.
 std::string currentDirectory();

@@ -1,6 +1,7 @@
 // Directory lists of file dialogs over the real file system: DlgDirList fills a list box
 // with the files matching a pattern or with the subdirectories, DlgDirSelect reads the
-// chosen entry back. Patterns match without regard to case (os::matchesPattern).
+// chosen entry back. Patterns match without regard to case (os::matchesPattern). Where the
+// system has drives, the directory list ends with them as [-c-].
 #include <cstring>
 #include <string>
 #include <vector>
@@ -49,6 +50,9 @@ int DlgDirList(HWND dialog, char* pathPattern, int listId, int staticId, UINT at
     namedDirectory = true;
   } else {
     size_t slash = s.rfind('/');
+    // "c:*.qmd": a pattern in the current directory of drive c.
+    if (slash == std::string::npos && s.size() > 2 && s[1] == ':' && !os::driveLetters().empty())
+      slash = 1;
     std::string last = slash == std::string::npos ? s : s.substr(slash + 1);
     if (!hasWildcards(last)) return 0;
     directory = slash == std::string::npos ? "." : s.substr(0, slash + 1);
@@ -82,6 +86,12 @@ int DlgDirList(HWND dialog, char* pathPattern, int listId, int staticId, UINT at
       }
     }
   }
+  if (list && wantDirectories && (attributes & DDL_DRIVES)) {
+    for (char letter : os::driveLetters()) {
+      const char shown[] = {'[', '-', letter, '-', ']', 0};
+      SendMessage(list, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(shown));
+    }
+  }
   if (staticId) SetDlgItemText(dialog, staticId, cwd.c_str());
   std::strncpy(pathPattern, pattern.c_str(), kMaxPath - 1);
   pathPattern[kMaxPath - 1] = 0;
@@ -100,7 +110,12 @@ BOOL DlgDirSelectEx(HWND dialog, char* buffer, int size, int listId) {
   if (selection == LB_ERR || !item) return FALSE;
   std::string text = item;
   bool directory = text.size() >= 2 && text.front() == '[' && text.back() == ']';
-  if (directory) text = text.substr(1, text.size() - 2) + "/";
+  bool drive = text.size() == 5 && text.compare(0, 2, "[-") == 0 && text.compare(3, 2, "-]") == 0;
+  if (drive) {
+    text = std::string(1, text[2]) + ":";   // "[-c-]": the drive c
+  } else if (directory) {
+    text = text.substr(1, text.size() - 2) + "/";
+  }
   size_t n = text.size() < size_t(size - 1) ? text.size() : size_t(size - 1);
   std::memcpy(buffer, text.data(), n);
   buffer[n] = 0;

@@ -10,6 +10,7 @@
 #include <system_error>
 #include <vector>
 
+#include "os/file_system.h"
 #include "qmsim/program_files.h"
 #include "qmsim/script_parser.h"
 #include "qmsim/script_runner.h"
@@ -107,7 +108,7 @@ std::string freshDirectory(const std::string& keep, std::string& error) {
     std::string pattern = (root / "qmsim-XXXXXX").string();
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
-    if (ec || ::mkdtemp(buffer.data()) == nullptr) {
+    if (ec || !os::makeFreshDirectory(buffer.data())) {
       error = "cannot make a temporary directory";
       return "";
     }

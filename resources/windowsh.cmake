@@ -5,6 +5,10 @@ if(NOT TARGET qmdict)
   message(STATUS "qmdict not built: windowsh.qmd skipped")
   return()
 endif()
+if(CMAKE_CROSSCOMPILING AND NOT CMAKE_CROSSCOMPILING_EMULATOR)
+  message(STATUS "qmdict cannot run here (no emulator): windowsh.qmd skipped")
+  return()
+endif()
 
 set(QM_WINDOWSH_WORDS ${CMAKE_CURRENT_LIST_DIR}/windowsh_words.txt)
 set(QM_WINDOWSH_QMD ${PROJECT_BINARY_DIR}/windowsh.qmd)
@@ -14,7 +18,7 @@ set(QM_WINDOWSH_QMD ${PROJECT_BINARY_DIR}/windowsh.qmd)
 add_custom_command(
   OUTPUT ${QM_WINDOWSH_QMD}
   COMMAND ${CMAKE_COMMAND} -E rm -f ${QM_WINDOWSH_QMD}.new
-  COMMAND $<TARGET_FILE:qmdict> add --min 3 ${QM_WINDOWSH_QMD}.new ${QM_WINDOWSH_WORDS}
+  COMMAND qmdict add --min 3 ${QM_WINDOWSH_QMD}.new ${QM_WINDOWSH_WORDS}
   COMMAND ${CMAKE_COMMAND} -E rename ${QM_WINDOWSH_QMD}.new ${QM_WINDOWSH_QMD}
   DEPENDS qmdict ${QM_WINDOWSH_WORDS}
   COMMENT "Building windowsh.qmd"

@@ -24,9 +24,12 @@ bool freeAsideName(const char* path, char* name, size_t size) {
   return false;
 }
 
+// After the last separator: on Windows either '\\' or '/', which the program's paths mix.
 const char* baseName(const char* path) {
-  const char* slash = std::strrchr(path, os::kPathSeparator);
-  return slash == nullptr ? path : slash + 1;
+  const char* base = path;
+  for (const char* p = path; *p; ++p)
+    if (std::strchr(os::kPathSeparators, *p)) base = p + 1;
+  return base;
 }
 
 }  // namespace

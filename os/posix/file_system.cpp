@@ -46,6 +46,10 @@ bool matchesPattern(const char* pattern, const char* name) {
   return fnmatch(pattern, name, FNM_CASEFOLD | FNM_PERIOD) == 0;
 }
 
+bool makeFreshDirectory(char* pattern) { return mkdtemp(pattern) != nullptr; }
+
+std::string driveLetters() { return std::string(); }
+
 std::string currentDirectory() {
   char buffer[4096];
   if (!getcwd(buffer, sizeof buffer)) return std::string();

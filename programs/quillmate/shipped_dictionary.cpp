@@ -30,7 +30,7 @@ bool copyFile(const std::string& from, const std::string& to) {
 bool installShippedDictionary(const std::string& directory, const std::string& programFile) {
   std::string target = directory + "windowsh.qmd";
   if (os::isRegularFile(target.c_str())) return true;
-  size_t slash = programFile.rfind(os::kPathSeparator);
+  size_t slash = programFile.find_last_of(os::kPathSeparators);
   if (slash == std::string::npos) return false;
   std::string programDir = programFile.substr(0, slash + 1);
   const std::string candidates[] = {programDir + "windowsh.qmd",

@@ -25,6 +25,7 @@ int16_t recordMessage(const char* text, const char*) {
   return kAnswerYes;
 }
 
+#ifndef _WIN32
 struct FailingStream {
   std::string bytes;
   size_t at;
@@ -44,6 +45,7 @@ int failingClose(void* cookie) {
   delete static_cast<FailingStream*>(cookie);
   return 0;
 }
+#endif
 
 }  // namespace
 
@@ -129,9 +131,15 @@ std::vector<std::string> manyWords(int count, int width, char lead) {
 }
 
 FILE* failingReadStream(const std::string& bytes, size_t goodBytes) {
+#ifdef _WIN32
+  (void)bytes;
+  (void)goodBytes;
+  return nullptr;   // no custom streams on Windows; the tests using this are filtered out
+#else
   auto* s = new FailingStream{bytes, 0, goodBytes};
   cookie_io_functions_t io = {failingRead, nullptr, nullptr, failingClose};
   return fopencookie(s, "rb", io);
+#endif
 }
 
 void DictionaryTestBase::SetUp() {

@@ -6,8 +6,10 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <iterator>
 
+#include "os/file_system.h"
 #include "tests/platform/platform_fixture.h"
 
 namespace platform::test {
@@ -63,8 +65,9 @@ class PlatformDirList : public PlatformTest {
   }
   void TearDown() override {
     PlatformTest::TearDown();
-    std::string command = "rm -rf '" + root_ + "'";
-    if (std::system(command.c_str()) != 0) ADD_FAILURE() << command;
+    std::error_code error;
+    std::filesystem::remove_all(root_, error);
+    if (error) ADD_FAILURE() << "removing " << root_ << ": " << error.message();
   }
   // Runs `body` inside an open dialog.
   void inDialog(std::function<void(HWND)> body) {
@@ -112,6 +115,25 @@ TEST_F(PlatformDirList, OutcomesOfPatterns) {
         EXPECT_EQ(shown, root_ + c.directoryAfter);
       }
     }
+  });
+}
+
+TEST_F(PlatformDirList, DrivesEndTheDirectoryListAndSelectAsTheirLetter) {
+  inDialog([](HWND dialog) {
+    char pattern[kMaxPath] = "*.qmd";
+    ASSERT_NE(DlgDirList(dialog, pattern, 304, 302, kDirectories), 0);
+    std::vector<std::string> listed = items(dialog, 304);
+    std::vector<std::string> drives;
+    for (const std::string& entry : listed)
+      if (entry.size() == 5 && entry.compare(0, 2, "[-") == 0) drives.push_back(entry);
+    std::vector<std::string> expected;
+    for (char letter : os::driveLetters()) expected.push_back(std::string("[-") + letter + "-]");
+    EXPECT_EQ(drives, expected);
+    if (expected.empty()) return;   // a system without drives
+    ASSERT_TRUE(userSelect(GetDlgItem(dialog, 304), expected.front().c_str()));
+    char buffer[kMaxPath];
+    EXPECT_TRUE(DlgDirSelect(dialog, buffer, 304));
+    EXPECT_EQ(buffer, expected.front().substr(2, 1) + ":");
   });
 }
 

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -24,8 +25,9 @@ class ShippedDictionary : public ::testing::Test {
     root = pattern;
   }
   void TearDown() override {
-    std::string command = "rm -rf '" + root + "'";
-    ASSERT_EQ(std::system(command.c_str()), 0);
+    std::error_code error;
+    std::filesystem::remove_all(root, error);
+    ASSERT_FALSE(error) << error.message();
   }
   static bool isDirectory(const std::string& path) {
     struct stat info;
@@ -60,7 +62,8 @@ TEST_F(ShippedDictionary, TheShippedDictionaryIsCopiedOnceAndNeverOverwritten) {
 
 TEST_F(ShippedDictionary, TheInstalledLayoutIsFoundToo) {
   std::string share = root + "/share/quillmate/", bin = root + "/bin/", data = root + "/data/";
-  ASSERT_EQ(std::system(("mkdir -p '" + share + "' '" + bin + "' '" + data + "'").c_str()), 0);
+  for (const std::string& directory : {share, bin, data})
+    ASSERT_TRUE(std::filesystem::create_directories(directory));
   std::ofstream(share + "windowsh.qmd") << "from share";
   ASSERT_TRUE(installShippedDictionary(data, bin + "quillmate"));
   EXPECT_EQ(contents(data + "windowsh.qmd"), "from share");

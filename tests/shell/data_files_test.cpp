@@ -77,7 +77,7 @@ class DataFiles : public ::testing::Test {
     for (const auto& entry : fs::directory_iterator(root_)) fs::remove_all(entry.path());
     dir_ = root_ / "data";
     fs::create_directories(dir_);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    ASSERT_EQ(chdir(dir_.string().c_str()), 0);
     writeAll(notes(), kNotes);
   }
   fs::path notes() const { return root_ / "notes.txt"; }
@@ -199,7 +199,7 @@ TEST_F(DataFiles, FreshFilesOfASaveThatNeverFinishedAreRemoved) {
   for (const char* name : kept) EXPECT_EQ(readAll(dir_ / name), "mine") << name;
   struct stat st;
   for (const char* name : {"noname.qmd", "quillmat.dpt"}) {
-    ASSERT_EQ(stat((dir_ / name).c_str(), &st), 0) << name;
+    ASSERT_EQ(stat((dir_ / name).string().c_str(), &st), 0) << name;
     EXPECT_EQ(st.st_mode & 0777, 0600u) << name;
   }
 }

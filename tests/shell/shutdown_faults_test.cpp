@@ -60,7 +60,7 @@ class ShutdownFaults : public ::testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     dir_ = fs::canonical(dir_);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    ASSERT_EQ(chdir(dir_.string().c_str()), 0);
   }
   void TearDown() override {
     os::injectFileFault(0, false);

@@ -53,7 +53,7 @@ class WinMainTest : public ::testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     dir_ = fs::canonical(dir_);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    ASSERT_EQ(chdir(dir_.string().c_str()), 0);
     desktop().reset();
     desktop().setProgramDirectory(dir_.string());
     resetProgramState();

@@ -1,0 +1,61 @@
+// The program's own directory on Windows: it lies in the user's profile (%APPDATA%), whose
+// access rules keep other users out, so what is checked here is that it is a directory and,
+// where its owner can be read, the user's own; the lock is the lock file held open with no
+// sharing, which ends with the process however it ends.
+#include "os/private_directory.h"
+
+#include "os/win32/file_owner.h"
+
+#include <windows.h>
+
+#include <string>
+
+namespace os {
+
+namespace {
+
+std::string systemMessage(DWORD error) {
+  char text[256] = "";
+  DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                           error, 0, text, sizeof text, nullptr);
+  while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == ' ')) text[--n] = 0;
+  return n > 0 ? std::string(text) : "error " + std::to_string(error);
+}
+
+}  // namespace
+
+bool checkPrivateDirectory(const char* directory, std::string* why) {
+  DWORD attributes = directory ? GetFileAttributesA(directory) : INVALID_FILE_ATTRIBUTES;
+  if (attributes == INVALID_FILE_ATTRIBUTES) {
+    *why = "it cannot be read: " + systemMessage(GetLastError());
+    return false;
+  }
+  if (!(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    *why = "it is no directory";
+    return false;
+  }
+  HANDLE handle = CreateFileA(directory, READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return true;   // no owner to read: the profile's rules hold
+  bool ours = !win32::ownerReadable(handle) || win32::ownedByUser(handle);
+  CloseHandle(handle);
+  if (!ours) {
+    *why = "it belongs to another user";
+    return false;
+  }
+  return true;
+}
+
+LockResult lockForProcess(const char* lockFile, std::string* why) {
+  HANDLE handle = CreateFileA(lockFile, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    DWORD error = GetLastError();
+    if (error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION) return LockResult::kHeld;
+    *why = systemMessage(error);
+    return LockResult::kFailed;
+  }
+  return LockResult::kLocked;   // the handle stays open, and the lock with it
+}
+
+}  // namespace os

@@ -1,0 +1,105 @@
+// File: platform/win32/desktop.h
+// The Windows desktop as the backend holds it: the low-level keyboard hook and the queue of
+// the key events it saw, the keyboard state those events make, typing with SendInput, and
+// the handles we give other applications' windows. Owned by the factory (win32_factory.cpp);
+// opened by the program host before the program runs. Start reading at onLowLevelKey() and
+// deliverQueued().
+//
+// The key routing: the low-level hook must answer at once, but the program's hook chain runs
+// only while the program waits. So the hook swallows just the keys the program may consume
+// (the hotkey Control+Alt+F7; while the popup is shown, Control and Control+letter), and
+// every key after a swallowed one until the program has decided about it; every other key
+// goes on to the application at once and the chain is told it got there. A swallowed key
+// the chain lets go is typed again, in order; after a choice, keys typed meanwhile wait
+// until the completion has been typed.
+#pragma once
+
+#include "platform/types.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace platform::win32 {
+
+// What SendInput puts in dwExtraInfo, so that the hook knows our own keys.
+constexpr uintptr_t kTypedByUs = 0x514D5459;     // the program's keys (completions, Shift)
+constexpr uintptr_t kReplayedByUs = 0x514D5250;  // a swallowed key given back: seen already
+
+struct QueuedKey {
+  uint8_t virtualKey;   // as the low-level hook reports it (left and right modifiers apart)
+  uint16_t scanCode;
+  bool extended;
+  bool release;
+  bool swallowed;       // the application has not had it
+  bool ours;            // typed by us: only the keyboard state follows it
+  bool hotkey;          // F7 of Control+Alt+F7: the application never gets it
+};
+
+class Desktop {
+ public:
+  // Installs the low-level keyboard hook and reads the lock keys. false with `why` when the
+  // hook cannot be had (the program then says it cannot open).
+  bool open(char* why, int whySize);
+  void close();   // unhooks, releases every key we hold down; safe twice
+  bool hooked() const { return hook_ != nullptr; }
+
+  // The low-level hook's decision for one key event: true swallows it.
+  bool onLowLevelKey(unsigned vkCode, unsigned scanCode, unsigned flags, uintptr_t extraInfo);
+
+  // Hands every queued key event to the hook chain. Returns whether anything was delivered.
+  bool deliverQueued();
+  bool queued() const { return !queue_.empty(); }
+
+  // The keys held since a choice are typed now (the program waits with no popup open).
+  void releaseHeld();
+
+  void setPopupShown(bool shown) { popupShown_ = shown; }
+
+  // The keyboard state as the program reads it: bit 0x80 down, bit 1 toggled.
+  BYTE key(int virtualKey) const { return state_[virtualKey & 0xFF]; }
+  const BYTE* keys() const { return state_; }
+  void setKey(int virtualKey, BYTE value) { state_[virtualKey & 0xFF] = value; }
+
+  // Presses or releases a key for the program (marked as ours). The keys are gathered and
+  // given to SendInput together by flushTyped(), in order, so a completion reaches the
+  // application as one run of input; the program's wait flushes them. Keys pressed so are
+  // released by releaseOwnKeys.
+  void typeKey(unsigned virtualKey, unsigned scanCode, bool extended, bool release,
+               uintptr_t marker = kTypedByUs);
+  void flushTyped();
+  void releaseOwnKeys();
+
+  // The layout of the thread that owns the foreground window.
+  void* foregroundLayout() const;
+
+  // Handles for other applications' windows: small numbers below kOwnWindowBit, never the
+  // native value itself.
+  HWND handleOf(void* nativeWindow);
+  void* nativeOf(HWND window) const;
+
+  void resetInput();
+
+ private:
+  void apply(const QueuedKey& key);
+  void replay(const QueuedKey& key);
+
+  void* hook_ = nullptr;
+  bool trace_ = false;   // QM_WIN32_TRACE set: every key the hook chain gets is printed
+  std::vector<QueuedKey> queue_;
+  std::vector<QueuedKey> held_;   // let go by the chain while a choice is being typed
+  BYTE state_[256] = {};
+  bool ownDown_[256] = {};
+  // What the low-level hook knows at the moment a key comes.
+  bool liveControl_ = false, liveAlt_ = false;
+  bool popupShown_ = false;
+  bool hotkeyDown_ = false;          // the F7 press of the hotkey was swallowed
+  uint32_t lettersSwallowed_ = 0;    // letters whose press was swallowed, bit per letter
+  int undecided_ = 0;                // swallowed keys the chain has not had yet
+  bool holding_ = false;             // a choice was taken: keys wait until it is typed
+  std::vector<void*> foreign_;       // handle n is foreign_[n - 1]
+  std::vector<unsigned char> typed_;  // INPUT records not yet given to SendInput
+};
+
+Desktop& desktop();
+
+}  // namespace platform::win32

@@ -1,0 +1,260 @@
+#include "platform/win32/dialog_window.h"
+
+#include "platform/backend_services.h"
+#include "platform/styles.h"
+#include "platform/win32/own_windows.h"
+#include "platform/win32/native.h"
+
+#include <string>
+#include <vector>
+
+namespace platform::win32 {
+
+namespace {
+
+constexpr int kFirstChildId = 100;   // above IDOK and IDCANCEL, which Enter and Escape send
+
+struct DialogWindow {
+  HWND dialog;
+  ::HWND native;
+  std::vector<::HWND> controls;   // in template order
+  bool syncing;                   // our own changes make no notifications
+};
+std::vector<DialogWindow*> dialogs;
+
+DialogWindow* find(HWND dialog) {
+  for (DialogWindow* d : dialogs)
+    if (d->dialog == dialog) return d;
+  return nullptr;
+}
+
+HFONT font() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
+
+// The dialog base units of the window font: a quarter of the average letter's width and an
+// eighth of its height make one dialog unit.
+::SIZE baseUnits() {
+  HDC__* dc = GetDC(nullptr);
+  ::HGDIOBJ old = SelectObject(dc, font());
+  TEXTMETRICW metrics;
+  GetTextMetricsW(dc, &metrics);
+  ::SIZE letters = {0, 0};
+  GetTextExtentPoint32A(dc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters);
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  return ::SIZE{(letters.cx / 26 + 1) / 2, metrics.tmHeight};
+}
+
+int pixelsX(int units, ::SIZE base) { return MulDiv(units, base.cx, 4); }
+int pixelsY(int units, ::SIZE base) { return MulDiv(units, base.cy, 8); }
+
+std::string textOf(::HWND native) {
+  int n = GetWindowTextLengthA(native);
+  std::string text(static_cast<size_t>(n) + 1, '\0');
+  GetWindowTextA(native, &text[0], n + 1);
+  text.resize(static_cast<size_t>(n));
+  return text;
+}
+
+void syncControl(DialogWindow* d, int index) {
+  HWND control = dialogControlAt(d->dialog, index);
+  ControlView view;
+  if (!control || !controlView(control, &view)) return;
+  ::HWND native = d->controls[static_cast<size_t>(index)];
+  d->syncing = true;
+  if (view.controlClass == ControlClass::ListBox) {
+    SendMessageA(native, LB_RESETCONTENT, 0, 0);
+    for (int i = 0; const char* item = listItem(control, i); ++i)
+      SendMessageA(native, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
+    SendMessageA(native, LB_SETCURSEL, static_cast<WPARAM>(view.selection), 0);
+  } else {
+    const char* text = view.text ? view.text : "";
+    if (textOf(native) != text) SetWindowTextA(native, text);
+  }
+  if (view.controlClass == ControlClass::Button)
+    SendMessageA(native, BM_SETCHECK, view.checked ? BST_CHECKED : BST_UNCHECKED, 0);
+  if (view.controlClass == ControlClass::Edit && view.textLimit > 0)
+    SendMessageA(native, EM_LIMITTEXT, static_cast<WPARAM>(view.textLimit), 0);
+  EnableWindow(native, view.enabled);
+  if (view.focused && GetFocus() != native) SetFocus(native);
+  d->syncing = false;
+}
+
+void syncAll(DialogWindow* d) {
+  WindowView view;
+  if (windowView(d->dialog, &view)) SetWindowTextA(d->native, view.text ? view.text : "");
+  for (size_t i = 0; i < d->controls.size(); ++i) syncControl(d, static_cast<int>(i));
+}
+
+// The user acted on control `index`.
+void notify(DialogWindow* d, int index, int code) {
+  if (d->syncing || index < 0 || static_cast<size_t>(index) >= d->controls.size()) return;
+  HWND control = dialogControlAt(d->dialog, index);
+  ControlView view;
+  if (!control || !controlView(control, &view)) return;
+  ::HWND native = d->controls[static_cast<size_t>(index)];
+  switch (view.controlClass) {
+    case ControlClass::Button:
+      if (code == BN_CLICKED) userClick(control);
+      break;
+    case ControlClass::Edit:
+      if (code == EN_CHANGE) userSetText(control, textOf(native).c_str());
+      break;
+    case ControlClass::ListBox: {
+      LRESULT selection = SendMessageA(native, LB_GETCURSEL, 0, 0);
+      if (selection < 0) break;
+      const char* entry = listItem(control, static_cast<int>(selection));
+      if (!entry) break;
+      std::string text = entry;   // the core may change its list while it answers
+      if (code == LBN_SELCHANGE) userSelect(control, text.c_str());
+      if (code == LBN_DBLCLK) userDoubleClick(control, text.c_str());
+      break;
+    }
+    case ControlClass::Static:
+      break;
+  }
+}
+
+LRESULT CALLBACK dialogProc(::HWND native, UINT message, WPARAM wParam, LPARAM lParam) {
+  DialogWindow* d = nullptr;
+  for (DialogWindow* candidate : dialogs)
+    if (candidate->native == native) d = candidate;
+  switch (message) {
+    case WM_COMMAND: {
+      if (!d) return 0;
+      const int id = LOWORD(wParam);
+      if (id == IDOK && lParam == 0) {
+        userPressEnter(d->dialog);
+      } else if (id == IDCANCEL && lParam == 0) {
+        userCancel(d->dialog);
+      } else {
+        notify(d, id - kFirstChildId, HIWORD(wParam));
+      }
+      return 0;
+    }
+    case WM_CLOSE:
+      if (d) userCancel(d->dialog);
+      return 0;
+  }
+  return DefWindowProcW(native, message, wParam, lParam);
+}
+
+const char* classNameOf(ControlClass c) {
+  switch (c) {
+    case ControlClass::Button: return "BUTTON";
+    case ControlClass::Edit: return "EDIT";
+    case ControlClass::Static: return "STATIC";
+    case ControlClass::ListBox: return "LISTBOX";
+  }
+  return "STATIC";
+}
+
+// The native style for a control of the core: check boxes and radio buttons change only
+// when the core says so, so they are made without the "auto" behaviour.
+::DWORD nativeStyleOf(const ControlView& view) {
+  ::DWORD style = WS_CHILD | WS_VISIBLE | (view.style & (WS_TABSTOP | WS_GROUP | WS_VSCROLL));
+  switch (view.controlClass) {
+    case ControlClass::Button: {
+      ::DWORD type = view.style & BS_TYPEMASK;
+      if (type == BS_AUTOCHECKBOX) type = BS_CHECKBOX;
+      if (type == BS_AUTORADIOBUTTON) type = BS_RADIOBUTTON;
+      return style | type;
+    }
+    case ControlClass::Edit:
+      return style | WS_BORDER | ES_AUTOHSCROLL |
+             (view.style & (ES_MULTILINE | ES_AUTOVSCROLL)) |
+             ((view.style & ES_MULTILINE) ? WS_VSCROLL | ES_WANTRETURN : 0);
+    case ControlClass::Static:
+      return style | (view.style & 0x3);
+    case ControlClass::ListBox:
+      return style | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | (view.style & LBS_SORT);
+  }
+  return style;
+}
+
+}  // namespace
+
+void registerDialogClass() {
+  WNDCLASSEXW c = {};
+  c.cbSize = sizeof c;
+  c.hInstance = GetModuleHandleW(nullptr);
+  c.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  c.hIcon = LoadIconW(c.hInstance, L"qm");
+  c.hIconSm = static_cast<::HICON>(LoadImageW(c.hInstance, L"qm", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                            GetSystemMetrics(SM_CYSMICON), 0));
+  c.hbrBackground = reinterpret_cast<HBRUSH__*>(COLOR_BTNFACE + 1);
+  c.lpfnWndProc = dialogProc;
+  c.lpszClassName = L"QuillmateDialog";
+  RegisterClassExW(&c);
+}
+
+void openDialogWindow(HWND dialog) {
+  if (find(dialog)) return;
+  WindowView view;
+  if (!windowView(dialog, &view)) return;
+  const ::SIZE base = baseUnits();
+  const ::DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
+  ::RECT frame = {0, 0, pixelsX(view.cx, base), pixelsY(view.cy, base)};
+  AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
+  const int w = frame.right - frame.left, h = frame.bottom - frame.top;
+  auto* d = new DialogWindow{dialog, nullptr, {}, false};
+  // Owned by the window it belongs to, so it stays above it and the desktop treats it as a
+  // dialog.
+  ::HWND owner = static_cast<::HWND>(nativeOfOwn(view.parent ? view.parent : mainWindow()));
+  d->native = CreateWindowExA(WS_EX_DLGMODALFRAME, "QuillmateDialog", view.text ? view.text : "",
+                              style, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
+                              (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, owner, nullptr,
+                              GetModuleHandleW(nullptr), nullptr);
+  if (!d->native) {
+    delete d;
+    return;
+  }
+  SetPropW(d->native, L"QuillmateDialog", reinterpret_cast<HANDLE>(1));
+  dialogs.push_back(d);
+  registerOwnWindow(dialog, d->native);
+  const int count = dialogControlCount(dialog);
+  for (int i = 0; i < count; ++i) {
+    HWND control = dialogControlAt(dialog, i);
+    ControlView c;
+    if (!control || !controlView(control, &c)) {
+      d->controls.push_back(nullptr);
+      continue;
+    }
+    ::HWND native = CreateWindowExA(0, classNameOf(c.controlClass), "", nativeStyleOf(c),
+                                    pixelsX(c.x, base), pixelsY(c.y, base), pixelsX(c.cx, base),
+                                    pixelsY(c.cy, base), d->native,
+                                    reinterpret_cast<HMENU__*>(static_cast<INT_PTR>(kFirstChildId + i)),
+                                    GetModuleHandleW(nullptr), nullptr);
+    SendMessageW(native, WM_SETFONT, reinterpret_cast<WPARAM>(font()), FALSE);
+    registerOwnWindow(control, native);
+    d->controls.push_back(native);
+  }
+  syncAll(d);
+  ShowWindow(d->native, SW_SHOW);
+  SetForegroundWindow(d->native);
+}
+
+void syncDialogWindow(HWND dialog, HWND control) {
+  DialogWindow* d = find(dialog);
+  if (!d) return;
+  if (!control) {
+    syncAll(d);
+    return;
+  }
+  for (int i = 0; i < dialogControlCount(dialog); ++i)
+    if (dialogControlAt(dialog, i) == control) syncControl(d, i);
+}
+
+void closeDialogWindow(HWND dialog) {
+  for (size_t i = 0; i < dialogs.size(); ++i) {
+    DialogWindow* d = dialogs[i];
+    if (d->dialog != dialog) continue;
+    for (::HWND native : d->controls) unregisterOwnWindow(native);
+    unregisterOwnWindow(d->native);
+    DestroyWindow(d->native);
+    dialogs.erase(dialogs.begin() + static_cast<long>(i));
+    delete d;
+    return;
+  }
+}
+
+}  // namespace platform::win32

@@ -1,0 +1,93 @@
+// File: platform/win32/win32_backend.h
+// The Windows backend of the seam (platform/backend.h): what it provides and cannot.
+//
+//   [X] Keys of every application: a low-level keyboard hook on the program's thread; its
+//       events are queued and handed to the hook chain while the program waits. Only the
+//       keys the program consumes are swallowed (see desktop.h), the rest go on at once.
+//   [X] Typing with SendInput in the foreground thread's layout, Shift and Control as real
+//       key presses, Caps Lock read from the state the hook follows, never toggled.
+//   [X] Other applications' windows: the focus from GetGUIThreadInfo, titles and window
+//       classes in the ANSI code page, the real caret; a password edit (ES_PASSWORD) has
+//       the focus: typing is private.
+//   [ ] UI Automation's IsPassword is not asked: a password field that is no Edit control
+//       with ES_PASSWORD is not recognised.
+//   [X] Our own windows as native windows mirroring the core's model: the main window with
+//       its menu bar and status text, the popup (topmost, never activated), dialogs from
+//       their templates in dialog units, message boxes that never take the focus.
+//   [ ] Characters that need AltGr are skipped, as characters no key produces.
+//   [ ] Under Wine only Wine's own windows can be assisted: an X11 program never reaches
+//       the low-level hook.
+#pragma once
+
+#include "platform/backend.h"
+
+#include <string>
+
+namespace platform::win32 {
+
+class Win32EventSource : public EventSource {
+ public:
+  void wait() override;
+  void yield() override;
+  bool observesKeys() override;
+};
+
+class Win32Keyboard : public Keyboard {
+ public:
+  int16_t keyState(int virtualKey) override;
+  void getState(BYTE* state256) override;
+  void setState(const BYTE* state256) override;
+  int toAscii(UINT virtualKey, UINT scanWord, const BYTE* state256, WORD* chars,
+              UINT flags) override;
+  bool typesNonAscii(UINT virtualKey, UINT scanWord, const BYTE* state256) override;
+  int16_t vkKeyScan(char c) override;
+  DWORD oemKeyScan(WORD c) override;
+};
+
+class Win32AppWindows : public AppWindows {
+ public:
+  HWND focus() override;
+  HWND setFocus(HWND window) override;
+  bool exists(HWND window) override;
+  HWND parent(HWND window) override;
+  int title(HWND window, char* buffer, int size) override;
+  int className(HWND window, char* buffer, int size) override;
+  bool caretPos(POINT* point) override;
+  bool clientToScreen(HWND window, POINT* point) override;
+  bool post(HWND window, UINT message, WPARAM wParam, LPARAM lParam) override;
+  void setCapture(HWND window) override;
+  bool typingIsPrivate() override;
+};
+
+class Win32Presentation : public Presentation {
+ public:
+  SIZE screenSize() override;
+  RECT monitorAt(POINT point) override;
+  SIZE textExtent(const char* text, int length) override;
+  void windowCreated(HWND window) override;
+  void windowChanged(HWND window) override;
+  void windowPainted(HWND window) override;
+  void windowDestroyed(HWND window) override;
+  void popupOpened(HMENU menu, int x, int y, UINT flags, HWND owner) override;
+  void popupClosed() override;
+  void messageBoxOpened(int box, HWND owner, const char* text, const char* caption,
+                        UINT style) override;
+  void messageBoxClosed(int box) override;
+  void dialogOpened(HWND dialog) override;
+  void dialogChanged(HWND dialog, HWND control) override;
+  void dialogClosed(HWND dialog, int result) override;
+  void beep(UINT type) override;
+};
+
+// A request from outside to end (Control+C, the end of the session) is noted here and
+// handed to the program's handler inside the next wait.
+void requestQuit();
+void setQuitHandler(void (*onQuitRequest)());
+void* quitEvent();   // signalled by requestQuit, waited on in wait()
+
+// One instance per data directory: our main window carries the directory's mark, by which
+// another start finds it and brings it to the front.
+void setInstanceDirectory(const std::string& dataDirectory);
+bool activateInstance(const std::string& dataDirectory);
+
+}  // namespace platform::win32

@@ -1,0 +1,72 @@
+// Waiting on Windows: MsgWaitForMultipleObjectsEx sleeps until a message or a request to end
+// comes; the pump runs the low-level hook (whose events are queued) and our windows'
+// messages; the queued key events then go to the hook chain.
+#include "platform/backend_services.h"
+#include "platform/win32/desktop.h"
+#include "platform/win32/win32_backend.h"
+#include "platform/win32/native.h"
+
+namespace platform::win32 {
+
+namespace {
+
+void (*quitHandler)() = nullptr;
+HANDLE quitSignal = nullptr;
+
+// Dialogs get Tab, Enter and Escape as dialogs do.
+void pumpMessages() {
+  ::MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+    ::HWND top = message.hwnd ? GetAncestor(message.hwnd, GA_ROOT) : nullptr;
+    if (top && GetPropW(top, L"QuillmateDialog") && IsDialogMessageW(top, &message)) continue;
+    TranslateMessage(&message);
+    DispatchMessageW(&message);
+  }
+}
+
+bool takeQuitRequest() {
+  if (!quitSignal || WaitForSingleObject(quitSignal, 0) != WAIT_OBJECT_0) return false;
+  if (quitHandler) quitHandler();
+  return true;
+}
+
+}  // namespace
+
+void* quitEvent() {
+  if (!quitSignal) quitSignal = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  return quitSignal;
+}
+void requestQuit() { SetEvent(static_cast<HANDLE>(quitEvent())); }
+void setQuitHandler(void (*onQuitRequest)()) {
+  quitEvent();
+  quitHandler = onQuitRequest;
+}
+
+void Win32EventSource::wait() {
+  Desktop& d = desktop();
+  // The program has done what a choice asked of it: the keys held since go on after what
+  // it typed.
+  if (openPopupMenu() == nullptr) d.releaseHeld();
+  d.flushTyped();
+  pumpMessages();
+  bool delivered = d.deliverQueued();
+  d.flushTyped();   // keys the hook chain let go
+  if (delivered || takeQuitRequest()) return;
+  HANDLE handle = static_cast<HANDLE>(quitEvent());
+  MsgWaitForMultipleObjectsEx(1, &handle, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  pumpMessages();
+  takeQuitRequest();
+  d.deliverQueued();
+  d.flushTyped();
+}
+
+// Other applications run by themselves; our thread only answers what was sent to it (the
+// low-level hook among it), so no key waits on us. Nothing is delivered to the program.
+void Win32EventSource::yield() {
+  ::MSG message;
+  PeekMessageW(&message, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+}
+
+bool Win32EventSource::observesKeys() { return desktop().hooked(); }
+
+}  // namespace platform::win32

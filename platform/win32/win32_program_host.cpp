@@ -1,0 +1,111 @@
+// The Windows backend's program host: the hook and window classes, the data directory
+// %APPDATA%\Quillmate\, the program's own file, and the requests to end (a console
+// Control+C or close, the end of the session) handed to the program inside its wait.
+#include "platform/program_host.h"
+
+#include "platform/win32/desktop.h"
+#include "platform/win32/win32_backend.h"
+#include "platform/win32/native.h"
+
+#include <shlobj.h>
+
+#include <cstdio>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+::BOOL WINAPI onConsoleControl(::DWORD) {
+  win32::requestQuit();
+  return TRUE;
+}
+
+std::string ansiOf(const wchar_t* wide) {
+  int n = WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, nullptr);
+  if (n <= 1) return std::string();
+  std::string text(static_cast<size_t>(n - 1), '\0');
+  WideCharToMultiByte(CP_ACP, 0, wide, -1, &text[0], n, nullptr, nullptr);
+  return text;
+}
+
+class Win32ProgramHost : public ProgramHost {
+ public:
+  bool open(char* why, int whySize) override {
+    why[0] = 0;
+    // A window program has no console; started from one, it writes its notices there and
+    // hears its Control+C.
+    if (!GetStdHandle(STD_ERROR_HANDLE) && AttachConsole(ATTACH_PARENT_PROCESS)) {
+      FILE* ignored = nullptr;
+      ignored = std::freopen("CONOUT$", "w", stderr);
+      (void)ignored;
+    }
+    win32::desktop().open(why, whySize);
+    if (why[0]) notice_ = why;
+    return true;
+  }
+
+  void close() override { win32::desktop().close(); }
+
+  std::vector<std::string> startupNotices() override {
+    if (notice_.empty()) return {};
+    return {notice_};
+  }
+
+  std::string dataDirectory(std::string& error) override {
+    wchar_t* roaming = nullptr;
+    if (SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &roaming) != S_OK) {
+      CoTaskMemFree(roaming);
+      error = "no application data folder";
+      return "";
+    }
+    std::wstring wide = std::wstring(roaming) + L"\\Quillmate";
+    CoTaskMemFree(roaming);
+    if (!CreateDirectoryW(wide.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+      error = "cannot make " + ansiOf(wide.c_str());
+      return "";
+    }
+    std::string directory = ansiOf(wide.c_str());
+    if (directory.empty()) {
+      error = "the application data folder's name does not fit the ANSI code page";
+      return "";
+    }
+    return directory + "\\";
+  }
+
+  std::string programFile() override {
+    wchar_t path[MAX_PATH + 1];
+    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH + 1);
+    if (n == 0 || n > MAX_PATH) return "";
+    return ansiOf(path);
+  }
+
+  void watchQuitRequests(void (*onQuitRequest)()) override {
+    win32::setQuitHandler(onQuitRequest);
+    SetConsoleCtrlHandler(onConsoleControl, TRUE);
+  }
+
+  // The Windows desktop does not go away under a running program: the session's end comes
+  // as WM_QUERYENDSESSION and WM_ENDSESSION, which reach the program's own handlers.
+  void watchDesktopLoss(void (*)()) override {}
+
+  bool activateRunningInstance(const std::string& dataDirectory) override {
+    return win32::activateInstance(dataDirectory);
+  }
+
+  void announceInstance(const std::string& dataDirectory) override {
+    win32::setInstanceDirectory(dataDirectory);
+  }
+
+ private:
+  std::string notice_;
+};
+
+}  // namespace
+
+ProgramHost& programHost() {
+  static Win32ProgramHost host;
+  return host;
+}
+
+}  // namespace platform

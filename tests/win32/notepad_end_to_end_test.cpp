@@ -1,0 +1,208 @@
+// Quillmate on Windows, end to end under Wine: the cross-built quillmate.exe assists Wine's
+// notepad, keys come from the X server (xdotool), and what notepad holds is read back with
+// WM_GETTEXT. Each test has a server, a Wine prefix, quillmate and notepad of its own.
+// GoogleTest before the X headers, whose macros (None, Bool) its own names would meet.
+#include <gtest/gtest.h>
+
+#include "tests/win32/wine_session.h"
+
+#include <fstream>
+#include <iterator>
+#include <memory>
+
+namespace qmtest {
+namespace {
+
+const std::vector<std::string> kWords = {"quintessential", "workstation", "wonderfully",
+                                         "MixedCase_42"};
+
+class WineNotepad : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::string why = wineSkipReason();
+    if (!why.empty()) GTEST_SKIP() << why;
+    session_ = std::make_unique<WineSession>();
+    ASSERT_TRUE(session_->start()) << "Xvfb, openbox or the Wine prefix did not come up";
+    ASSERT_TRUE(session_->prepareDictionary(kWords));
+    ASSERT_TRUE(session_->startQuillmate());
+    ASSERT_TRUE(session_->startNotepad());
+    ASSERT_TRUE(session_->keys("ctrl+alt+F7")) << "selecting notepad";
+  }
+
+  void TearDown() override {
+    if (!session_) return;
+    // Whatever happened, no key may stay pressed: not Shift, not Control, not a letter.
+    EXPECT_EQ(session_->keysDown(), "");
+    session_->stop();
+  }
+
+  void typeUntilPopup(const std::string& prefix) {
+    ASSERT_TRUE(session_->type(prefix));
+    ASSERT_TRUE(session_->waitPopupShown()) << "text so far: " << session_->text();
+  }
+
+  WineSession& session() { return *session_; }
+
+ private:
+  std::unique_ptr<WineSession> session_;
+};
+
+TEST_F(WineNotepad, ControlLetterTypesTheCompletionAndTheNextKeyComesAfterIt) {
+  typeUntilPopup("qu");
+  ASSERT_TRUE(session().keys("ctrl+a"));
+  EXPECT_TRUE(session().waitText("quintessential")) << session().text();
+  EXPECT_TRUE(session().waitPopupHidden());
+  ASSERT_TRUE(session().type("."));
+  EXPECT_TRUE(session().waitText("quintessential.")) << session().text();
+}
+
+TEST_F(WineNotepad, AKeyThatOnlyClosesThePopupReachesNotepadAtOnce) {
+  typeUntilPopup("wo");
+  ASSERT_TRUE(session().type("n"));
+  EXPECT_TRUE(session().waitText("won")) << session().text();
+  // The popup of the longer prefix chooses on as before.
+  ASSERT_TRUE(session().waitPopupShown());
+  ASSERT_TRUE(session().keys("ctrl+a"));
+  EXPECT_TRUE(session().waitText("wonderfully")) << session().text();
+}
+
+TEST_F(WineNotepad, EscapeClosesThePopupAndTheNextKeyArrivesOnce) {
+  typeUntilPopup("qu");
+  ASSERT_TRUE(session().keys("Escape"));
+  EXPECT_TRUE(session().waitPopupHidden());
+  ASSERT_TRUE(session().type("x"));
+  EXPECT_TRUE(session().waitText("qux")) << session().text();
+}
+
+TEST_F(WineNotepad, KeysHeldBackWhileThePopupIsOpenAreReplayedInOrder) {
+  // While the popup is open the program keeps Control from the application (it may start a
+  // choice), and every key after it is held until the program has decided. Control+Home
+  // chooses nothing: Home reaches notepad once, before the x typed after it, and without
+  // Control (so the x lands at the start of the line, not of the text).
+  ASSERT_TRUE(session().type("ab"));
+  ASSERT_TRUE(session().keys("Return"));
+  typeUntilPopup("qu");
+  ASSERT_TRUE(session().keys("ctrl+Home"));
+  EXPECT_TRUE(session().waitPopupHidden());
+  ASSERT_TRUE(session().type("x"));
+  EXPECT_TRUE(session().waitText("ab\\r\\nxqu")) << session().text();
+}
+
+TEST_F(WineNotepad, AClickOnAnEntryTypesIt) {
+  typeUntilPopup("wo");
+  int x = 0, y = 0, width = 0, height = 0;
+  ASSERT_TRUE(session().popupGeometry(x, y, width, height));
+  // Rows: the title, then A wonderfully, B workstation (the list is sorted).
+  const int rows = 3;
+  ASSERT_TRUE(session().click(x + width / 2, y + height * 5 / (2 * rows)));
+  EXPECT_TRUE(session().waitText("workstation")) << session().text();
+}
+
+TEST_F(WineNotepad, WithCapsLockOnTheWordIsTypedInItsOwnCase) {
+  // Caps Lock through X: Wine undoes a Caps Lock injected with SendInput at the next real key.
+  ASSERT_TRUE(session().keys("Caps_Lock"));
+  // With Caps Lock on, the plain m key gives M and Shift+i gives i.
+  ASSERT_TRUE(session().keys("m shift+i"));
+  ASSERT_TRUE(session().waitPopupShown()) << session().text();
+  ASSERT_TRUE(session().keys("ctrl+a"));
+  EXPECT_TRUE(session().waitText("MixedCase_42")) << session().text();
+  ASSERT_TRUE(session().keys("Caps_Lock"));
+}
+
+TEST_F(WineNotepad, TheEndOfTheSessionSavesWhatWasLearned) {
+  ASSERT_TRUE(session().type("extraordinarily "));
+  ASSERT_TRUE(session().waitText("extraordinarily "));
+  EXPECT_EQ(session().endSession(), "ended");
+  ASSERT_TRUE(session().waitQuillmateEnded());
+  std::ifstream in(session().dataDirectory() + "noname.qmd", std::ios::binary);
+  std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(saved.find("extraordinarily"), std::string::npos);
+}
+
+TEST_F(WineNotepad, NothingTypedInAPasswordFieldIsLearned) {
+  ASSERT_TRUE(session().startPasswordWindow());
+  ASSERT_TRUE(session().keys("ctrl+alt+F7")) << "selecting the password window";
+  ASSERT_TRUE(session().type("extraordinarily "));
+  // Back in notepad, selected again, a word that is learned, so the save is known to have run.
+  ASSERT_TRUE(session().focusNotepad());
+  ASSERT_TRUE(session().keys("ctrl+alt+F7"));
+  ASSERT_TRUE(session().type("magnificently "));
+  ASSERT_TRUE(session().waitText("magnificently "));
+  EXPECT_EQ(session().endSession(), "ended");
+  ASSERT_TRUE(session().waitQuillmateEnded());
+  std::ifstream in(session().dataDirectory() + "noname.qmd", std::ios::binary);
+  std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(saved.find("magnificently"), std::string::npos);
+  EXPECT_EQ(saved.find("extraordinarily"), std::string::npos) << "typed into a password field";
+}
+
+TEST_F(WineNotepad, ThePopupTakesTheUpperCornerAwayFromTheRealCaret) {
+  // Notepad's caret on the left half of the screen: the popup sits in the upper right.
+  typeUntilPopup("wo");
+  int x = 0, y = 0, width = 0, height = 0;
+  ASSERT_TRUE(session().popupGeometry(x, y, width, height));
+  EXPECT_EQ(x + width, session().screenWidth());
+  EXPECT_LT(y, 40);
+  ASSERT_TRUE(session().keys("Escape"));
+  ASSERT_TRUE(session().waitPopupHidden());
+  // Moved so that the caret is on the right half: the upper left.
+  ASSERT_TRUE(session().moveNotepad(session().screenWidth() / 2 + 100, 300));
+  ASSERT_TRUE(session().focusNotepad());
+  typeUntilPopup(" wo");
+  ASSERT_TRUE(session().popupGeometry(x, y, width, height));
+  EXPECT_EQ(x, 0) << "caret at " << session().caret();
+}
+
+TEST_F(WineNotepad, ASecondStartLeavesTheDataDirectoryToTheFirst) {
+  EXPECT_EQ(session().startSecondQuillmate(), 0) << "it brings the first one's window forward";
+  // The first one goes on assisting notepad.
+  ASSERT_TRUE(session().focusNotepad());
+  typeUntilPopup("qu");
+  ASSERT_TRUE(session().keys("ctrl+a"));
+  EXPECT_TRUE(session().waitText("quintessential")) << session().text();
+}
+
+// The installer, silently (/S): the program, qmdict and windowsh.qmd in Program Files, the
+// Start-menu shortcut; the installed program starts and takes windowsh.qmd from beside it;
+// the uninstaller takes everything of its own away and leaves the user's files.
+TEST(WineInstaller, InstallsAProgramThatRunsAndUninstallsIt) {
+  std::string why = wineSkipReason();
+  if (!why.empty()) GTEST_SKIP() << why;
+  const std::string setup = std::string(QM_WIN32_BUILD_DIR) + "/Quillmate-Setup.exe";
+  if (!std::ifstream(setup)) GTEST_SKIP() << "no " << setup << " (the target installer, needs nsis)";
+  WineSession session;
+  ASSERT_TRUE(session.start());
+  ASSERT_EQ(session.runWindowsProgram({setup, "/S"}), 0);
+  const std::string installed = session.windowsDrive() + "Program Files/Quillmate/";
+  const std::string shortcut =
+      session.windowsDrive() + "ProgramData/Microsoft/Windows/Start Menu/Programs/Quillmate.lnk";
+  for (const std::string& file : {installed + "quillmate.exe", installed + "qmdict.exe",
+                                  installed + "windowsh.qmd", installed + "uninstall.exe", shortcut})
+    EXPECT_TRUE(std::ifstream(file).good()) << file;
+
+  ASSERT_TRUE(session.prepareDictionary(kWords));
+  ASSERT_TRUE(session.startQuillmate("C:\\Program Files\\Quillmate\\quillmate.exe"));
+  std::ifstream copied(session.dataDirectory() + "windowsh.qmd", std::ios::binary);
+  std::ifstream shipped(installed + "windowsh.qmd", std::ios::binary);
+  std::string a((std::istreambuf_iterator<char>(copied)), std::istreambuf_iterator<char>());
+  std::string b((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
+  EXPECT_FALSE(a.empty());
+  EXPECT_EQ(a, b) << "windowsh.qmd is copied from beside the installed program";
+  ASSERT_TRUE(session.startProbe());
+  EXPECT_EQ(session.endSession(), "ended");
+  ASSERT_TRUE(session.waitQuillmateEnded());
+
+  // "_?=" (last, unquoted): the uninstaller runs where it is and is waited for.
+  EXPECT_EQ(session.runCommandLine("\"C:\\Program Files\\Quillmate\\uninstall.exe\" /S "
+                                   "_?=C:\\Program Files\\Quillmate"),
+            "0");
+  for (const std::string& file : {installed + "quillmate.exe", installed + "qmdict.exe",
+                                  installed + "windowsh.qmd", shortcut})
+    EXPECT_FALSE(std::ifstream(file).good()) << file << " is left";
+  EXPECT_TRUE(std::ifstream(session.dataDirectory() + "noname.qmd").good())
+      << "the user's dictionary stays";
+  session.stop();
+}
+
+}  // namespace
+}  // namespace qmtest

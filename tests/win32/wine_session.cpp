@@ -1,0 +1,359 @@
+#include "tests/win32/wine_session.h"
+
+#include <X11/Xatom.h>
+#include <X11/Xutil.h>
+#include <fcntl.h>
+#include <poll.h>
+#include <pwd.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+
+namespace qmtest {
+
+namespace {
+
+const std::string kBuild = QM_WIN32_BUILD_DIR;
+const char* const kMainTitle = "Quillmate  [Ctrl+Alt+F7]";
+const char* const kNotepadTitle = "Untitled - Notepad";
+
+bool onPath(const char* program) {
+  std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0;
+}
+
+bool isFile(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+std::string userName() {
+  const passwd* pw = getpwuid(getuid());
+  return pw ? pw->pw_name : "root";
+}
+
+// Keeps the child's output unless asked to show it (QM_TEST_CHILD_OUTPUT).
+void quietChild() {
+  int devnull = open("/dev/null", O_RDWR);
+  if (devnull < 0) return;
+  dup2(devnull, 0);
+  if (!getenv("QM_TEST_CHILD_OUTPUT")) {
+    dup2(devnull, 1);
+    dup2(devnull, 2);
+  }
+}
+
+}  // namespace
+
+std::string wineSkipReason() {
+  if (!onPath("wine")) return "Wine is not installed (scripts/setup-deps installs it)";
+  for (const char* program : {"quillmate.exe", "qmdict.exe", "wine_probe.exe", "wine_probe_hook.dll"}) {
+    if (!isFile(kBuild + "/" + program))
+      return std::string("no ") + program + " in " + kBuild + " (the Windows build)";
+  }
+  if (!onPath("openbox") || !onPath("xdotool") || !onPath("setxkbmap"))
+    return "openbox, xdotool and setxkbmap are needed";
+  return "";
+}
+
+std::vector<std::string> WineSession::wineEnvironment() const {
+  return {"WINEPREFIX=" + prefix_, "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml=",
+          "HOME=" + prefix_ + "-home"};
+}
+
+pid_t WineSession::spawnWine(const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv = {"wine"};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return server_.spawn(argv, wineEnvironment());
+}
+
+int WineSession::runWine(const std::vector<std::string>& arguments, int timeoutMs) {
+  pid_t pid = spawnWine(arguments);
+  if (pid == 0) return -1;
+  int status = waitProcess(pid, timeoutMs);
+  if (status == -1) stopProcess(pid);
+  return status;
+}
+
+bool WineSession::start() {
+  if (!server_.start()) return false;
+  watch_ = XOpenDisplay(server_.name().c_str());
+  if (!watch_) return false;
+  XSelectInput(watch_, DefaultRootWindow(watch_), SubstructureNotifyMask | PropertyChangeMask);
+  char pattern[] = "/tmp/qm-wine-XXXXXX";
+  if (!mkdtemp(pattern)) return false;
+  prefix_ = pattern;
+  mkdir((prefix_ + "-home").c_str(), 0700);
+
+  openbox_ = server_.spawn({"openbox", "--sm-disable"}, {"HOME=" + prefix_ + "-home"});
+  Atom check = XInternAtom(watch_, "_NET_SUPPORTING_WM_CHECK", False);
+  bool managed = waitForEvent(watch_, [&] {
+    Atom type;
+    int format;
+    unsigned long items, after;
+    unsigned char* data = nullptr;
+    bool ready = XGetWindowProperty(watch_, DefaultRootWindow(watch_), check, 0, 1, False,
+                                    XA_WINDOW, &type, &format, &items, &after, &data) == Success &&
+                 items == 1;
+    if (data) XFree(data);
+    return ready;
+  }, 10000);
+  if (!managed) return false;
+  // openbox sets the keyboard up when it starts: free Control+Alt+F7 from the terminal
+  // switch once it runs.
+  if (runProgram(server_.name(), {"setxkbmap", "-option", "srvrkeys:none"}) != 0) return false;
+  // A fresh prefix, offline (no Mono, no Gecko), whose server stays up until stop(): one that
+  // ends between two programs (3 s after the last) can fail the next one's start.
+  pid_t server = server_.spawn({"wineserver", "-p"}, wineEnvironment());
+  if (!server || waitProcess(server, 30000) != 0) return false;
+  return runWine({"wineboot", "-i"}, 120000) == 0;
+}
+
+void WineSession::stop() {
+  if (probe_) {
+    if (probeIn_ >= 0) {
+      ssize_t ignored = write(probeIn_, "quit\n", 5);
+      (void)ignored;
+    }
+    stopProcess(probe_);
+    probe_ = 0;
+  }
+  if (probeIn_ >= 0) close(probeIn_);
+  if (probeOut_ >= 0) close(probeOut_);
+  probeIn_ = probeOut_ = -1;
+  for (pid_t* pid : {&quillmate_, &notepad_, &passwordWindow_}) {
+    if (*pid) stopProcess(*pid);
+    *pid = 0;
+  }
+  if (!prefix_.empty()) {
+    pid_t killer = server_.spawn({"wineserver", "-k"}, wineEnvironment());
+    if (killer) waitProcess(killer, 10000);
+  }
+  if (openbox_) stopProcess(openbox_);
+  openbox_ = 0;
+  if (watch_) XCloseDisplay(watch_);
+  watch_ = nullptr;
+  server_.stop();
+  if (!prefix_.empty()) {
+    std::string command = "rm -rf '" + prefix_ + "' '" + prefix_ + "-home'";
+    if (std::system(command.c_str()) != 0) std::fprintf(stderr, "could not remove %s\n", prefix_.c_str());
+    prefix_.clear();
+  }
+}
+
+std::string WineSession::dataDirectory() const {
+  return prefix_ + "/drive_c/users/" + userName() + "/AppData/Roaming/Quillmate/";
+}
+
+bool WineSession::prepareDictionary(const std::vector<std::string>& words) {
+  std::string directory = dataDirectory();
+  std::string command = "mkdir -p '" + directory + "'";
+  if (std::system(command.c_str()) != 0) return false;
+  std::string list = prefix_ + "-home/words.txt";
+  {
+    std::ofstream out(list, std::ios::binary);
+    for (const std::string& w : words) out << w << "\n";
+  }
+  return runWine({kBuild + "/qmdict.exe", "add", "--min", "3", "Z:" + directory + "noname.qmd",
+                  "Z:" + list},
+                 60000) == 0;
+}
+
+bool WineSession::startQuillmate(const std::string& program) {
+  quillmate_ = spawnWine({program.empty() ? kBuild + "/quillmate.exe" : program});
+  if (!quillmate_) return false;
+  return waitForEvent(watch_, [&] { return findWindowByTitle(watch_, kMainTitle) != 0; }, 60000);
+}
+
+bool WineSession::waitQuillmateEnded(int timeoutMs) {
+  if (!quillmate_) return true;
+  int status = waitProcess(quillmate_, timeoutMs);
+  if (status == -1) return false;
+  quillmate_ = 0;
+  return true;
+}
+
+bool WineSession::startNotepad() {
+  notepad_ = spawnWine({"notepad"});
+  if (!notepad_) return false;
+  if (!waitForEvent(watch_, [&] {
+        notepadWindow_ = findWindowByTitle(watch_, kNotepadTitle);
+        return notepadWindow_ != 0;
+      }, 60000)) {
+    return false;
+  }
+  return startProbe() && focusNotepad() && text() == "";
+}
+
+int WineSession::runWindowsProgram(const std::vector<std::string>& arguments, int timeoutMs) {
+  return runWine(arguments, timeoutMs);
+}
+
+int WineSession::startSecondQuillmate() { return runWine({kBuild + "/quillmate.exe"}, 30000); }
+
+int WineSession::screenWidth() const { return DisplayWidth(watch_, DefaultScreen(watch_)); }
+
+bool WineSession::moveNotepad(int x, int y) {
+  return runProgram(server_.name(), {"xdotool", "windowmove", "--sync", std::to_string(notepadWindow_),
+                                     std::to_string(x), std::to_string(y)}) == 0;
+}
+
+bool WineSession::startPasswordWindow() {
+  passwordWindow_ = spawnWine({kBuild + "/wine_probe.exe", "--password-window"});
+  if (!passwordWindow_) return false;
+  Window window = 0;
+  if (!waitForEvent(watch_, [&] {
+        window = findWindowByTitle(watch_, "Probe password");
+        return window != 0;
+      }, 30000)) {
+    return false;
+  }
+  if (runProgram(server_.name(), {"xdotool", "windowactivate", "--sync", std::to_string(window)}) != 0)
+    return false;
+  return waitForEvent(watch_, [&] {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(watch_, &focus, &revert);
+    return focus == window;
+  }, 10000);
+}
+
+bool WineSession::startProbe() {
+  if (probe_) return true;
+  int toProbe[2], fromProbe[2];
+  if (pipe(toProbe) != 0 || pipe(fromProbe) != 0) return false;
+  probe_ = fork();
+  if (probe_ == 0) {
+    quietChild();
+    dup2(toProbe[0], 0);
+    dup2(fromProbe[1], 1);
+    close(toProbe[1]);
+    close(fromProbe[0]);
+    setenv("DISPLAY", server_.name().c_str(), 1);
+    for (const std::string& variable : wineEnvironment()) putenv(strdup(variable.c_str()));
+    std::string probe = kBuild + "/wine_probe.exe";
+    execlp("wine", "wine", probe.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(toProbe[0]);
+  close(fromProbe[1]);
+  probeIn_ = toProbe[1];
+  probeOut_ = fromProbe[0];
+  return probe_ > 0;
+}
+
+bool WineSession::focusNotepad() {
+  if (runProgram(server_.name(), {"xdotool", "windowactivate", "--sync",
+                                  std::to_string(notepadWindow_)}) != 0) {
+    return false;
+  }
+  // Wine's foreground window follows the X focus: the probe's answer comes after Wine has
+  // read the focus event.
+  return waitForEvent(watch_, [&] {
+    Window focus = 0;
+    int revert = 0;
+    XGetInputFocus(watch_, &focus, &revert);
+    return focus == notepadWindow_;
+  }, 10000);
+}
+
+bool WineSession::keys(const std::string& keyNames) {
+  std::vector<std::string> argv = {"xdotool", "key"};
+  size_t start = 0;
+  while (start < keyNames.size()) {
+    size_t space = keyNames.find(' ', start);
+    if (space == std::string::npos) space = keyNames.size();
+    if (space > start) argv.push_back(keyNames.substr(start, space - start));
+    start = space + 1;
+  }
+  return runProgram(server_.name(), argv) == 0;
+}
+
+bool WineSession::type(const std::string& text) {
+  return runProgram(server_.name(), {"xdotool", "type", "--delay", "30", text}) == 0;
+}
+
+bool WineSession::click(int x, int y) {
+  return runProgram(server_.name(), {"xdotool", "mousemove", std::to_string(x), std::to_string(y),
+                                     "click", "1"}) == 0;
+}
+
+// One line from the probe for one command; "<probe gone>" when it does not answer.
+std::string WineSession::probe(const std::string& command) {
+  if (probeIn_ < 0) return "<no probe>";
+  std::string line = command + "\n";
+  if (write(probeIn_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
+    return "<probe gone>";
+  long end = nowMs() + 20000;
+  for (;;) {
+    size_t newline = probeBuffer_.find('\n');
+    if (newline != std::string::npos) {
+      std::string answer = probeBuffer_.substr(0, newline);
+      probeBuffer_.erase(0, newline + 1);
+      if (!answer.empty() && answer.back() == '\r') answer.pop_back();
+      return answer;
+    }
+    long left = end - nowMs();
+    if (left <= 0) return "<probe gone>";
+    pollfd p = {probeOut_, POLLIN, 0};
+    if (poll(&p, 1, static_cast<int>(left)) <= 0) continue;
+    char buffer[4096];
+    ssize_t n = read(probeOut_, buffer, sizeof buffer);
+    if (n <= 0) return "<probe gone>";
+    probeBuffer_.append(buffer, static_cast<size_t>(n));
+  }
+}
+
+// `expected` is in the probe's escaped form, as text() answers.
+bool WineSession::waitText(const std::string& expected, int timeoutMs) {
+  return probe("waittext " + std::to_string(timeoutMs) + " " + expected) == expected;
+}
+
+// The popup: an unmanaged (override-redirect) window of quillmate.exe on the screen.
+Window WineSession::popupWindow() {
+  Window root = 0, parent = 0, *children = nullptr;
+  unsigned count = 0;
+  Window found = 0;
+  if (!XQueryTree(watch_, DefaultRootWindow(watch_), &root, &parent, &children, &count)) return 0;
+  for (unsigned i = 0; i < count && !found; ++i) {
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(watch_, children[i], &attributes)) continue;
+    if (!attributes.override_redirect || attributes.map_state != IsViewable) continue;
+    if (attributes.width <= 1 || attributes.height <= 1) continue;
+    XClassHint hint = {};
+    if (XGetClassHint(watch_, children[i], &hint)) {
+      if (hint.res_name && std::strcmp(hint.res_name, "quillmate.exe") == 0) found = children[i];
+      if (hint.res_name) XFree(hint.res_name);
+      if (hint.res_class) XFree(hint.res_class);
+    }
+  }
+  if (children) XFree(children);
+  return found;
+}
+
+bool WineSession::waitPopupShown(int timeoutMs) {
+  return waitForEvent(watch_, [&] { return popupWindow() != 0; }, timeoutMs);
+}
+
+bool WineSession::waitPopupHidden(int timeoutMs) {
+  return waitForEvent(watch_, [&] { return popupWindow() == 0; }, timeoutMs);
+}
+
+bool WineSession::popupGeometry(int& x, int& y, int& width, int& height) {
+  Window popup = popupWindow();
+  XWindowAttributes attributes;
+  if (!popup || !XGetWindowAttributes(watch_, popup, &attributes)) return false;
+  x = attributes.x;
+  y = attributes.y;
+  width = attributes.width;
+  height = attributes.height;
+  return true;
+}
+
+}  // namespace qmtest
