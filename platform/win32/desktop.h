@@ -77,9 +77,9 @@ class Desktop {
   HWND handleOf(void* nativeWindow);
   void* nativeOf(HWND window) const;
 
-  void resetInput();
 
  private:
+  void resetInput();   // nothing queued or held, the locks read afresh
   void apply(const QueuedKey& key);
   void replay(const QueuedKey& key);
 

@@ -13,6 +13,5 @@ void unregisterOwnWindow(void* native);
 void* nativeOfOwn(HWND handle);    // nullptr when not shown
 HWND ownHandleOf(void* native);    // 0 when unknown or without a core handle
 bool isOwnNative(void* native);    // a window of this process
-void resetOwnWindows();
 
 }  // namespace platform::win32
