@@ -47,6 +47,10 @@ bool matchesPattern(const char* pattern, const char* name);
 // replaced by the name chosen. Returns false (pattern unspecified) when none could be made.
 bool makeFreshDirectory(char* pattern);
 
+// Gives `path` the permission bits `mode` (0644, 0444, ...). Where the system has no such bits,
+// only the owner's write bit counts: without it the file is made read-only.
+bool setPermissions(const char* path, unsigned mode);
+
 // The letters of the drives there are ("cz"), in order; "" on a system without drives.
 std::string driveLetters();
 

@@ -1,6 +1,5 @@
 #include "qmsim/script_runner.h"
 
-#include <sys/stat.h>
 
 #include <cstdio>
 #include <cstring>
@@ -9,6 +8,7 @@
 #include <vector>
 
 #include "engine/dictionary_buffer.h"
+#include "os/file_system.h"
 #include "platform/backend.h"
 #include "platform/backend_services.h"
 #include "platform/platform.h"
@@ -244,7 +244,7 @@ class Runner {
         if (std::remove(inDirectory(c.name).c_str()) != 0) fail(c, "cannot delete " + c.name);
         return false;
       case Op::Chmod:
-        if (::chmod(inDirectory(c.name).c_str(), static_cast<mode_t>(c.number)) != 0) {
+        if (!os::setPermissions(inDirectory(c.name).c_str(), static_cast<unsigned>(c.number))) {
           fail(c, "cannot change the mode of " + c.name);
         }
         return false;

@@ -48,6 +48,10 @@ bool matchesPattern(const char* pattern, const char* name) {
 
 bool makeFreshDirectory(char* pattern) { return mkdtemp(pattern) != nullptr; }
 
+bool setPermissions(const char* path, unsigned mode) {
+  return chmod(path, static_cast<mode_t>(mode)) == 0;
+}
+
 std::string driveLetters() { return std::string(); }
 
 std::string currentDirectory() {

@@ -96,6 +96,16 @@ bool matchesPattern(const char* pattern, const char* name) {
   return wildcardMatch(pattern, name);
 }
 
+bool setPermissions(const char* path, unsigned mode) {
+  DWORD attributes = GetFileAttributesA(path);
+  if (attributes == INVALID_FILE_ATTRIBUTES) return false;
+  if (mode & 0200)
+    attributes &= ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
+  else
+    attributes |= FILE_ATTRIBUTE_READONLY;
+  return SetFileAttributesA(path, attributes) != 0;
+}
+
 bool makeFreshDirectory(char* pattern) {
   size_t length = std::strlen(pattern);
   if (length < 6 || std::strcmp(pattern + length - 6, "XXXXXX") != 0) return false;
