@@ -385,7 +385,15 @@ void Desktop::watchFocus(Window window) {
 }
 
 void Desktop::popupOpened(unsigned long window, int x, int y, int width, int height) {
-  if (recorder_.running()) grabs_->grabChoiceKeys();
+  if (recorder_.running()) {
+    // The locks as the server has them now; a lock key pressed while the popup is open closes
+    // it, so they hold while the grabs do.
+    XkbStateRec state = {};
+    unsigned locks = 0;
+    if (XkbGetState(input_, XkbUseCoreKbd, &state) == Success)
+      locks = state.mods & (LockMask | layout_.numLockMask());
+    grabs_->grabChoiceKeys(locks);
+  }
   // Nothing else of ours listens on other applications' windows through this connection.
   Window focus = appWindows().lastRawFocus();
   watchFocus(focus == PointerRoot || focus == DefaultRootWindow(input_) ? 0 : focus);

@@ -5,6 +5,7 @@
 #include <X11/keysym.h>
 
 #include <cstdio>
+#include <initializer_list>
 #include <memory>
 
 namespace platform::x11 {
@@ -42,15 +43,21 @@ bool KeyGrabs::grabHotkey() {
   return true;
 }
 
-void KeyGrabs::grabChoiceKeys() {
+void KeyGrabs::grabChoiceKeys(unsigned locks) {
   if (choiceKeysGrabbed_) return;
   // A letter another program has grabbed with Control fails alone; the others still hold.
-  // The first popup learns whether any does (a round trip); later ones cost none.
+  // The first popup learns whether any does (a round trip); later ones cost none. Each grab
+  // costs the server time before it maps the popup, so only the two that can fire are set.
   std::unique_ptr<ErrorTrap> trap;
   if (!choiceGrabsChecked_) trap = std::make_unique<ErrorTrap>(display_);
+  Window root = DefaultRootWindow(display_);
+  choiceLocks_ = locks;
   for (int i = 0; i < 26; ++i) {
     choiceCodes_[i] = layout_.keycodeOf(XK_a + i);
-    if (choiceCodes_[i]) forEachModifierCombination(choiceCodes_[i], ControlMask, true, true);
+    if (!choiceCodes_[i]) continue;
+    for (unsigned shift : {0u, static_cast<unsigned>(ShiftMask)})
+      XGrabKey(display_, static_cast<int>(choiceCodes_[i]), ControlMask | locks | shift, root,
+               False, GrabModeAsync, GrabModeSync);
   }
   if (trap && trap->failed())
     std::fprintf(stderr, "quillmate: another program has taken Control with some letters: "
@@ -61,8 +68,12 @@ void KeyGrabs::grabChoiceKeys() {
 
 void KeyGrabs::ungrabChoiceKeys() {
   if (!choiceKeysGrabbed_) return;
-  for (unsigned code : choiceCodes_)
-    if (code) forEachModifierCombination(code, ControlMask, false, false);
+  Window root = DefaultRootWindow(display_);
+  for (unsigned code : choiceCodes_) {
+    if (!code) continue;
+    for (unsigned shift : {0u, static_cast<unsigned>(ShiftMask)})
+      XUngrabKey(display_, static_cast<int>(code), ControlMask | choiceLocks_ | shift, root);
+  }
   choiceKeysGrabbed_ = false;
   ungrabSerial_ = NextRequest(display_) - 1;
 }

@@ -2,8 +2,9 @@
 // The only keys we take from the applications. Every other key goes straight to the
 // application that has the focus, so it sees no focus change and no key is ever replayed:
 //   - the selection hotkey Control+Alt+F7, grabbed for the whole run;
-//   - while the popup is open, Control with each of the 26 letters (under every combination
-//     of Shift, Caps Lock and Num Lock): the keys that choose an entry. These passive grabs
+//   - while the popup is open, Control with each of the 26 letters, with Shift and without,
+//     under the locks as they are when it opens (a lock key pressed at the popup closes it):
+//     the keys that choose an entry. These passive grabs
 //     freeze the keyboard when one of them fires, until the hook has decided: a choice holds
 //     the whole keyboard (holdKeyboard) until the completion has been typed, so that keys
 //     typed meanwhile come after it; a key the hook lets go is replayed by the server to the
@@ -28,8 +29,9 @@ class KeyGrabs {
   bool grabHotkey();
   unsigned hotkeyCode() const { return hotkeyCode_; }
 
-  // The popup's Control+letter keys, while it is open.
-  void grabChoiceKeys();
+  // The popup's Control+letter keys, while it is open; `locks` the Caps Lock and Num Lock
+  // modifiers in effect now.
+  void grabChoiceKeys(unsigned locks);
   void ungrabChoiceKeys();
   bool choiceKeysGrabbed() const { return choiceKeysGrabbed_; }
   // Whether a key event now arriving can have been taken by the choice grabs: they are set,
@@ -58,6 +60,7 @@ class KeyGrabs {
   KeyboardLayout& layout_;
   unsigned hotkeyCode_ = 0;
   unsigned choiceCodes_[26] = {};
+  unsigned choiceLocks_ = 0;   // the locks the choice grabs were set under
   bool choiceKeysGrabbed_ = false;
   bool choiceGrabsChecked_ = false;
   unsigned long ungrabSerial_ = 0;   // the last request that drops the choice grabs

@@ -322,7 +322,7 @@ std::vector<XKeyEvent> appKeys(Display* user, size_t count) {
 // While the popup is open only Control+letter is taken; the keyboard stays free for others.
 TEST_F(KeyboardOnXvfb, ChoiceGrabsTakeOnlyControlLettersAndFreezeUntilDecided) {
   KeyGrabs grabs(input, layout);
-  grabs.grabChoiceKeys();
+  grabs.grabChoiceKeys(0);
   XSync(input, False);
   // Another client can still take the keyboard (a menu, a new window of the application).
   ASSERT_EQ(XGrabKeyboard(user, DefaultRootWindow(user), False, GrabModeAsync, GrabModeAsync,
