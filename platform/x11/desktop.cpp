@@ -254,6 +254,7 @@ void Desktop::readAccessibilityBus() {
 
 void Desktop::readPending() {
   if (!input_) return;
+  appWindows().focusMayHaveChanged();
   readInputConnection();
   // Before the keys: a focus event that came first is known when they are delivered.
   readAccessibilityBus();
@@ -275,7 +276,8 @@ bool Desktop::takeGrabbed(const DeviceEvent& event) {
     }
     const bool mayBeGrabbed = grabs_->keyboardHeld() || event.code == grabs_->hotkeyCode() ||
                               (grabs_->choiceKeysMayHoldEvents() && press &&
-                               (state_.key(vk::Control) & 0x80) != 0);
+                               (state_.key(vk::Control) & 0x80) != 0 &&
+                               grabs_->isChoiceKey(event.code));
     if (!mayBeGrabbed || attempt == 1) break;
     XSync(input_, False);
     readInputConnection();
@@ -372,26 +374,28 @@ void Desktop::setPopupRect(int x, int y, int width, int height) {
 }
 
 void Desktop::watchFocus(Window window) {
-  if (focusWatched_ && focusWatched_ != window) {
-    ErrorTrap trap(input_);
-    XSelectInput(input_, focusWatched_, NoEventMask);
+  if (window == focusWatched_) {
+    focusLeft_ = false;
+    return;
   }
+  ErrorsIgnored ignored(input_);  // either window may be gone already
+  if (focusWatched_) XSelectInput(input_, focusWatched_, NoEventMask);
   focusWatched_ = window;
   focusLeft_ = false;
-  if (window) {
-    ErrorTrap trap(input_);  // the window may be gone already
-    XSelectInput(input_, window, FocusChangeMask);
-  }
+  if (window) XSelectInput(input_, window, FocusChangeMask);
 }
 
 void Desktop::popupOpened(unsigned long window, int x, int y, int width, int height) {
   if (recorder_.running()) {
     // The locks as the server has them now; a lock key pressed while the popup is open closes
-    // it, so they hold while the grabs do.
-    XkbStateRec state = {};
+    // it, so they hold while the grabs do. The last key recorded tells them unless it was a
+    // modifier or a lock itself.
+    const unsigned lockMask = LockMask | layout_.numLockMask();
     unsigned locks = 0;
-    if (XkbGetState(input_, XkbUseCoreKbd, &state) == Success)
-      locks = state.mods & (LockMask | layout_.numLockMask());
+    if (!state_.modifiersNow(lockMask, locks)) {
+      XkbStateRec state = {};
+      if (XkbGetState(input_, XkbUseCoreKbd, &state) == Success) locks = state.mods & lockMask;
+    }
     grabs_->grabChoiceKeys(locks);
   }
   // Nothing else of ours listens on other applications' windows through this connection.

@@ -107,6 +107,12 @@ bool KeyGrabs::choiceKeysMayHoldEvents() const {
   return choiceKeysGrabbed_ || LastKnownRequestProcessed(display_) < ungrabSerial_;
 }
 
+bool KeyGrabs::isChoiceKey(unsigned keycode) const {
+  for (unsigned code : choiceCodes_)
+    if (code && code == keycode) return true;
+  return false;
+}
+
 void KeyGrabs::releaseAll() {
   if (!display_) return;
   ungrabChoiceKeys();

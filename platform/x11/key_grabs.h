@@ -37,6 +37,8 @@ class KeyGrabs {
   // Whether a key event now arriving can have been taken by the choice grabs: they are set,
   // or the server may not have dropped them yet when the key came.
   bool choiceKeysMayHoldEvents() const;
+  // Whether the keycode is one of the letters the choice grabs were last set for.
+  bool isChoiceKey(unsigned keycode) const;
 
   // Takes the whole keyboard (thawing a frozen choice grab) until releaseKeyboard.
   bool holdKeyboard();

@@ -3,6 +3,7 @@
 #include "platform/x11/virtual_keys.h"
 
 #include <X11/XKBlib.h>
+#include <X11/Xutil.h>
 #include <X11/keysym.h>
 
 namespace platform::x11 {
@@ -23,6 +24,13 @@ void KeyboardState::reset() {
   for (bool& b : keycodeDown_) b = false;
   for (uint8_t& b : keycodeKey_) b = 0;
   lastState_ = 0;
+  lastWasModifier_ = false;
+}
+
+bool KeyboardState::modifiersNow(unsigned mask, unsigned& modifiers) const {
+  if (lastWasModifier_) return false;
+  modifiers = lastState_ & mask;
+  return true;
 }
 
 void KeyboardState::setDown(uint8_t virtualKey, bool down) {
@@ -84,7 +92,9 @@ KeyMessage KeyboardState::apply(const DeviceEvent& event) {
 
   keycodeDown_[keycode] = press;
   keycodeKey_[keycode] = press ? key : 0;
-  uint8_t sided = sidedVirtualKey(layout_.keysymAt(keycode, eventGroup, 0));
+  const KeySym keysym = layout_.keysymAt(keycode, eventGroup, 0);
+  lastWasModifier_ = IsModifierKey(keysym);
+  uint8_t sided = sidedVirtualKey(keysym);
   if (sided) setDown(sided, press);
   if (isGenericModifier(key)) {
     // Shift stays down while either Shift key is held, and so do Control and Alt.

@@ -39,6 +39,10 @@ class KeyboardState {
   int group() const { return (lastState_ >> 13) & 3; }
   unsigned lastCoreState() const { return lastState_; }
   void setGroup(int group) { lastState_ = (lastState_ & ~0x6000u) | (unsigned(group & 3) << 13); }
+  // The modifiers among `mask` in force now, as the last event tells them (its state is the
+  // server's before that key; any key but a modifier or lock leaves them as they were).
+  // False after a modifier key, which may have changed them: the server must be asked.
+  bool modifiersNow(unsigned mask, unsigned& modifiers) const;
 
   // ToAscii over the layout: the character that the key of `scanWord` (or, when that names no
   // key, of `virtualKey`) types in `state`, with Shift and Caps Lock taken from `state`, and
@@ -73,6 +77,7 @@ class KeyboardState {
   bool keycodeDown_[256] = {};
   uint8_t keycodeKey_[256] = {};   // virtual key each held keycode was reported as
   unsigned lastState_ = 0;
+  bool lastWasModifier_ = false;   // the last event was a modifier or lock key
 };
 
 }  // namespace platform::x11

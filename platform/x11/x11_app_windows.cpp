@@ -34,18 +34,21 @@ X11AppWindows& appWindows() {
 
 void X11AppWindows::reset() {
   rawFocus_ = resolvedFocus_ = 0;
+  focusFresh_ = false;
   processWindow_ = 0;
   process_ = 0;
   capture_ = 0;
 }
 
 Window X11AppWindows::foreignFocus() {
+  if (focusFresh_) return resolvedFocus_;
   Display* input = desktop().input();
   Window raw = 0;
   int revert = 0;
   XGetInputFocus(input, &raw, &revert);
-  // A focus that has not changed resolves as before (one round trip per key event); the
-  // pointer's window under PointerRoot can change at any time, so that one is read anew.
+  focusFresh_ = true;
+  // A focus that has not changed resolves as before (one round trip per batch of events);
+  // the pointer's window under PointerRoot can change at any time, so that one is read anew.
   if (raw != PointerRoot && raw == rawFocus_) return resolvedFocus_;
   rawFocus_ = raw;
   resolvedFocus_ = desktop().windows().focus();
@@ -79,6 +82,7 @@ HWND X11AppWindows::setFocus(HWND window) {
     if (shown && shown->shown() && shown->visible_r()) {
       ErrorTrap trap(desktop().ui());
       XSetInputFocus(desktop().ui(), fl_xid(shown), RevertToParent, CurrentTime);
+      focusFresh_ = false;
     }
     return previous;
   }
@@ -86,6 +90,7 @@ HWND X11AppWindows::setFocus(HWND window) {
   ErrorTrap trap(desktop().input());
   XSetInputFocus(desktop().input(), xidOf(window), RevertToParent, CurrentTime);
   rawFocus_ = 0;  // read again next time
+  focusFresh_ = false;
   return previous;
 }
 

@@ -47,6 +47,11 @@ class X11AppWindows : public AppWindows {
 
   // Forgets the cached focus (a new program run).
   void reset();
+  // New events are being read: the focus is asked of the server again when next needed.
+  // Until then every question about it (each key of one batch, each key of a completion
+  // typed in answer to them) is answered from the one reply: the server had handled all
+  // those keys before we read them, so one reading serves them all.
+  void focusMayHaveChanged() { focusFresh_ = false; }
   // The focus window as the server last told it (for the popup, which opens right after the
   // hook asked); 0, PointerRoot or the root where no window has it.
   Window lastRawFocus() const { return rawFocus_; }
@@ -59,6 +64,7 @@ class X11AppWindows : public AppWindows {
   // The last raw focus read from the server and the application window it resolved to.
   Window rawFocus_ = 0;
   Window resolvedFocus_ = 0;
+  bool focusFresh_ = false;   // read since the last events were read
   // The process that owns the resolved focus window (_NET_WM_PID), read once per window.
   Window processWindow_ = 0;
   pid_t process_ = 0;

@@ -5,10 +5,45 @@
 namespace platform::x11 {
 
 namespace {
+
 ErrorTrap* innermost = nullptr;
+
+// The request serials whose errors are dropped, oldest first; a range whose requests the
+// server has all answered is done and makes room.
+struct IgnoredRange {
+  Display* display;
+  unsigned long first, last;
+};
+constexpr int kIgnoredSize = 16;
+IgnoredRange ignored[kIgnoredSize];
+int ignoredCount = 0;
+
+bool isIgnored(Display* display, unsigned long serial) {
+  for (int i = 0; i < ignoredCount; ++i)
+    if (ignored[i].display == display && serial >= ignored[i].first && serial <= ignored[i].last)
+      return true;
+  return false;
+}
+
+void addIgnored(Display* display, unsigned long first, unsigned long last) {
+  int kept = 0;
+  for (int i = 0; i < ignoredCount; ++i) {
+    const IgnoredRange& range = ignored[i];
+    if (range.display == display && range.last <= LastKnownRequestProcessed(display)) continue;
+    ignored[kept++] = range;
+  }
+  ignoredCount = kept;
+  if (ignoredCount == kIgnoredSize) {  // full: the oldest goes (its errors would be printed)
+    for (int i = 1; i < ignoredCount; ++i) ignored[i - 1] = ignored[i];
+    --ignoredCount;
+  }
+  ignored[ignoredCount++] = {display, first, last};
+}
+
 }  // namespace
 
 int handleXError(Display* display, XErrorEvent* error) {
+  if (isIgnored(display, error->serial)) return 0;
   for (ErrorTrap* trap = innermost; trap; trap = trap->outer_) {
     if (trap->display_ == display) {
       if (trap->count_++ == 0) trap->firstError_ = error->error_code;
@@ -48,6 +83,16 @@ bool ErrorTrap::failed() {
   return count_ != 0;
 }
 
-void resetErrorTrapState() { innermost = nullptr; }
+ErrorsIgnored::ErrorsIgnored(Display* display) : display_(display), first_(NextRequest(display)) {}
+
+ErrorsIgnored::~ErrorsIgnored() {
+  const unsigned long last = NextRequest(display_) - 1;
+  if (last >= first_) addIgnored(display_, first_, last);
+}
+
+void resetErrorTrapState() {
+  innermost = nullptr;
+  ignoredCount = 0;
+}
 
 }  // namespace platform::x11

@@ -34,6 +34,21 @@ class ErrorTrap {
   int count_ = 0;
 };
 
+// While alive, errors of the requests made on `display` are dropped unseen whenever they
+// come, with no round trip: for requests whose failure changes nothing (listening on a window
+// that may be gone already), on the path of a key.
+class ErrorsIgnored {
+ public:
+  explicit ErrorsIgnored(Display* display);
+  ~ErrorsIgnored();
+  ErrorsIgnored(const ErrorsIgnored&) = delete;
+  ErrorsIgnored& operator=(const ErrorsIgnored&) = delete;
+
+ private:
+  Display* display_;
+  unsigned long first_;
+};
+
 // Puts the handler's bookkeeping back to its start state (no trap active).
 void resetErrorTrapState();
 
