@@ -78,27 +78,13 @@ struct ProcessStats {
   long switches = 0;
 };
 
-// User and system CPU time of a process so far, in milliseconds.
+// User and system CPU time of a process so far, in milliseconds, read from its CPU-time
+// clock (nanoseconds; /proc's figures count in ticks of 10 ms).
 double cpuMs(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  std::string line;
-  std::getline(in, line);
-  size_t close = line.rfind(')');
-  if (close == std::string::npos) return 0;
-  std::vector<std::string> fields;
-  std::string field;
-  for (size_t i = close + 2; i <= line.size(); ++i) {
-    if (i == line.size() || line[i] == ' ') {
-      fields.push_back(field);
-      field.clear();
-    } else {
-      field += line[i];
-    }
-  }
-  // Fields after the name: state is the first (3rd overall); utime and stime are 14th, 15th.
-  if (fields.size() < 13) return 0;
-  double ticks = std::stod(fields[11]) + std::stod(fields[12]);
-  return ticks * 1000.0 / double(sysconf(_SC_CLK_TCK));
+  clockid_t clock;
+  timespec used;
+  if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0) return 0;
+  return used.tv_sec * 1000.0 + used.tv_nsec / 1e6;
 }
 
 void pauseMs(int ms) {
@@ -303,7 +289,7 @@ int main() {
   std::printf("    after a burst of 6 keys at once:        p50 %6.2f ms   p95 %6.2f ms   max %6.2f ms\n",
               percentile(burstMs, 0.5), percentile(burstMs, 0.95), percentile(burstMs, 1.0));
   std::printf("(b) Control+letter to the last of 12 keys\n");
-  std::printf("    delivered to the xterm:                 p50 %6.2f ms   p95 %6.2f ms   max %6.2f ms   (goal < 20 ms at p95)\n",
+  std::printf("    delivered to the xterm:                 p50 %6.2f ms   p95 %6.2f ms   max %6.2f ms   (goal < 5 ms at p95)\n",
               delivered50, percentile(deliveredMs, 0.95), percentile(deliveredMs, 1.0));
   std::printf("    written by cat into its file:           p50 %6.2f ms   p95 %6.2f ms   max %6.2f ms\n",
               percentile(completionMs, 0.5), percentile(completionMs, 0.95), percentile(completionMs, 1.0));
