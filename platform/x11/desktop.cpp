@@ -23,7 +23,14 @@ namespace platform::x11 {
 
 namespace {
 
-void onConnectionReadable(int, void*) { desktop().readPending(); }
+void onConnectionReadable(int fd, void*) { desktop().readConnection(fd); }
+
+// Our own windows' events may start anything (a menu command, a click in the popup): the
+// focus is read anew for whatever they lead to.
+int onOwnWindowEvent(void*, void*) {
+  appWindows().focusMayHaveChanged();
+  return 0;
+}
 
 bool connectionLost = false;
 void (*lostHandler)() = nullptr;
@@ -130,6 +137,7 @@ bool Desktop::open(char* why, int whySize) {
   if (recorder_.running() && !grabs_->grabHotkey())
     std::fprintf(stderr, "quillmate: Control+Alt+F7 also reaches the application: %s\n",
                  grabs_->why());
+  Fl::add_system_handler(onOwnWindowEvent, nullptr);
   if (recorder_.running()) Fl::add_fd(recorder_.fd(), FL_READ, onConnectionReadable);
   Fl::add_fd(ConnectionNumber(input_), FL_READ, onConnectionReadable);
   // Password fields and carets of the applications that expose them, where the desktop's
@@ -153,6 +161,7 @@ void Desktop::close() {
   if (trace_) std::fprintf(stderr, "quillmate: %d recorded events lost\n", recorder_.dropped());
   if (recorder_.running()) Fl::remove_fd(recorder_.fd());
   Fl::remove_fd(ConnectionNumber(input_));
+  Fl::remove_system_handler(onOwnWindowEvent);
   recorder_.stop();
   if (accessibilityFd_ >= 0) Fl::remove_fd(accessibilityFd_);
   accessibilityFd_ = -1;
@@ -259,6 +268,27 @@ void Desktop::readPending() {
   // Before the keys: a focus event that came first is known when they are delivered.
   readAccessibilityBus();
   recorder_.drain();
+}
+
+void Desktop::readBuffered() {
+  if (!input_) return;
+  appWindows().focusMayHaveChanged();
+  readDuringWait_ = false;
+  if (XEventsQueued(input_, QueuedAlready) > 0) readInputConnection();
+}
+
+void Desktop::readConnection(int fd) {
+  if (!input_) return;
+  appWindows().focusMayHaveChanged();
+  readDuringWait_ = true;
+  if (fd == ConnectionNumber(input_)) readInputConnection();
+  else if (fd == accessibilityFd_) readAccessibilityBus();
+  else if (recorder_.running() && fd == recorder_.fd()) recorder_.drain();
+}
+
+void Desktop::readAfterWait() {
+  if (!readDuringWait_) readPending();
+  readDuringWait_ = false;
 }
 
 // Whether our grab took this recorded key from the application. A key that can have been

@@ -75,6 +75,17 @@ class Desktop {
   // blocking.
   void readPending();
 
+  // The program is about to wait: what Xlib has already read from the input connection (while
+  // waiting for a reply) is taken in, as readPending would, without asking the socket;
+  // whatever waits in a socket wakes the wait at once.
+  void readBuffered();
+  // One of our connections became readable during the wait: only that one is read (the
+  // recording's data, the input connection or the accessibility bus).
+  void readConnection(int fd);
+  // The wait ended: a connection read while it lasted has been read already; the rest are
+  // read as readPending does when none was.
+  void readAfterWait();
+
   // Inside the hook: whether the key being delivered was typed while another client held
   // the keyboard (as the recording tells, in order with the keys).
   bool keyUnderForeignGrab() const { return keyUnderForeignGrab_; }
@@ -143,6 +154,7 @@ class Desktop {
   InstanceBeacon beacon_;
   std::unique_ptr<Monitors> monitors_;
 
+  bool readDuringWait_ = false;   // a connection's callback read it during this wait
   bool keyUnderForeignGrab_ = false;
   bool trace_ = false;   // QM_X11_TRACE set: every recorded key is printed to stderr
   int popupX_ = 0, popupY_ = 0, popupWidth_ = 0, popupHeight_ = 0;

@@ -20,13 +20,27 @@ constexpr int kHeadingRule = 3;   // below a heading: a line and a little room
 constexpr int kPaddingX = 12;
 constexpr int kBorder = 1;
 
+// The popup's own map, unmap and configure events are not handed to FLTK: we place, show and
+// hide the window ourselves, so FLTK has nothing to learn from them, and it would ask the
+// server where the window is (two round trips) after every map, just when the next key
+// may come.
+int dropOwnStructureEvents(void* event, void* popup) {
+  const XEvent& x = *static_cast<const XEvent*>(event);
+  if (x.type != MapNotify && x.type != UnmapNotify && x.type != ConfigureNotify) return 0;
+  PopupWindow& window = *static_cast<PopupWindow*>(popup);
+  return window.shown() && x.xany.window == fl_xid(&window) ? 1 : 0;
+}
+
 }  // namespace
 
 PopupWindow::PopupWindow() : Fl_Double_Window(0, 0, 10, 10) {
   end();
   set_override();  // override-redirect and no border: no window manager, no focus
   registerOwnWindow(0, this);
+  Fl::add_system_handler(dropOwnStructureEvents, this);
 }
+
+PopupWindow::~PopupWindow() { Fl::remove_system_handler(dropOwnStructureEvents); }
 
 void PopupWindow::open(HMENU menu, int x, int y, const RECT& area) {
   const WindowFont& font = systemFont();

@@ -20,6 +20,7 @@ namespace platform::x11 {
 class PopupWindow : public Fl_Double_Window {
  public:
   PopupWindow();
+  ~PopupWindow() override;
 
   // Shows `menu` with its top-left corner at (x, y), moved as far as needed to lie within
   // `area` (its monitor), and grabs the keys that choose.

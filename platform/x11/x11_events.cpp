@@ -21,7 +21,7 @@ void X11EventSource::wait() {
   Desktop& d = desktop();
   // The program has done what a choice asked of it: the keyboard held since is let go.
   if (openPopupMenu() == nullptr) d.releaseHeldKeyboard();
-  d.readPending();
+  d.readBuffered();
   if (d.deliverRecordedEvents()) return;
   d.flush();
   if (d.keyboardFrozen()) {
@@ -29,14 +29,14 @@ void X11EventSource::wait() {
     // without the recorded copy thaws the keyboard.
     const double left = d.frozenSince() + kFrozenPatience - secondsNow();
     if (left > 0) Fl::wait(left);
-    d.readPending();
+    d.readAfterWait();
     if (!d.deliverRecordedEvents() && d.keyboardFrozen() &&
         secondsNow() - d.frozenSince() >= kFrozenPatience)
       d.thawKeyboard();
     return;
   }
   Fl::wait(1e20);  // no timeout: FLTK sleeps until a descriptor has input
-  d.readPending();
+  d.readAfterWait();
   d.deliverRecordedEvents();
 }
 
