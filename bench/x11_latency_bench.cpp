@@ -150,11 +150,15 @@ int main() {
       long before = fileSize(file);
       stroke(XK_q);
       waitFile(file, [&](const std::string& c) { return long(c.size()) > before; });
+      const int maps = session.popupMaps();
       double start = nowMs();
       tap(XK_u, true);
       XFlush(keyboard);
       if (!session.waitPopupShown()) {
-        std::fprintf(stderr, "qm_x11_bench: no popup in trial %d\n", i);
+        // Told apart: a popup that never came, and one that came and went before it was seen.
+        std::fprintf(stderr, "qm_x11_bench: %s in trial %d at a %d ms pause\n",
+                     session.popupMaps() > maps ? "the popup closed at once" : "no popup", i,
+                     pause);
         return 1;
       }
       popupMs.push_back(nowMs() - start);

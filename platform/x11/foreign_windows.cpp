@@ -181,11 +181,15 @@ int ForeignWindows::className(Window window, char* out, int limit) {
 bool ForeignWindows::caretStandIn(Window window, int& x, int& y) {
   x = y = 0;
   if (!window) return false;
-  XWindowAttributes attributes;
+  // The size alone: one request, where the attributes would take two.
+  Window root = 0;
+  int left = 0, top = 0;
+  unsigned width = 0, height = 0, border = 0, depth = 0;
   ErrorTrap trap(display_);
-  if (!XGetWindowAttributes(display_, window, &attributes)) return false;
-  x = attributes.width / 2;
-  y = attributes.height / 2;
+  if (!XGetGeometry(display_, window, &root, &left, &top, &width, &height, &border, &depth))
+    return false;
+  x = static_cast<int>(width / 2);
+  y = static_cast<int>(height / 2);
   return true;
 }
 
