@@ -220,6 +220,10 @@ void AccessibilityBus::dispatch() {
   if (connection_) dbus_connection_read_write(connection_, 0);   // what the handlers asked
 }
 
+bool AccessibilityBus::hasQueued() const {
+  return connection_ && dbus_connection_get_dispatch_status(connection_) == DBUS_DISPATCH_DATA_REMAINS;
+}
+
 int AccessibilityBus::onMessage(DBusConnection*, DBusMessage* message, void* self) {
   auto* bus = static_cast<AccessibilityBus*>(self);
   const int type = dbus_message_get_type(message);

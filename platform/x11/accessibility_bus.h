@@ -41,6 +41,9 @@ class AccessibilityBus {
 
   // Reads and handles what the bus has sent, writes what waits to be sent; never blocks.
   void dispatch();
+  // Whether messages already read from the socket wait to be handled (a wait for one reply
+  // reads whatever came before it), which no readable socket would announce.
+  bool hasQueued() const;
 
   // Whether some application's object has the focus, as far as the bus has told.
   bool knowsFocus() const { return focus_.path[0] != 0; }

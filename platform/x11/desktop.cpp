@@ -275,6 +275,7 @@ void Desktop::readBuffered() {
   appWindows().focusMayHaveChanged();
   readDuringWait_ = false;
   if (XEventsQueued(input_, QueuedAlready) > 0) readInputConnection();
+  if (accessibilityFd_ >= 0 && accessibility_.hasQueued()) readAccessibilityBus();
 }
 
 void Desktop::readConnection(int fd) {
