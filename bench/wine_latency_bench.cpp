@@ -9,70 +9,16 @@
 // the wakeups per second of each when idle (context switches of all their threads over 3 s).
 // Keys of the trials come from XTest on a connection of ours, so their send time is known.
 // Run: build/bench/qm_wine_bench   (needs Wine, Xvfb, openbox, xdotool and the Windows build)
+#include "bench/latency_measures.h"
 #include "tests/win32/wine_session.h"
 
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <dirent.h>
-#include <time.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
-namespace {
-
-double nowMs() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
-
-double percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  size_t at = static_cast<size_t>(p * double(values.size() - 1) + 0.5);
-  return values[std::min(at, values.size() - 1)];
-}
-
-void pauseMs(int ms) {
-  timespec pause = {ms / 1000, (ms % 1000) * 1000L * 1000L};
-  nanosleep(&pause, nullptr);
-}
-
-struct ProcessStats {
-  long rssKb = 0;
-  long switches = 0;   // voluntary and involuntary, all threads
-};
-
-long statusValue(const std::string& file, const std::string& key) {
-  std::ifstream in(file);
-  std::string word;
-  long value = 0;
-  while (in >> word)
-    if (word == key && in >> value) return value;
-  return 0;
-}
-
-ProcessStats processStats(pid_t pid) {
-  ProcessStats stats;
-  std::string base = "/proc/" + std::to_string(pid);
-  stats.rssKb = statusValue(base + "/status", "VmRSS:");
-  if (DIR* tasks = opendir((base + "/task").c_str())) {
-    while (dirent* task = readdir(tasks)) {
-      if (task->d_name[0] == '.') continue;
-      std::string status = base + "/task/" + task->d_name + "/status";
-      stats.switches += statusValue(status, "voluntary_ctxt_switches:") +
-                        statusValue(status, "nonvoluntary_ctxt_switches:");
-    }
-    closedir(tasks);
-  }
-  return stats;
-}
-
-}  // namespace
+using namespace qmbench;
 
 int main() {
   constexpr int kTrials = 100;
@@ -89,25 +35,21 @@ int main() {
     std::fprintf(stderr, "qm_wine_bench: Wine, quillmate.exe or notepad did not come up\n");
     return 1;
   }
-  Display* keyboard = XOpenDisplay(session.display().c_str());
-  auto tap = [&](KeySym keysym, bool press) {
-    XTestFakeKeyEvent(keyboard, XKeysymToKeycode(keyboard, keysym), press, CurrentTime);
-  };
-  auto stroke = [&](KeySym keysym) {
-    tap(keysym, true);
-    tap(keysym, false);
-    XFlush(keyboard);
-  };
+  TestKeyboard keyboard(session.display());
+  if (!keyboard.isOpen()) {
+    std::fprintf(stderr, "qm_wine_bench: cannot open the display for the keys\n");
+    return 1;
+  }
   // What notepad holds, kept along, so every wait knows the whole text it waits for. Notepad
   // is emptied now and then (Control+A, Delete) to keep its text short.
   std::string text;
   auto clear = [&] {
-    stroke(XK_Escape);
-    tap(XK_Control_L, true);
-    stroke(XK_a);
-    tap(XK_Control_L, false);
-    stroke(XK_Delete);
-    XFlush(keyboard);
+    keyboard.stroke(XK_Escape);
+    keyboard.tap(XK_Control_L, true);
+    keyboard.stroke(XK_a);
+    keyboard.tap(XK_Control_L, false);
+    keyboard.stroke(XK_Delete);
+    keyboard.flush();
     text.clear();
     return session.waitText("");
   };
@@ -115,24 +57,24 @@ int main() {
   std::vector<double> popupMs;
   for (int i = 0; i < kTrials; ++i) {
     if (i % 20 == 0 && !clear()) return 1;
-    stroke(XK_q);
+    keyboard.stroke(XK_q);
     text += "q";
     if (!session.waitText(text)) {
       std::fprintf(stderr, "qm_wine_bench: notepad did not get q in trial %d\n", i);
       return 1;
     }
     double start = nowMs();
-    tap(XK_u, true);
-    XFlush(keyboard);
+    keyboard.tap(XK_u, true);
+    keyboard.flush();
     if (!session.waitPopupShown()) {
       std::fprintf(stderr, "qm_wine_bench: no popup in trial %d\n", i);
       return 1;
     }
     popupMs.push_back(nowMs() - start);
-    tap(XK_u, false);
-    stroke(XK_Escape);
+    keyboard.tap(XK_u, false);
+    keyboard.stroke(XK_Escape);
     session.waitPopupHidden();
-    stroke(XK_space);
+    keyboard.stroke(XK_space);
     text += "u ";
     pauseMs(30);
   }
@@ -140,19 +82,19 @@ int main() {
   std::vector<double> completionMs;
   for (int i = 0; i < kTrials; ++i) {
     if (i % 20 == 0 && !clear()) return 1;
-    stroke(XK_q);
-    stroke(XK_u);
+    keyboard.stroke(XK_q);
+    keyboard.stroke(XK_u);
     text += "qu";
     if (!session.waitPopupShown()) {
       std::fprintf(stderr, "qm_wine_bench: no popup in completion trial %d\n", i);
       return 1;
     }
     double start = nowMs();
-    tap(XK_Control_L, true);
-    tap(XK_a, true);
-    tap(XK_a, false);
-    tap(XK_Control_L, false);
-    XFlush(keyboard);
+    keyboard.tap(XK_Control_L, true);
+    keyboard.tap(XK_a, true);
+    keyboard.tap(XK_a, false);
+    keyboard.tap(XK_Control_L, false);
+    keyboard.flush();
     text += kSuffix;
     if (!session.waitText(text)) {
       std::fprintf(stderr, "qm_wine_bench: the completion did not arrive in trial %d: %s\n", i,
@@ -161,7 +103,7 @@ int main() {
     }
     completionMs.push_back(nowMs() - start);
     session.waitPopupHidden();
-    stroke(XK_space);
+    keyboard.stroke(XK_space);
     text += " ";
     pauseMs(30);
   }
@@ -213,7 +155,6 @@ int main() {
   std::printf("idle wakeups:        quillmate.exe %.2f per second   notepad %.2f per second   (over %.1f s)\n",
               double(programAfter.switches - programBefore.switches) / idleSeconds,
               double(notepadAfter.switches - notepadBefore.switches) / idleSeconds, idleSeconds);
-  XCloseDisplay(keyboard);
   session.stop();
   return 0;
 }

@@ -11,101 +11,16 @@
 // CPU time per key while 100 keys are typed at 100 ms a key, against the X server's own CPU
 // time for the same keys.
 // Run: build/bench/qm_x11_bench   (needs Xvfb, xterm, xdotool)
+#include "bench/latency_measures.h"
 #include "tests/x11/desktop_session.h"
 
-#include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
-#include <poll.h>
-#include <sys/inotify.h>
-#include <time.h>
-#include <unistd.h>
 
-#include <algorithm>
 #include <cstdio>
-#include <fstream>
-#include <functional>
 #include <string>
 #include <vector>
 
-namespace {
-
-double nowMs() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
-
-double percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  size_t at = static_cast<size_t>(p * double(values.size() - 1) + 0.5);
-  return values[std::min(at, values.size() - 1)];
-}
-
-// Sleeps on inotify until `done(content)` holds for the file, or the time is over.
-bool waitFile(const std::string& file, const std::function<bool(const std::string&)>& done,
-              int timeoutMs = 5000) {
-  int watcher = inotify_init1(IN_NONBLOCK);
-  inotify_add_watch(watcher, file.c_str(), IN_MODIFY);
-  double end = nowMs() + timeoutMs;
-  bool ok = false;
-  for (;;) {
-    std::ifstream in(file, std::ios::binary);
-    std::string content((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (done(content)) {
-      ok = true;
-      break;
-    }
-    double left = end - nowMs();
-    if (left <= 0) break;
-    pollfd p = {watcher, POLLIN, 0};
-    poll(&p, 1, static_cast<int>(left));
-    char buffer[4096];
-    while (read(watcher, buffer, sizeof buffer) > 0) {
-    }
-  }
-  close(watcher);
-  return ok;
-}
-
-long fileSize(const std::string& file) {
-  std::ifstream in(file, std::ios::binary | std::ios::ate);
-  return in ? static_cast<long>(in.tellg()) : 0;
-}
-
-struct ProcessStats {
-  long rssKb = 0;
-  long switches = 0;
-};
-
-// User and system CPU time of a process so far, in milliseconds, read from its CPU-time
-// clock (nanoseconds; /proc's figures count in ticks of 10 ms).
-double cpuMs(pid_t pid) {
-  clockid_t clock;
-  timespec used;
-  if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &used) != 0) return 0;
-  return used.tv_sec * 1000.0 + used.tv_nsec / 1e6;
-}
-
-void pauseMs(int ms) {
-  timespec pause = {ms / 1000, (ms % 1000) * 1000L * 1000L};
-  nanosleep(&pause, nullptr);
-}
-
-ProcessStats processStats(pid_t pid) {
-  ProcessStats stats;
-  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
-  std::string key;
-  long value;
-  while (in >> key) {
-    if (key == "VmRSS:" && in >> value) stats.rssKb = value;
-    else if ((key == "voluntary_ctxt_switches:" || key == "nonvoluntary_ctxt_switches:") && in >> value)
-      stats.switches += value;
-  }
-  return stats;
-}
-
-}  // namespace
+using namespace qmbench;
 
 int main() {
   constexpr int kTrials = 100;
@@ -127,15 +42,11 @@ int main() {
   }
 
   // The keys of the trials come from a client of ours, so their send time is known exactly.
-  Display* keyboard = XOpenDisplay(session.display().c_str());
-  auto tap = [&](KeySym keysym, bool press) {
-    XTestFakeKeyEvent(keyboard, XKeysymToKeycode(keyboard, keysym), press, CurrentTime);
-  };
-  auto stroke = [&](KeySym keysym) {
-    tap(keysym, true);
-    tap(keysym, false);
-    XFlush(keyboard);
-  };
+  TestKeyboard keyboard(session.display());
+  if (!keyboard.isOpen()) {
+    std::fprintf(stderr, "qm_x11_bench: cannot open the display for the keys\n");
+    return 1;
+  }
 
   // Each trial starts a pause after the previous one ended, as the keys of a typist come;
   // 0 ms is a typist who never stops. Right after a burst of keys the server may hold
@@ -148,12 +59,12 @@ int main() {
     std::vector<double> popupMs;
     for (int i = 0; i < kTrials; ++i) {
       long before = fileSize(file);
-      stroke(XK_q);
+      keyboard.stroke(XK_q);
       waitFile(file, [&](const std::string& c) { return long(c.size()) > before; });
       const int maps = session.popupMaps();
       double start = nowMs();
-      tap(XK_u, true);
-      XFlush(keyboard);
+      keyboard.tap(XK_u, true);
+      keyboard.flush();
       if (!session.waitPopupShown()) {
         // Told apart: a popup that never came, and one that came and went before it was seen.
         std::fprintf(stderr, "qm_x11_bench: %s in trial %d at a %d ms pause\n",
@@ -162,10 +73,10 @@ int main() {
         return 1;
       }
       popupMs.push_back(nowMs() - start);
-      tap(XK_u, false);
-      stroke(XK_Escape);
+      keyboard.tap(XK_u, false);
+      keyboard.stroke(XK_Escape);
       session.waitPopupHidden();
-      stroke(XK_space);
+      keyboard.stroke(XK_space);
       if (pause) pauseMs(pause);
     }
     popupByPause.push_back(popupMs);
@@ -176,30 +87,30 @@ int main() {
   const KeySym kBurst[] = {XK_q, XK_u, XK_i, XK_n, XK_t, XK_e};
   for (int i = 0; i < kTrials; ++i) {
     for (int k = 0; k < 5; ++k) {
-      tap(kBurst[k], true);
-      tap(kBurst[k], false);
+      keyboard.tap(kBurst[k], true);
+      keyboard.tap(kBurst[k], false);
     }
-    XFlush(keyboard);
+    keyboard.flush();
     session.waitPopupShown();
     int maps = session.popupMaps();
     double start = nowMs();
-    tap(kBurst[5], true);
-    tap(kBurst[5], false);
-    XFlush(keyboard);
+    keyboard.tap(kBurst[5], true);
+    keyboard.tap(kBurst[5], false);
+    keyboard.flush();
     if (!session.waitPopupMaps(maps + 1)) {
       std::fprintf(stderr, "qm_x11_bench: no popup after burst %d\n", i);
       return 1;
     }
     burstMs.push_back(nowMs() - start);
-    stroke(XK_Escape);
+    keyboard.stroke(XK_Escape);
     session.waitPopupHidden();
-    stroke(XK_space);
+    keyboard.stroke(XK_space);
     settle();
   }
   std::vector<double> completionMs, deliveredMs;
   for (int i = 0; i < kTrials; ++i) {
-    stroke(XK_q);
-    stroke(XK_u);
+    keyboard.stroke(XK_q);
+    keyboard.stroke(XK_u);
     if (!session.waitPopupShown()) {
       std::fprintf(stderr, "qm_x11_bench: no popup in trial %d\n", i);
       return 1;
@@ -207,11 +118,11 @@ int main() {
     long before = fileSize(file);
     session.startWatchingKeys();
     double start = nowMs();
-    tap(XK_Control_L, true);
-    tap(XK_a, true);
-    tap(XK_a, false);
-    tap(XK_Control_L, false);
-    XFlush(keyboard);
+    keyboard.tap(XK_Control_L, true);
+    keyboard.tap(XK_a, true);
+    keyboard.tap(XK_a, false);
+    keyboard.tap(XK_Control_L, false);
+    keyboard.flush();
     if (session.waitTyped(kSuffix)) deliveredMs.push_back(nowMs() - start);
     bool done = waitFile(file, [&](const std::string& c) {
       return long(c.size()) >= before + long(kSuffix.size()) &&
@@ -223,7 +134,7 @@ int main() {
     }
     completionMs.push_back(nowMs() - start);
     session.waitPopupHidden();
-    stroke(XK_space);
+    keyboard.stroke(XK_space);
     settle();
   }
 
@@ -245,7 +156,7 @@ int main() {
     xdotoolMs.push_back(nowMs() - start);
     waitFile(file, [&](const std::string& c) { return long(c.size()) >= before + long(kSuffix.size()); });
     xdotoolFileMs.push_back(nowMs() - start);
-    stroke(XK_space);
+    keyboard.stroke(XK_space);
   }
 
   // CPU per key: 100 keys of words at 100 ms a key into the assisted xterm, a popup on
@@ -260,7 +171,7 @@ int main() {
   const KeySym kWords[] = {XK_q, XK_u, XK_i, XK_space, XK_w, XK_o, XK_n, XK_d, XK_e, XK_space};
   constexpr int kCpuKeys = 100;
   for (int i = 0; i < kCpuKeys; ++i) {
-    stroke(kWords[i % 10]);
+    keyboard.stroke(kWords[i % 10]);
     pauseMs(100);
   }
   double programCpu = cpuMs(programPid) - programBefore;
@@ -308,6 +219,5 @@ int main() {
   std::printf("idle wakeups of quillmate:              %.2f per second (%ld in %.1f s)\n",
               double(after.switches - before.switches) / idleSeconds, after.switches - before.switches,
               idleSeconds);
-  XCloseDisplay(keyboard);
   return 0;
 }

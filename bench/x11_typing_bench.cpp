@@ -13,6 +13,7 @@
 // The keys are ours (XTEST from this process, a press and half a period later its release),
 // so each one's send time is known exactly.
 // Run: build/bench/qm_x11_typing_bench [MAX_CHARACTERS [MS_A_KEY]]   (needs Xvfb, xterm)
+#include "bench/latency_measures.h"
 #include "tests/x11/desktop_session.h"
 #include "tests/x11/typing_plan.h"
 
@@ -23,8 +24,6 @@
 #include <X11/keysym.h>
 #include <poll.h>
 #include <sys/inotify.h>
-#include <sys/stat.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -33,25 +32,9 @@
 #include <string>
 #include <vector>
 
+using namespace qmbench;
+
 namespace {
-
-double nowMs() {
-  timespec t;
-  clock_gettime(CLOCK_MONOTONIC, &t);
-  return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
-}
-
-double percentile(std::vector<double> values, double p) {
-  if (values.empty()) return 0;
-  std::sort(values.begin(), values.end());
-  size_t at = static_cast<size_t>(p * double(values.size() - 1) + 0.5);
-  return values[std::min(at, values.size() - 1)];
-}
-
-long fileSize(const std::string& file) {
-  struct stat info;
-  return stat(file.c_str(), &info) == 0 ? static_cast<long>(info.st_size) : 0;
-}
 
 struct RunResult {
   bool ok = false;
