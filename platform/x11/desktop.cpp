@@ -441,7 +441,7 @@ void Desktop::popupOpened(unsigned long window, int x, int y, int width, int hei
   XMoveResizeWindow(input_, window, x, y, static_cast<unsigned>(width),
                     static_cast<unsigned>(height));
   XMapRaised(input_, window);
-  XFlush(input_);
+  flushConnection(input_, inputFlushedUpTo_);
 }
 
 void Desktop::popupClosed(unsigned long window) {
@@ -452,7 +452,7 @@ void Desktop::popupClosed(unsigned long window) {
   // Unmapped on the connection that maps it, so that a close and the next open keep their
   // order.
   if (window) XUnmapWindow(input_, window);
-  XFlush(input_);
+  flushConnection(input_, inputFlushedUpTo_);
 }
 
 void Desktop::releaseHeldKeyboard() {
@@ -463,6 +463,7 @@ void Desktop::releaseHeldKeyboard() {
   readInputConnection();
   releasing_ = false;
   for (int i = 0; i < passedCount_; ++i) injector_->key(passed_[i].keycode, passed_[i].press);
+  if (passedCount_ > 0) flush();
   passedCount_ = 0;
 }
 
@@ -485,9 +486,15 @@ void Desktop::resetInput() {
   state_.synchronize(input_);
 }
 
+void Desktop::flushConnection(Display* display, unsigned long& flushedUpTo) {
+  if (!display || NextRequest(display) == flushedUpTo) return;
+  XFlush(display);
+  flushedUpTo = NextRequest(display);
+}
+
 void Desktop::flush() {
-  if (input_) XFlush(input_);
-  if (ui_) XFlush(ui_);
+  flushConnection(input_, inputFlushedUpTo_);
+  flushConnection(ui_, uiFlushedUpTo_);
 }
 
 }  // namespace platform::x11

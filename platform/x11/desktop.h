@@ -125,7 +125,8 @@ class Desktop {
   // passed or queued, the keyboard state read again from the server.
   void resetInput();
 
-  // Flushes both of our connections, so that requests reach the server before we sleep.
+  // Flushes both of our connections, so that requests reach the server before we sleep. A
+  // connection with no request since its last flush is left alone (each flush also reads).
   void flush();
 
   // Another start for `directory` on this display brings our main window to the front from
@@ -154,6 +155,8 @@ class Desktop {
   InstanceBeacon beacon_;
   std::unique_ptr<Monitors> monitors_;
 
+  void flushConnection(Display* display, unsigned long& flushedUpTo);
+  unsigned long inputFlushedUpTo_ = 0, uiFlushedUpTo_ = 0;   // NextRequest at the last flush
   bool readDuringWait_ = false;   // a connection's callback read it during this wait
   bool keyUnderForeignGrab_ = false;
   bool trace_ = false;   // QM_X11_TRACE set: every recorded key is printed to stderr

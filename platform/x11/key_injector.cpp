@@ -57,7 +57,6 @@ void Injector::key(unsigned keycode, bool press) {
   refreshHeld();
   if (press && held_[keycode]) send(keycode, false);
   send(keycode, press);
-  XFlush(display_);
 }
 
 void Injector::postKey(unsigned keycodeForVirtualKey, uint32_t lParam) {
@@ -95,7 +94,6 @@ void Injector::setModifier(uint8_t generic, bool down) {
       if (sym == row->left || sym == row->right) send(keycode, false);
     }
   }
-  XFlush(display_);
 }
 
 void Injector::releaseOwnKeys() {

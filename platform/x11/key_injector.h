@@ -3,6 +3,8 @@
 // keyboard's keys: the key of a key message's scan code, and real Shift and Control presses
 // when the program changes those keys in its keyboard state. Every FakeInput request is
 // followed by a NoOperation end mark, which the KeyRecorder uses to know our own events.
+// The keys go with the connection's next flush (the program flushes before it waits and
+// whenever it lets other applications run), so a typed completion takes few writes.
 // Owned by the backend; it uses the same connection as the KeyRecorder's control side.
 #pragma once
 

@@ -22,7 +22,11 @@ void X11EventSource::wait() {
   // The program has done what a choice asked of it: the keyboard held since is let go.
   if (openPopupMenu() == nullptr) d.releaseHeldKeyboard();
   d.readBuffered();
-  if (d.deliverRecordedEvents()) return;
+  // Keys handed on to the applications go out at once, the rest of what the hook asked too.
+  if (d.deliverRecordedEvents()) {
+    d.flush();
+    return;
+  }
   d.flush();
   if (d.keyboardFrozen()) {
     // Fl::wait also returns for our own windows' events: only the whole patience spent
@@ -33,11 +37,13 @@ void X11EventSource::wait() {
     if (!d.deliverRecordedEvents() && d.keyboardFrozen() &&
         secondsNow() - d.frozenSince() >= kFrozenPatience)
       d.thawKeyboard();
+    d.flush();
     return;
   }
   Fl::wait(1e20);  // no timeout: FLTK sleeps until a descriptor has input
   d.readAfterWait();
   d.deliverRecordedEvents();
+  d.flush();
 }
 
 void X11EventSource::yield() { desktop().flush(); }

@@ -65,6 +65,7 @@ class KeyboardOnXvfb : public ::testing::Test {
 
   // Collects recorded events until `count` have come (or the safety timeout passes).
   std::vector<DeviceEvent> collect(size_t count) {
+    XFlush(input);  // the injector's keys go with the next flush
     std::vector<DeviceEvent> events;
     qmtest::waitOnFd(
         recorder.fd(),
