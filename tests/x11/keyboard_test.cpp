@@ -195,6 +195,43 @@ TEST_F(KeyboardOnXvfb, StateFollowsModifiersAndCapsLockAndTranslatesWithThem) {
   EXPECT_EQ(state.key(0x14) & 1, 0) << "Caps Lock was switched off again";
 }
 
+TEST_F(KeyboardOnXvfb, TheLocksInForceAreKnownFromTheLastKeyUnlessItWasAModifier) {
+  // The popup grabs its keys under the locks of the moment, told by the last recorded key;
+  // after a modifier or lock key the server must be asked. The cases run in order.
+  struct Case {
+    const char* what;
+    std::vector<std::pair<KeySym, bool>> keys;
+    bool known;
+    bool capsLock, numLock;
+  };
+  const Case cases[] = {
+      {"a letter, no lock", {{XK_a, true}, {XK_a, false}}, true, false, false},
+      {"caps lock pressed last", {{XK_Caps_Lock, true}}, false, false, false},
+      {"caps lock released last", {{XK_Caps_Lock, false}}, false, false, false},
+      {"a letter under caps lock", {{XK_b, true}}, true, true, false},
+      {"shift last", {{XK_b, false}, {XK_Shift_L, true}}, false, false, false},
+      {"num lock on too", {{XK_Shift_L, false}, {XK_Num_Lock, true}, {XK_Num_Lock, false}, {XK_c, true}},
+       true, true, true},
+      {"both off again",
+       {{XK_c, false}, {XK_Caps_Lock, true}, {XK_Caps_Lock, false}, {XK_Num_Lock, true},
+        {XK_Num_Lock, false}, {XK_d, true}, {XK_d, false}},
+       true, false, false},
+  };
+  const unsigned numLock = layout.numLockMask();
+  ASSERT_NE(numLock, 0u);
+  for (const Case& c : cases) {
+    for (const auto& key : c.keys) userKey(key.first, key.second);
+    std::vector<DeviceEvent> events = collect(c.keys.size());
+    ASSERT_EQ(events.size(), c.keys.size()) << c.what;
+    for (const DeviceEvent& e : events) state.apply(e);
+    unsigned locks = 0;
+    ASSERT_EQ(state.modifiersNow(LockMask | numLock, locks), c.known) << c.what;
+    if (!c.known) continue;
+    EXPECT_EQ((locks & LockMask) != 0, c.capsLock) << c.what;
+    EXPECT_EQ((locks & numLock) != 0, c.numLock) << c.what;
+  }
+}
+
 TEST_F(KeyboardOnXvfb, CharactersFindTheirKeysAndShiftLevel) {
   struct Case {
     unsigned char c;
