@@ -10,25 +10,17 @@
 #include <cstring>
 
 #include "os/fault_injection.h"
+#include "os/replacement_parts.h"
 
 namespace os {
 
 namespace {
 
-struct FaultPlan {
-  int nth = 0;
-  bool persistent = false;
-  int counted = 0;
-};
-FaultPlan faults;
-
 // Counts one operation; true when it is to fail (errno then says why: a full disk).
 bool injectedFault() {
-  ++faults.counted;
-  bool fail = faults.nth > 0 && (faults.counted == faults.nth ||
-                                 (faults.persistent && faults.counted > faults.nth));
-  if (fail) errno = ENOSPC;
-  return fail;
+  if (!detail::fileOperationFails()) return false;
+  errno = ENOSPC;
+  return true;
 }
 
 // The directory part of `filePath` ("." when it has none) into `dir`.
@@ -73,26 +65,8 @@ ssize_t writeCounted(void* cookie, const char* bytes, size_t size) {
 
 int closeNothing(void*) { return 0; }  // finishReplacement closes the descriptor itself
 
-bool isFreshNameOf(const char* entry, const char* name) {
-  size_t n = std::strlen(name);
-  if (entry[0] != '.' || std::strncmp(entry + 1, name, n) != 0 || entry[n + 1] != '.') {
-    return false;
-  }
-  const char* tail = entry + n + 2;
-  if (std::strlen(tail) != 6) return false;
-  for (const char* c = tail; *c; ++c) {
-    bool letterOrDigit = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') ||
-                         (*c >= '0' && *c <= '9');
-    if (!letterOrDigit) return false;
-  }
-  return true;
-}
 
 }  // namespace
-
-void injectFileFault(int nth, bool persistent) { faults = FaultPlan{nth, persistent, 0}; }
-
-int countedFileOperations() { return faults.counted; }
 
 BeginResult beginReplacement(const char* path, ReplacementFile* file, TargetCheck check) {
   file->stream = nullptr;
@@ -194,7 +168,7 @@ void removeStaleReplacements(const char* path) {
   DIR* listing = opendir(dir);
   if (listing == nullptr) return;
   while (dirent* entry = readdir(listing)) {
-    if (!isFreshNameOf(entry->d_name, name)) continue;
+    if (!detail::isFreshNameOf(entry->d_name, name, false)) continue;
     struct stat st;
     if (fstatat(dirfd(listing), entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0) continue;
     if (!S_ISREG(st.st_mode) || st.st_uid != geteuid()) continue;

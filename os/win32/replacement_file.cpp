@@ -6,6 +6,7 @@
 #include "os/replacement_file.h"
 
 #include "os/fault_injection.h"
+#include "os/replacement_parts.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -19,23 +20,12 @@ namespace os {
 
 namespace {
 
-struct FaultPlan {
-  int nth = 0;
-  bool persistent = false;
-  int counted = 0;
-};
-FaultPlan faults;
-
 // Counts one operation; true when it is to fail (as on a full disk).
 bool injectedFault() {
-  ++faults.counted;
-  bool fail = faults.nth > 0 && (faults.counted == faults.nth ||
-                                 (faults.persistent && faults.counted > faults.nth));
-  if (fail) {
-    errno = ENOSPC;
-    SetLastError(ERROR_DISK_FULL);
-  }
-  return fail;
+  if (!detail::fileOperationFails()) return false;
+  errno = ENOSPC;
+  SetLastError(ERROR_DISK_FULL);
+  return true;
 }
 
 // Where the name begins in `path`: after the last \, / or drive colon.
@@ -44,19 +34,6 @@ const char* nameOf(const char* path) {
   for (const char* p = path; *p; ++p)
     if (*p == '\\' || *p == '/' || *p == ':') name = p + 1;
   return name;
-}
-
-bool isFreshNameOf(const char* entry, const char* name) {
-  size_t n = std::strlen(name);
-  if (entry[0] != '.' || _strnicmp(entry + 1, name, n) != 0 || entry[n + 1] != '.') return false;
-  const char* tail = entry + n + 2;
-  if (std::strlen(tail) != 6) return false;
-  for (const char* c = tail; *c; ++c) {
-    bool letterOrDigit = (*c >= 'a' && *c <= 'z') || (*c >= 'A' && *c <= 'Z') ||
-                         (*c >= '0' && *c <= '9');
-    if (!letterOrDigit) return false;
-  }
-  return true;
 }
 
 // The file a link leads to, in `out` (without the \\?\ prefix). false when it cannot be had.
@@ -75,10 +52,6 @@ bool finalPathOf(const char* path, char* out, size_t size) {
 }
 
 }  // namespace
-
-void injectFileFault(int nth, bool persistent) { faults = FaultPlan{nth, persistent, 0}; }
-
-int countedFileOperations() { return faults.counted; }
 
 BeginResult beginReplacement(const char* path, ReplacementFile* file, TargetCheck check) {
   file->stream = nullptr;
@@ -212,7 +185,7 @@ void removeStaleReplacements(const char* path) {
   HANDLE find = FindFirstFileA(pattern.c_str(), &entry);
   if (find == INVALID_HANDLE_VALUE) return;
   do {
-    if (!isFreshNameOf(entry.cFileName, name)) continue;
+    if (!detail::isFreshNameOf(entry.cFileName, name, true)) continue;
     if (entry.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) continue;
     DeleteFileA((directory + entry.cFileName).c_str());
   } while (FindNextFileA(find, &entry));
