@@ -171,7 +171,27 @@ bool DesktopSession::startQuillmate(const std::string& stderrFile) {
   quillmate_ = spawnQuillmate(stderrFile);
   if (!quillmate_) return false;
   mainWindow_ = waitForTitle("Quillmate  [Ctrl+Alt+F7]", 10000);
-  return mainWindow_ != 0;
+  // The title comes with the window, before a window manager has placed and mapped it.
+  return mainWindow_ != 0 && waitViewable(mainWindow_, 10000);
+}
+
+bool DesktopSession::waitViewable(Window window, int timeoutMs) {
+  {
+    platform::x11::ErrorTrap trap(watch_);
+    XSelectInput(watch_, window, StructureNotifyMask);  // its MapNotify wakes the wait
+  }
+  long end = nowMs() + timeoutMs;
+  for (;;) {
+    pump();
+    XWindowAttributes attributes;
+    platform::x11::ErrorTrap trap(watch_);
+    if (!XGetWindowAttributes(watch_, window, &attributes) || trap.failed()) return false;
+    if (attributes.map_state == IsViewable) return true;
+    long left = end - nowMs();
+    if (left <= 0) return false;
+    pollfd p = {ConnectionNumber(watch_), POLLIN, 0};
+    poll(&p, 1, static_cast<int>(left));
+  }
 }
 
 int DesktopSession::stopQuillmate() {

@@ -55,8 +55,9 @@ class DesktopSession {
   void addEnvironment(const std::vector<std::string>& variables) {
     environment_.insert(environment_.end(), variables.begin(), variables.end());
   }
-  // Starts quillmate and waits for its main window. With `stderrFile`, what it prints on
-  // standard error goes there.
+  // Starts quillmate and waits for its main window to be on the screen (under a window
+  // manager: placed in its frame and mapped). With `stderrFile`, what it prints on standard
+  // error goes there.
   bool startQuillmate(const std::string& stderrFile = "");
   // Ends quillmate with SIGTERM (it closes as from the system menu) and waits for its end.
   int stopQuillmate();
@@ -151,6 +152,7 @@ class DesktopSession {
  private:
   void pump();
   Window waitForTitle(const std::string& title, int timeoutMs);
+  bool waitViewable(Window window, int timeoutMs);
 
   XvfbServer server_;
   Display* watch_ = nullptr;
