@@ -139,6 +139,7 @@ class Desktop {
   void readAccessibilityBus();
   bool takeGrabbed(const DeviceEvent& event);
   void passOnGrabbed(const DeviceEvent& event);
+  void flushConnection(Display* display, unsigned long& flushedUpTo);
 
   Display* ui_ = nullptr;
   Display* input_ = nullptr;
@@ -155,7 +156,6 @@ class Desktop {
   InstanceBeacon beacon_;
   std::unique_ptr<Monitors> monitors_;
 
-  void flushConnection(Display* display, unsigned long& flushedUpTo);
   unsigned long inputFlushedUpTo_ = 0, uiFlushedUpTo_ = 0;   // NextRequest at the last flush
   bool readDuringWait_ = false;   // a connection's callback read it during this wait
   bool keyUnderForeignGrab_ = false;

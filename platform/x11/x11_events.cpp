@@ -23,11 +23,9 @@ void X11EventSource::wait() {
   if (openPopupMenu() == nullptr) d.releaseHeldKeyboard();
   d.readBuffered();
   // Keys handed on to the applications go out at once, the rest of what the hook asked too.
-  if (d.deliverRecordedEvents()) {
-    d.flush();
-    return;
-  }
+  const bool delivered = d.deliverRecordedEvents();
   d.flush();
+  if (delivered) return;
   if (d.keyboardFrozen()) {
     // Fl::wait also returns for our own windows' events: only the whole patience spent
     // without the recorded copy thaws the keyboard.
