@@ -361,7 +361,7 @@ bool Desktop::deliverRecordedEvents() {
                    event.kind == DeviceEvent::KeyDown ? "down" : "up", message.virtualKey,
                    message.lParam, event.ours ? " (ours)" : "");
     if (event.ours) continue;  // typed by us: the hook never sees it
-    injector_->markStale();
+    injector_->noteUserKey(event.code, event.kind == DeviceEvent::KeyDown);
     const bool grabbed = takeGrabbed(event);
     const bool activating = grabbed && frozen_ && event.kind == DeviceEvent::KeyDown &&
                             event.code == frozenKey_.keycode && event.time == frozenKey_.time;

@@ -33,6 +33,8 @@ void Injector::reset() {
   for (bool& b : held_) b = false;
   for (bool& b : pressedByUs_) b = false;
   stale_ = true;
+  lastKeycode_ = 0;
+  lastWasRelease_ = false;
 }
 
 void Injector::refreshHeld() {
@@ -44,12 +46,18 @@ void Injector::refreshHeld() {
   stale_ = false;
 }
 
+// A release and a press of the same key with the same server time read as the key's
+// auto-repeat to some toolkits, which then drop the press (a doubled letter arrives once). The
+// server stamps events in milliseconds, so such a press is delayed by one: its time differs.
 void Injector::send(unsigned keycode, bool press) {
   if (beforeSend_) beforeSend_();
-  XTestFakeKeyEvent(display_, keycode, press ? True : False, CurrentTime);
+  const unsigned long delayMs = press && lastWasRelease_ && lastKeycode_ == keycode ? 1 : 0;
+  XTestFakeKeyEvent(display_, keycode, press ? True : False, delayMs);
   XNoOp(display_);
   held_[keycode] = press;
   pressedByUs_[keycode] = press;
+  lastKeycode_ = keycode;
+  lastWasRelease_ = !press;
 }
 
 void Injector::key(unsigned keycode, bool press) {

@@ -34,6 +34,13 @@ class Injector {
   // A key event of the user has been seen: the keys the server holds must be read again
   // before the next injection.
   void markStale() { stale_ = true; }
+  // The same, for a key event of the user that we know: a press of ours that follows its
+  // release is kept apart from it in time (see send()).
+  void noteUserKey(unsigned keycode, bool press) {
+    stale_ = true;
+    lastKeycode_ = keycode;
+    lastWasRelease_ = !press;
+  }
 
   // Presses or releases one keycode. A press of a key that the server already holds is
   // preceded by its release, so that the application sees a new press (the user may still
@@ -69,6 +76,9 @@ class Injector {
   bool stale_ = true;
   bool held_[256] = {};       // keys the server holds, as last read plus what we sent since
   bool pressedByUs_[256] = {};
+  // The last key event sent or seen: a press of the key just released waits a millisecond.
+  unsigned lastKeycode_ = 0;
+  bool lastWasRelease_ = false;
 };
 
 }  // namespace platform::x11

@@ -88,6 +88,8 @@ TEST_P(ChoiceKeysAtThePopup, ArriveAsChosen) {
   ASSERT_TRUE(press(session, row.atPopup));
   if (*row.waitFor) {
     EXPECT_TRUE(session.waitTyped(row.waitFor)) << "typed: " << session.typedSoFar();
+    // A doubled letter ("ll") is typed as two presses some toolkits can tell apart.
+    EXPECT_EQ(session.repeatLikePresses(), 0) << "presses that look like an auto-repeat";
   }
   EXPECT_TRUE(session.waitPopupHidden());
   ASSERT_TRUE(press(session, row.after));

@@ -246,6 +246,11 @@ void DesktopSession::pump() {
     platform::x11::DeviceEvent e;
     while (recorder_.pop(e)) {
       if (e.kind == platform::x11::DeviceEvent::ButtonDown) continue;
+      if (e.kind == platform::x11::DeviceEvent::KeyDown &&
+          lastKey_.kind == platform::x11::DeviceEvent::KeyUp && lastKey_.code == e.code &&
+          lastKey_.time == e.time)
+        ++repeatLike_;
+      lastKey_ = e;
       platform::x11::KeyMessage m = state_.apply(e);
       if (e.kind != platform::x11::DeviceEvent::KeyDown) continue;
       uint8_t out[2];
@@ -326,6 +331,42 @@ Window DesktopSession::startMousepad(const std::string& file) {
   if (!pid) return 0;
   children_.push_back(pid);
   return waitForTitle(file + " - Mousepad", 15000);
+}
+
+Window DesktopSession::startWriter(const std::string& file) {
+  { std::ofstream create(file, std::ios::binary); }
+  const std::string profile = dataHome_ + "/writer-profile";
+  if (runProgram(display(), {"mkdir", "-p", profile + "/user"}) != 0) return 0;
+  std::ofstream settings(profile + "/user/registrymodifications.xcu", std::ios::binary);
+  settings << "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+              "<oor:items xmlns:oor=\"http://openoffice.org/2001/registry\" "
+              "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\" "
+              "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">\n";
+  auto item = [&](const std::string& path, const std::string& name, const char* value) {
+    settings << "<item oor:path=\"" << path << "\"><prop oor:name=\"" << name
+             << "\" oor:op=\"fuse\"><value>" << value << "</value></prop></item>\n";
+  };
+  item("/org.openoffice.Office.Common/Save/Document", "WarnAlienFormat", "false");
+  item("/org.openoffice.Office.Common/Misc", "FirstRun", "false");
+  item("/org.openoffice.Office.Writer/AutoFunction/Completion", "Enable", "false");
+  for (const char* option : {"CapitalAtStartSentence", "TwoCapitalsAtStart", "UseReplacementTable",
+                             "ChangeDash", "ChangeUnderlineWeight", "SetInetAttribute"}) {
+    item("/org.openoffice.Office.Writer/AutoFunction/Format/Option", option, "false");
+    item("/org.openoffice.Office.Writer/AutoFunction/Format/ByInput", option, "false");
+    item("/org.openoffice.Office.Common/AutoCorrect", option, "false");
+  }
+  item("/org.openoffice.Office.Common/AutoCorrect", "ReplaceDoubleQuote", "false");
+  item("/org.openoffice.Office.Common/AutoCorrect", "ReplaceSingleQuote", "false");
+  settings << "</oor:items>\n";
+  settings.close();
+  if (!settings) return 0;
+  pid_t pid = server_.spawn({"soffice", "-env:UserInstallation=file://" + profile, "--norestore",
+                             "--nologo", "--writer", file},
+                            {"HOME=" + dataHome_, "SAL_USE_VCLPLUGIN=gen"});
+  if (!pid) return 0;
+  children_.push_back(pid);
+  const std::string name = file.substr(file.rfind('/') + 1);
+  return waitForTitle(name + " - LibreOffice Writer", 60000);
 }
 
 bool DesktopSession::focus(Window window) {
@@ -545,6 +586,8 @@ void DesktopSession::stopWatchingKeys() {
 
 bool DesktopSession::startWatchingKeys() {
   typed_.clear();
+  repeatLike_ = 0;
+  lastKey_ = {};
   if (recorder_.running()) return true;
   char missing[200];
   platform::x11::ExtensionSupport support = platform::x11::probeExtensions(watch_, missing, sizeof missing);

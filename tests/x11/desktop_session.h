@@ -85,6 +85,10 @@ class DesktopSession {
   // mousepad editing `file` (made empty first), which it saves on Control+S. Returns its
   // window once mapped.
   Window startMousepad(const std::string& file);
+  // LibreOffice Writer editing the text file `file` (made empty first), in a fresh profile
+  // that saves it as text on Control+S without asking and corrects nothing as it is typed.
+  // 0 when Writer is not installed or does not come up.
+  Window startWriter(const std::string& file);
 
   // Gives `window` the keyboard focus (as a window manager's activation with openbox).
   bool focus(Window window);
@@ -124,6 +128,9 @@ class DesktopSession {
   bool startWatchingKeys();
   bool waitTyped(const std::string& text, int timeoutMs = 5000);
   std::string typedSoFar() const { return typed_; }
+  // Presses, since startWatchingKeys, that came right after a release of the same key with
+  // the same server time: what toolkits take for the key's auto-repeat (and some drop).
+  int repeatLikePresses() const { return repeatLike_; }
   // Stops collecting (the recorder holds only so many events between two waits).
   void stopWatchingKeys();
 
@@ -175,6 +182,8 @@ class DesktopSession {
   platform::x11::KeyboardState state_{layout_};
   platform::x11::KeyRecorder recorder_;
   std::string typed_;
+  int repeatLike_ = 0;
+  platform::x11::DeviceEvent lastKey_ = {};
 };
 
 }  // namespace qmtest

@@ -1,0 +1,98 @@
+// Completions typed into applications of other toolkits than xterm's, under openbox: GTK's
+// mousepad and LibreOffice Writer (its own X11 toolkit, which takes a release and a press of
+// the same key at the same server time for auto-repeat). Each completion has doubled letters
+// and a letter typed on at once after the choice, at a slow and a fast rate; the document,
+// saved with Control+S, must hold exactly what was typed and chosen.
+#include <gtest/gtest.h>
+
+#include "tests/x11/desktop_session.h"
+
+#include <ostream>
+#include <string>
+
+namespace {
+
+using qmtest::DesktopSession;
+
+enum class Editor { Mousepad, Writer };
+
+struct EditorRun {
+  Editor editor;
+  int msPerKey;
+};
+
+void PrintTo(const EditorRun& run, std::ostream* out) {
+  *out << (run.editor == Editor::Writer ? "Writer" : "Mousepad") << run.msPerKey << "ms";
+}
+
+class CompletionInEditor : public ::testing::TestWithParam<EditorRun> {};
+
+TEST_P(CompletionInEditor, ArrivesWholeWithTheLetterTypedAfterIt) {
+  const EditorRun& run = GetParam();
+  DesktopSession session;
+  ASSERT_TRUE(session.start(true)) << "the X server or openbox did not come up";
+  ASSERT_TRUE(session.prepareData({"committees", "successfully"}));
+  ASSERT_TRUE(session.startQuillmate()) << "quillmate did not show its window";
+  const std::string file = session.tempPath("document.txt");
+  Window editor = 0;
+  if (run.editor == Editor::Writer) {
+    editor = session.startWriter(file);
+    if (!editor && !qmtest::runProgram(session.display(), {"sh", "-c", "command -v soffice"}))
+      FAIL() << "LibreOffice Writer is installed but did not come up";
+    if (!editor) GTEST_SKIP() << "LibreOffice Writer (soffice) is not installed";
+  } else {
+    editor = session.startMousepad(file);
+  }
+  ASSERT_NE(editor, 0u) << "the editor did not come up";
+  ASSERT_TRUE(session.focus(editor));
+  ASSERT_TRUE(session.keys("ctrl+alt+F7"));
+  ASSERT_TRUE(session.startWatchingKeys());
+
+  // Each choice: the prefix, then Control+A and the letters after it in one go, as fast as
+  // the rate; the next prefix waits for the popup, or Control+A would reach the editor.
+  struct Choice {
+    const char* prefix;
+    const char* keysAfter;  // xdotool key names pressed right after Control+A
+    const char* arrives;
+  };
+  const Choice choices[] = {
+      {"the comm", "s space", "the committeess "},
+      {"succ", "y space e n d", "successfullyy end"},
+  };
+  std::string expected;
+  for (const Choice& choice : choices) {
+    const int maps = session.popupMaps();
+    ASSERT_TRUE(session.typeAt(choice.prefix, run.msPerKey));
+    ASSERT_TRUE(session.waitPopupMaps(maps + 1)) << "no popup for " << choice.prefix;
+    const std::string delay = std::to_string(run.msPerKey);
+    ASSERT_TRUE(qmtest::runProgram(session.display(), {"sh", "-c",
+                                   std::string("xdotool key --delay ") + delay + " ctrl+a " +
+                                       choice.keysAfter}) == 0);
+    expected += choice.arrives;
+  }
+  // The last word was learned from nothing listed: no popup stays for Control+S to choose.
+  ASSERT_TRUE(session.waitPopupHidden());
+  ASSERT_TRUE(session.keys("ctrl+s"));
+  // Writer saves its text with a byte-order mark and ends the paragraph with a line feed.
+  const std::string saved =
+      run.editor == Editor::Writer ? "\xEF\xBB\xBF" + expected + "\n" : expected;
+  EXPECT_TRUE(session.waitFileSettles(file, saved, 5000)) << "saved: " << session.readFile(file);
+  EXPECT_EQ(session.repeatLikePresses(), 0) << "presses that look like an auto-repeat";
+  session.stopWatchingKeys();
+  std::vector<int> down = session.keysDown();
+  EXPECT_TRUE(down.empty()) << "keycode " << (down.empty() ? 0 : down[0]) << " left down";
+  EXPECT_EQ(session.stopQuillmate(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Openbox, CompletionInEditor,
+                         ::testing::Values(EditorRun{Editor::Mousepad, 60},
+                                           EditorRun{Editor::Mousepad, 6},
+                                           EditorRun{Editor::Writer, 60},
+                                           EditorRun{Editor::Writer, 6}),
+                         [](const ::testing::TestParamInfo<EditorRun>& info) {
+                           return std::string(info.param.editor == Editor::Writer ? "Writer"
+                                                                                  : "Mousepad") +
+                                  std::to_string(info.param.msPerKey) + "ms";
+                         });
+
+}  // namespace
