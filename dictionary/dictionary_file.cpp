@@ -3,6 +3,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "dictionary/shown_path.h"
 #include "engine/show_message.h"
 #include "os/file_system.h"
 #include "os/open_file.h"
@@ -102,7 +103,7 @@ int16_t saveInPlace(const DictionaryBuffer* list, size_t length, const char* pat
   } else {
     stream = os::openFile(path, os::OpenMode::kUpdate);
     if (stream == nullptr) {
-      reportCannotWrite(path);
+      reportCannotOpen(path);
       return 1;
     }
     failed = !writeHeader(stream, header) || std::fputc(kGapByte, stream) == EOF;
@@ -117,6 +118,15 @@ int16_t saveInPlace(const DictionaryBuffer* list, size_t length, const char* pat
     return 16;
   }
   return 0;
+}
+
+// Shows `lead` followed by `path` as messages show paths (at most 58 characters).
+void reportWithPath(const char* lead, const char* path) {
+  char shown[shownPathSize(kShownPathLimit)];
+  formatShownPath(path, kShownPathLimit, shown, sizeof shown);
+  char text[32 + sizeof shown];
+  std::snprintf(text, sizeof text, "%s%s", lead, shown);
+  showMessage(text, "");
 }
 
 // The link rule of beginReplacement for dictionaries: a link is written through only to a
@@ -287,16 +297,22 @@ int16_t saveDictionary(const DictionaryBuffer* list, const char* path) {
       replacement.targetExists = true;
       replacement.targetSize = newSize;
       break;
-    case os::BeginResult::kRefused:
+    case os::BeginResult::kRefused:  // a link to what is not ours, a directory, ...
       if (old != nullptr) std::fclose(old);
-      reportCannotWrite(path);
+      reportCannotOpen(path);
       return 1;
   }
   // In place only over a file at least as long as the new one: a longer file would need
   // room the disk may not have, and a write that fails half-way would tear the old file.
+  // Where there is no file and none could be made (no such directory, no permission), the
+  // file could not be opened; an existing one could, but not be written safely.
   if (!replacement.targetExists || replacement.targetSize < newSize) {
     if (old != nullptr) std::fclose(old);
-    reportCannotWrite(path);
+    if (replacement.targetExists) {
+      reportCannotWrite(path);
+    } else {
+      reportCannotOpen(path);
+    }
     return 1;
   }
   return saveInPlace(list, length, path, old, header);
@@ -318,17 +334,9 @@ FILE* openOrComplain(const char* path, const char* mode) {
   return stream;
 }
 
-void reportCannotOpen(const char* path) {
-  char text[80];
-  std::snprintf(text, sizeof text, "Cannot open file %-.58s", path == nullptr ? "" : path);
-  showMessage(text, "");
-}
+void reportCannotOpen(const char* path) { reportWithPath("Cannot open file ", path); }
 
-void reportCannotWrite(const char* path) {
-  char text[80];
-  std::snprintf(text, sizeof text, "Cannot write file %-.58s", path == nullptr ? "" : path);
-  showMessage(text, "");
-}
+void reportCannotWrite(const char* path) { reportWithPath("Cannot write file ", path); }
 
 int16_t truncateFile(const char* path, int32_t length) {
   if (path == nullptr || length < 0) return -1;

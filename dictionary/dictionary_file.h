@@ -89,10 +89,14 @@ int16_t saveDictionary(const DictionaryBuffer* list, const char* path);
 // mode 0600. When the open fails, shows "Cannot open file ..." and returns nullptr.
 FILE* openOrComplain(const char* path, const char* mode);
 
-// Shows "Cannot open file " followed by at most the first 58 characters of `path`.
+// Shows "Cannot open file " followed by at most the first 58 characters of `path`, with
+// the bytes a message cannot show escaped (dictionary/shown_path.h): for a file that could
+// not be opened or created.
 void reportCannotOpen(const char* path);
 
-// Shows "Cannot write file " followed by at most the first 58 characters of `path`.
+// Shows "Cannot write file " followed by `path` as reportCannotOpen shows it: for a file
+// that was opened, or could have been, but whose new content could not be put in place (a
+// write, sync or rename that failed, a file kept from being saved over).
 void reportCannotWrite(const char* path);
 
 // Sets the size of the file at `path` to `length`. Returns 0 on success, -1 when the file

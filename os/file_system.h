@@ -12,12 +12,16 @@ namespace os {
 
 // The separator this system writes between the parts of a path (Windows accepts '/' too).
 // kPathSeparators: every character that ends a directory's name in a path.
+// kPathBytesAreUtf8: whether the bytes of a path above 127 are UTF-8, or characters of a
+// legacy code page (Windows' ANSI code page).
 #ifdef _WIN32
 constexpr char kPathSeparator = '\\';
 constexpr const char* kPathSeparators = "\\/";
+constexpr bool kPathBytesAreUtf8 = false;
 #else
 constexpr char kPathSeparator = '/';
 constexpr const char* kPathSeparators = "/";
+constexpr bool kPathBytesAreUtf8 = true;
 #endif
 
 struct PathInfo {

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dictionary/dictionary_file.h"
+#include "dictionary/shown_path.h"
 #include "engine/show_message.h"
 #include "os/file_system.h"
 
@@ -12,6 +13,7 @@ namespace qm {
 namespace {
 
 constexpr int kMostAsideNames = 99;
+constexpr int kShownAsideLimit = 64;
 
 // "<path>.bad", then "<path>.bad2" ...: the first that names nothing. false when none does.
 bool freeAsideName(const char* path, char* name, size_t size) {
@@ -44,18 +46,22 @@ bool setAsideDamagedDictionary(const char* path) {
       return true;
   }
   char aside[4096];
-  char text[256];
+  char shownPath[shownPathSize(kShownPathLimit)];
+  char shownAside[shownPathSize(kShownAsideLimit)];
+  char text[128 + sizeof shownPath + sizeof shownAside];
+  formatShownPath(path, kShownPathLimit, shownPath, sizeof shownPath);
   // The rename moves the name only: the file's bytes, mode and owner stay as they were.
   if (freeAsideName(path, aside, sizeof aside) && std::rename(path, aside) == 0) {
+    formatShownPath(baseName(aside), kShownAsideLimit, shownAside, sizeof shownAside);
     std::snprintf(text, sizeof text,
-                  "The dictionary %-.58s could not be read whole.\r\nIt is kept as %-.64s",
-                  path, baseName(aside));
+                  "The dictionary %s could not be read whole.\r\nIt is kept as %s", shownPath,
+                  shownAside);
     showMessage(text, "");
     return true;
   }
   std::snprintf(text, sizeof text,
-                "The dictionary %-.58s could not be read whole.\r\nIt will not be saved over.",
-                path);
+                "The dictionary %s could not be read whole.\r\nIt will not be saved over.",
+                shownPath);
   showMessage(text, "");
   return false;
 }

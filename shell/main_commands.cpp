@@ -11,6 +11,7 @@
 #include "assist/program_context.h"
 #include "dictionary/added_dictionary_list.h"
 #include "dictionary/dictionary_file.h"
+#include "dictionary/shown_path.h"
 #include "engine/active_settings.h"
 #include "engine/candidate_list.h"
 #include "engine/dictionary_buffer.h"
@@ -103,8 +104,9 @@ void setupApplication() {
 }
 
 void loadDictionaryCommand() {
-  char question[16 + kPathSize] = "Save file?\r\n";
-  std::strcat(question, currentDictionaryPath);
+  char question[16 + shownPathSize(kPathLimit)] = "Save file?\r\n";
+  formatShownPath(currentDictionaryPath, kPathLimit, question + std::strlen(question),
+                  sizeof question - std::strlen(question));
   int16_t answer = showMessage(question, "yn");
   if (answer == kAnswerCancel) return;
   if (answer == kAnswerYes) saveDictionary(mainWordList, currentDictionaryPath);

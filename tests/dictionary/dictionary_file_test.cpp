@@ -157,14 +157,34 @@ TEST_F(DictionaryFile, LoadOfNoDictionaryLeavesTheListAlone) {
   EXPECT_TRUE(shownMessages.empty());
 }
 
-TEST_F(DictionaryFile, CannotOpenShowsTheFirst58CharactersOfThePath) {
-  std::string longPath(70, 'p');
-  reportCannotOpen(longPath.c_str());
-  // A path is never a format: conversions in it are shown as they are.
-  reportCannotOpen("C:\\%s%n%d.qmd");
-  ASSERT_EQ(2u, shownMessages.size());
-  EXPECT_EQ("Cannot open file " + std::string(58, 'p'), shownMessages[0]);
-  EXPECT_EQ("Cannot open file C:\\%s%n%d.qmd", shownMessages[1]);
+// A path is shown escaped, then cut at 58 characters: never inside an escape or a UTF-8
+// character, and never as a format (conversions in it are shown as they are).
+TEST_F(DictionaryFile, CannotOpenShowsThePathEscapedAndCutAt58Characters) {
+  struct Case {
+    std::string path;
+    std::string shown;
+  };
+  const Case cases[] = {
+      {std::string(70, 'p'), std::string(58, 'p')},
+      {"C:\\%s%n%d.qmd", "C:\\%s%n%d.qmd"},
+      {"/home/a\x1b[31mred\x7f\x01.qmd", "/home/a\\x1B[31mred\\x7F\\x01.qmd"},
+      // UTF-8 is a character; a lone byte above 127, a cut sequence and a C1 control are not.
+      {"/tmp/caf\xC3\xA9 \xE9t\xE2\x82 \xC2\x9B" "1m", "/tmp/caf\xC3\xA9 \\xE9t\\xE2\\x82 \\xC2\\x9B1m"},
+      // 56 characters and an escape: the escape would end past 58, so it is left out whole.
+      {std::string(56, 'a') + "\x1b", std::string(56, 'a')},
+      {std::string(54, 'a') + "\x1bz", std::string(54, 'a') + "\\x1B"},
+      // 57 characters and a two-byte character: the character is the 58th.
+      {std::string(57, 'a') + "\xC3\xA9z", std::string(57, 'a') + "\xC3\xA9"},
+  };
+  for (const Case& c : cases) {
+    shownMessages.clear();
+    reportCannotOpen(c.path.c_str());
+    ASSERT_EQ(1u, shownMessages.size());
+    EXPECT_EQ("Cannot open file " + c.shown, shownMessages[0]) << c.path;
+  }
+  shownMessages.clear();
+  reportCannotWrite("\x1b");
+  EXPECT_EQ(std::vector<std::string>{"Cannot write file \\x1B"}, shownMessages);
 }
 
 TEST_F(DictionaryFile, OpenOrComplain) {

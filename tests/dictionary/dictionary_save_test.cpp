@@ -231,10 +231,10 @@ TEST_F(DictionarySave, WhereNoNewFileCanBeMadeOnlyAFileLongEnoughIsRewrittenInPl
       EXPECT_EQ(c.result, saveDictionary(list.get(), file.c_str())) << c.name;
       if (c.result != 0) expectedMessages.push_back("Cannot write file " + file.substr(0, 58));
     }
-    // A new path in that directory cannot be saved at all.
+    // A new path in that directory cannot be saved at all: the file cannot be made.
     std::string other = lockedDir + "/other.qmd";
     EXPECT_EQ(1, saveDictionary(list.get(), other.c_str()));
-    expectedMessages.push_back("Cannot write file " + other.substr(0, 58));
+    expectedMessages.push_back("Cannot open file " + other.substr(0, 58));
   }
   for (const Case& c : cases) {
     std::string file = lockedDir + "/" + c.name;
@@ -260,10 +260,12 @@ TEST_F(DictionarySave, AFileWeMayNotWriteIsLeftAlone) {
   EXPECT_EQ("plain", readFile(path("t.txt")));
 }
 
+// A file that cannot be made at all could not be opened, as the message has always said.
 TEST_F(DictionarySave, ANewFileInAMissingDirectoryIsRefused) {
   ListPtr list = makeList("\nnew");
-  EXPECT_EQ(1, saveDictionary(list.get(), path("no/such/dir.qmd").c_str()));
-  EXPECT_EQ(1u, shownMessages.size());
+  const std::string file = path("no/such/dir.qmd");
+  EXPECT_EQ(1, saveDictionary(list.get(), file.c_str()));
+  EXPECT_EQ(std::vector<std::string>{"Cannot open file " + file.substr(0, 58)}, shownMessages);
 }
 
 }  // namespace
