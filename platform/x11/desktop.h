@@ -6,7 +6,7 @@
 #pragma once
 
 #include "platform/types.h"
-#include "platform/x11/accessibility_bus.h"
+#include "platform/freedesktop/accessibility_bus.h"
 #include "platform/x11/extension_probe.h"
 #include "platform/x11/foreign_windows.h"
 #include "platform/x11/instance_beacon.h"

@@ -1,4 +1,4 @@
-// File: platform/x11/accessibility_bus.h
+// File: platform/freedesktop/accessibility_bus.h
 // Our client of the desktop's accessibility bus (AT-SPI over D-Bus), where one runs. It
 // follows the object that has the keyboard focus in the applications that expose theirs:
 // which process it belongs to, whether it is a password field, and where its caret is on the

@@ -1,4 +1,4 @@
-#include "platform/x11/accessibility_bus.h"
+#include "platform/freedesktop/accessibility_bus.h"
 
 #include "platform/x11/x_error_trap.h"
 
