@@ -87,8 +87,7 @@ void Desktop::announceInstance(const std::string& directory) {
     std::fprintf(stderr, "quillmate: another start on this display will not find this one\n");
 }
 
-bool Desktop::open(char* why, int whySize) {
-  if (input_) return true;
+bool Desktop::openDisplays(char* why, int whySize) {
   const char* display = std::getenv("DISPLAY");
   if (!display || !*display) {
     std::snprintf(why, whySize, "DISPLAY is not set: no X display to run on");
@@ -103,6 +102,20 @@ bool Desktop::open(char* why, int whySize) {
   ui_ = fl_display;
   installErrorHandler();  // after FLTK, which sets handlers of its own
   XSetIOErrorHandler(onConnectionLost);
+  return true;
+}
+
+bool Desktop::openForOwnWindows(char* why, int whySize) {
+  if (input_) return true;
+  if (!openDisplays(why, whySize)) return false;
+  monitors_ = std::make_unique<Monitors>(input_);
+  Fl::add_fd(ConnectionNumber(input_), FL_READ, onConnectionReadable);
+  return true;
+}
+
+bool Desktop::open(char* why, int whySize) {
+  if (input_) return true;
+  if (!openDisplays(why, whySize)) return false;
 
   trace_ = std::getenv("QM_X11_TRACE") != nullptr;
   support_ = probeExtensions(input_, missing_, sizeof missing_);
@@ -184,7 +197,7 @@ void Desktop::close() {
 }
 
 std::vector<std::string> Desktop::notices() {
-  std::vector<std::string> lines;
+  std::vector<std::string> lines = extraNotices_;
   if (missing_[0]) lines.push_back(std::string("the X server lacks ") + missing_);
   if (hotkeySwitchesTerminals())
     lines.push_back(

@@ -38,6 +38,13 @@ class Desktop {
   // whether keys can be observed, and `missing()` names what is missing.
   bool open(char* why, int whySize);
 
+  // Opens only what our own windows need: FLTK's display and the input connection (the
+  // monitors, the selection a second start looks for). Nothing is recorded, typed or
+  // grabbed: for a backend that has the keys from elsewhere (an input method).
+  bool openForOwnWindows(char* why, int whySize);
+  // A line that backend adds to notices().
+  void addNotice(const std::string& line) { extraNotices_.push_back(line); }
+
   // Lets go of everything: the key grabs, keys we hold pressed, the recording, the
   // connections. Safe to call twice; runs at exit too.
   void close();
@@ -134,6 +141,7 @@ class Desktop {
   void announceInstance(const std::string& directory);
 
  private:
+  bool openDisplays(char* why, int whySize);
   void reloadLayout();
   void readInputConnection();
   void readAccessibilityBus();
@@ -145,6 +153,7 @@ class Desktop {
   Display* input_ = nullptr;
   ExtensionSupport support_;
   char missing_[256] = "";
+  std::vector<std::string> extraNotices_;
   KeyboardLayout layout_;
   KeyboardState state_{layout_};
   KeyRecorder recorder_;

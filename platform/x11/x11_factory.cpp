@@ -1,5 +1,6 @@
-// The X11 backend's factory: builds its four objects once and hands them to the core.
-// The program host (x11_program_host.cpp) opens the desktop before the core asks for them.
+// The X11 backend's factory: builds its four objects and its program host once and hands
+// them to the core and main(). The host (x11_program_host.cpp) opens the desktop before the
+// core asks for the objects.
 #include "platform/backend.h"
 #include "platform/x11/backend_reset.h"
 #include "platform/x11/desktop.h"
@@ -9,6 +10,7 @@
 #include "platform/x11/x11_events.h"
 #include "platform/x11/x11_keyboard.h"
 #include "platform/x11/x11_presentation.h"
+#include "platform/x11/x11_program_host.h"
 
 namespace platform {
 
@@ -17,6 +19,11 @@ Backend& backend() {
   static x11::X11Keyboard keyboard;
   static Backend b{events, keyboard, x11::appWindows(), x11::presentation()};
   return b;
+}
+
+ProgramHost& programHost() {
+  static x11::X11ProgramHost host;
+  return host;
 }
 
 namespace x11 {
