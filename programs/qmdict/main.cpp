@@ -39,6 +39,7 @@ constexpr const char* kUsage =
     "Options:\n"
     "  --min N    shortest word taken from a text file (at least 2; default 9)\n"
     "  --help     print this text\n"
+    "  --version  print the version\n"
     "\n"
     "Messages go to standard error, each beginning with 'qmdict: '. Exit status: 0 on\n"
     "success, 1 when an operation failed, a file was refused (for example 'Not a\n"
@@ -49,12 +50,25 @@ constexpr const char* kUsage =
 // A merge that ran out of room dropped words: the run has failed even where the operation
 // reports success.
 bool bufferFull = false;
+// A large text fills the list again with every chunk it is read in: the first such message
+// is printed, the rest are counted and summed up in one line at the end.
+int bufferFullMessages = 0;
 
 int16_t printMessage(const char* text, const char*) {
+  const bool full = std::strstr(text, "Buffer Full") != nullptr;
+  if (full) {
+    bufferFull = true;
+    if (++bufferFullMessages > 1) return qm::kAnswerYes;
+  }
   qmdict::clearProgressLine();
   std::fprintf(stderr, "qmdict: %s\n", text);
-  if (std::strstr(text, "Buffer Full") != nullptr) bufferFull = true;
   return qm::kAnswerYes;
+}
+
+void printBufferFullSummary() {
+  if (bufferFullMessages > 1)
+    std::fprintf(stderr, "qmdict: the word list was full: %d chunks were cut\n",
+                 bufferFullMessages);
 }
 
 void complain(const char* text, const char* path) {
@@ -219,11 +233,16 @@ bool parseMinimum(const char* text, int16_t* value) {
 
 int main(int argc, char** argv) {
   qm::setMessageHandler(printMessage);
+  std::atexit(printBufferFullSummary);
   for (int i = 1; i < argc; ++i) {
     if (std::strcmp(argv[i], "--help") == 0) {
       std::fputs(kUsage, stdout);
       return finishOutput(kExitOk);
     }
+  }
+  if (argc == 2 && std::strcmp(argv[1], "--version") == 0) {
+    std::printf("qmdict %s\n", QM_VERSION);
+    return finishOutput(kExitOk);
   }
   if (argc < 2) return usageError("a command is needed");
   const char* command = argv[1];

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
@@ -187,6 +188,33 @@ TEST_F(DictionaryTool, AFullWordListFailsTheRun) {
   EXPECT_EQ(1, add.status);
   EXPECT_NE(std::string::npos, add.err.find("Buffer Full")) << add.err;
   EXPECT_TRUE(readFile(path("d.qmd")) == newDictionaryFile(full));
+}
+
+// A text far larger than the list fills it with every chunk it is read in: one message, then
+// one line at the end that counts the chunks cut.
+TEST_F(DictionaryTool, AHugeTextSaysBufferFullOnceAndCountsTheChunksCut) {
+  std::vector<std::string> words = manyWords(40000, 10, 'a');
+  std::string text;
+  for (size_t i = words.size(); i-- > 0;) text += words[i] + " ";  // each chunk sorts first
+  writeFile(path("huge.txt"), text);
+  Run run = qmdict("harvest " + q("huge.txt"));
+  EXPECT_EQ(1, run.status);
+  const std::string first = "qmdict: Quillmate Buffer Full in joinBuf\n";
+  ASSERT_EQ(0u, run.err.find(first)) << run.err;
+  const std::string rest = run.err.substr(first.size());
+  int chunks = 0;
+  ASSERT_EQ(1, std::sscanf(rest.c_str(), "qmdict: the word list was full: %d chunks were cut\n",
+                           &chunks))
+      << run.err;
+  EXPECT_GT(chunks, 2);
+  EXPECT_EQ(rest.size() - 1, rest.find('\n')) << "more than two lines: " << run.err;
+}
+
+TEST_F(DictionaryTool, VersionAnswers) {
+  Run run = qmdict("--version");
+  EXPECT_EQ(0, run.status);
+  EXPECT_EQ(0u, run.out.find("qmdict ")) << run.out;
+  EXPECT_EQ("", run.err);
 }
 
 TEST_F(DictionaryTool, HelpDescribesEveryCommand) {
