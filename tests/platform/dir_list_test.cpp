@@ -54,8 +54,8 @@ class PlatformDirList : public PlatformTest {
   void SetUp() override {
     PlatformTest::SetUp();
     setProgramResources(&kResources);
-    char pattern[] = "/tmp/qm-dirlist-XXXXXX";
-    ASSERT_NE(mkdtemp(pattern), nullptr);
+    std::string pattern = (std::filesystem::temp_directory_path() / "qm-dirlist-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root_ = pattern;
     for (const char* name : {"noname.qmd", "Other.QMD", "notes.txt", "README"}) touch(root_ + "/" + name);
     mkdir((root_ + "/sub").c_str(), 0700);

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
 
 #include "tests/platform/platform_fixture.h"
@@ -53,8 +54,8 @@ TEST_F(PlatformFileServices, SplitAndMerge) {
 }
 
 TEST_F(PlatformFileServices, SearchTemporaryFileAndSize) {
-  char pattern[] = "/tmp/qm-files-XXXXXX";
-  ASSERT_NE(mkdtemp(pattern), nullptr);
+  std::string pattern = (std::filesystem::temp_directory_path() / "qm-files-XXXXXX").string();
+  ASSERT_NE(mkdtemp(pattern.data()), nullptr);
   std::string root = pattern;
   ASSERT_EQ(chdir(root.c_str()), 0);
   mkdir("Sub", 0700);

@@ -20,8 +20,8 @@ using qm::installShippedDictionary;
 class ShippedDictionary : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/qm-shipped-XXXXXX";
-    ASSERT_TRUE(mkdtemp(pattern));
+    std::string pattern = (std::filesystem::temp_directory_path() / "qm-shipped-XXXXXX").string();
+    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
     root = pattern;
   }
   void TearDown() override {

@@ -28,6 +28,8 @@ int16_t recordMessage(const char* text, const char*) {
 }  // namespace
 
 void SettingsTest::SetUp() {
+  // Under /tmp whatever TMPDIR says: the tests build paths up to the 80 bytes the dialogs
+  // take, counting on a short directory.
   char pattern[] = "/tmp/qm_settings_XXXXXX";
   ASSERT_NE(mkdtemp(pattern), nullptr);
   dir_ = pattern;

@@ -6,7 +6,7 @@
 set -euo pipefail
 build=$(cd "${1:?Windows build directory}" && pwd)
 out=$(mkdir -p "${2:?output directory}" && cd "$2" && pwd)
-work=$(mktemp -d /tmp/qm-wine-shots-XXXXXX)
+work=$(mktemp -d -t qm-wine-shots-XXXXXX)
 pids=()
 cleanup() {
   WINEPREFIX=$work/prefix wineserver -k 2> /dev/null || true

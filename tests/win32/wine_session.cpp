@@ -86,9 +86,8 @@ bool WineSession::start() {
   watch_ = XOpenDisplay(server_.name().c_str());
   if (!watch_) return false;
   XSelectInput(watch_, DefaultRootWindow(watch_), SubstructureNotifyMask | PropertyChangeMask);
-  char pattern[] = "/tmp/qm-wine-XXXXXX";
-  if (!mkdtemp(pattern)) return false;
-  prefix_ = pattern;
+  prefix_ = makeTemporaryDirectory("qm-wine-");
+  if (prefix_.empty()) return false;
   mkdir((prefix_ + "-home").c_str(), 0700);
 
   openbox_ = server_.spawn({"openbox", "--sm-disable"}, {"HOME=" + prefix_ + "-home"});

@@ -53,9 +53,8 @@ void closeConnection(DBusConnection*& connection) {
 }  // namespace
 
 bool AccessibilitySession::start(const std::string& display) {
-  char pattern[] = "/tmp/qm-a11y-XXXXXX";
-  if (!mkdtemp(pattern)) return fail("cannot make a runtime directory");
-  runtimeDirectory_ = pattern;
+  runtimeDirectory_ = qmtest::makeTemporaryDirectory("qm-a11y-");
+  if (runtimeDirectory_.empty()) return fail("cannot make a runtime directory");
   int address[2];
   if (pipe(address) != 0) return fail("no pipe");
   daemon_ = fork();

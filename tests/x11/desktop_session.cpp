@@ -63,9 +63,8 @@ bool DesktopSession::start(bool windowManager, const std::string& screen,
   XSelectInput(watch_, DefaultRootWindow(watch_), SubstructureNotifyMask | PropertyChangeMask);
   XSync(watch_, False);
 
-  char pattern[] = "/tmp/qm-x11-e2e-XXXXXX";
-  if (!mkdtemp(pattern)) return false;
-  dataHome_ = pattern;
+  dataHome_ = makeTemporaryDirectory("qm-x11-e2e-");
+  if (dataHome_.empty()) return false;
 
   if (windowManager) {
     openbox_ = server_.spawn({"openbox", "--sm-disable"}, {"HOME=" + dataHome_});
@@ -307,7 +306,16 @@ Window DesktopSession::startApplication(const std::vector<std::string>& argv,
                                         const std::vector<std::string>& env) {
   std::vector<std::string> all = environment_;
   all.insert(all.end(), env.begin(), env.end());
-  pid_t pid = server_.spawn(argv, all);
+  std::vector<std::string> command = argv;
+  if (!command.empty() && command[0] == "chromium") {
+    // A fresh profile, and passwords kept in it: a desktop keyring's prompt would otherwise
+    // come up and take the typed keys.
+    static int profiles = 0;
+    command.insert(command.begin() + 1,
+                   {"--password-store=basic",
+                    "--user-data-dir=" + dataHome_ + "/chromium-" + std::to_string(++profiles)});
+  }
+  pid_t pid = server_.spawn(command, all);
   if (!pid) return 0;
   children_.push_back(pid);
   return waitForTitle(title, 30000);

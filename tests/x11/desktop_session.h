@@ -78,6 +78,7 @@ class DesktopSession {
   // zenity --entry titled `title`, its answer written to `answerFile` when it ends.
   Window startZenity(const std::string& title, const std::string& answerFile);
   // Any application (argv), its window found by its title; 0 when it does not appear.
+  // Chromium gets a fresh profile and its own password store.
   Window startApplication(const std::vector<std::string>& argv, const std::string& title,
                           const std::vector<std::string>& env = {});
   // Waits for zenity to end (after Return); returns its exit status.

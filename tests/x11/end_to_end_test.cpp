@@ -330,8 +330,8 @@ INSTANTIATE_TEST_SUITE_P(Desktop, TwoMonitors, ::testing::Values(false, true),
 TEST(WithoutRecord, TheProgramSaysItCannotOpenAndEnds) {
   qmtest::XvfbServer server;
   ASSERT_TRUE(server.start({"-extension", "RECORD"}));
-  char dataHome[] = "/tmp/qm-norecord-XXXXXX";
-  ASSERT_NE(mkdtemp(dataHome), nullptr);
+  const std::string dataHome = qmtest::makeTemporaryDirectory("qm-norecord-");
+  ASSERT_FALSE(dataHome.empty());
   pid_t quillmate =
       server.spawn({qmtest::programPaths().quillmate}, qmtest::quillmateEnvironment(dataHome));
   ASSERT_NE(quillmate, 0);
@@ -390,8 +390,8 @@ std::vector<BoxGeometry> messageBoxes(Display* display) {
 TEST(WithoutRecord, ASecondBoxLeavesTheFirstVisibleAndSigtermEndsTheProgram) {
   qmtest::XvfbServer server;
   ASSERT_TRUE(server.start({"-extension", "RECORD"}));
-  char dataHome[] = "/tmp/qm-norecord-XXXXXX";
-  ASSERT_NE(mkdtemp(dataHome), nullptr);
+  const std::string dataHome = qmtest::makeTemporaryDirectory("qm-norecord-");
+  ASSERT_FALSE(dataHome.empty());
   pid_t quillmate =
       server.spawn({qmtest::programPaths().quillmate}, qmtest::quillmateEnvironment(dataHome));
   ASSERT_NE(quillmate, 0);
@@ -453,8 +453,8 @@ TEST(WithoutDisplay, HelpAndVersionAnswerAndTheMessageNamesTheDisplay) {
       {nullptr, "--frobnicate", 2, "unknown argument --frobnicate"},
   };
   for (const Case& c : cases) {
-    char dataHome[] = "/tmp/qm-nodisplay-XXXXXX";
-    ASSERT_NE(mkdtemp(dataHome), nullptr);
+    const std::string dataHome = qmtest::makeTemporaryDirectory("qm-nodisplay-");
+    ASSERT_FALSE(dataHome.empty());
     std::string command = std::string("env -u DISPLAY XDG_DATA_HOME=") + dataHome + " ";
     if (c.display) command += std::string("DISPLAY=") + c.display + " ";
     command += "'" + qmtest::programPaths().quillmate + "'";

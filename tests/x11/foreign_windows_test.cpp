@@ -12,6 +12,7 @@
 #include <X11/extensions/XTest.h>
 
 #include <memory>
+#include <cstdlib>
 #include <string>
 
 namespace {
@@ -178,7 +179,10 @@ TEST_F(WindowsOnXvfb, UnderAWindowManagerTheClientIsTheTopAndNotItsFrame) {
   XMapWindow(app, field);
   XMapWindow(app, client);
   XSync(app, False);
-  pid_t openbox = server.spawn({"openbox", "--sm-disable"}, {"HOME=/tmp"});
+  // openbox's home: a fresh directory, so that nothing of it lands elsewhere.
+  const std::string home = qmtest::makeTemporaryDirectory("qm-openbox-home-");
+  ASSERT_FALSE(home.empty());
+  pid_t openbox = server.spawn({"openbox", "--sm-disable"}, {"HOME=" + home});
   ASSERT_GT(openbox, 0);
   XSelectInput(ours, DefaultRootWindow(ours), SubstructureNotifyMask);
   // Wait until the window manager has put it in a frame and marked it with WM_STATE.
@@ -218,6 +222,7 @@ TEST_F(WindowsOnXvfb, UnderAWindowManagerTheClientIsTheTopAndNotItsFrame) {
   XSync(app, False);
   EXPECT_EQ(windows->focus(), client);
   qmtest::stopProcess(openbox);
+  std::system(("rm -rf '" + home + "'").c_str());
 }
 
 TEST_F(WindowsOnXvfb, AVanishedWindowAnswersNothingAndEndsNothing) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/x11/program_directory.h"
+#include "tests/x11/xvfb_server.h"
 
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -19,9 +20,8 @@ using platform::x11::prepareProgramDirectory;
 class ProgramDirectory : public ::testing::Test {
  protected:
   void SetUp() override {
-    char pattern[] = "/tmp/qm-x11-dir-XXXXXX";
-    ASSERT_TRUE(mkdtemp(pattern));
-    root = pattern;
+    root = qmtest::makeTemporaryDirectory("qm-x11-dir-");
+    ASSERT_FALSE(root.empty());
     saveVariable("HOME", home);
     saveVariable("XDG_DATA_HOME", dataHome);
   }

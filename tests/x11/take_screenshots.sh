@@ -6,7 +6,7 @@
 set -euo pipefail
 build=$(cd "${1:?build directory}" && pwd)
 out=$(mkdir -p "${2:?output directory}" && cd "$2" && pwd)
-work=$(mktemp -d /tmp/qm-shots-XXXXXX)
+work=$(mktemp -d -t qm-shots-XXXXXX)
 pids=()
 cleanup() {
   for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done

@@ -11,6 +11,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 
 namespace qmtest {
 
@@ -139,6 +140,14 @@ void stopProcess(pid_t pid) {
   }
   kill(pid, SIGKILL);
   waitpid(pid, nullptr, 0);
+}
+
+std::string makeTemporaryDirectory(const std::string& prefix) {
+  std::error_code error;
+  std::filesystem::path directory = std::filesystem::temp_directory_path(error);
+  if (error) directory = "/tmp";
+  std::string pattern = (directory / (prefix + "XXXXXX")).string();
+  return mkdtemp(pattern.data()) ? pattern : std::string();
 }
 
 int runProgram(const std::string& display, const std::vector<std::string>& argv) {

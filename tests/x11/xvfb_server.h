@@ -44,6 +44,10 @@ void stopProcess(pid_t pid);
 // when it did not end within the time (it is left running).
 int waitProcess(pid_t pid, int timeoutMs);
 
+// Makes a fresh directory (mode 0700) named `prefix` and six random characters in the
+// temporary directory ($TMPDIR, else /tmp); its path, empty when it cannot be made.
+std::string makeTemporaryDirectory(const std::string& prefix);
+
 // Runs a program to its end with DISPLAY set; returns its exit status (-1 when it failed).
 int runProgram(const std::string& display, const std::vector<std::string>& argv);
 
