@@ -224,23 +224,27 @@ FILE* openDictionaryFile(const char* path, DictionaryFileHeader* header) {
   return stream;
 }
 
+size_t readDictionaryText(FILE* stream, uint16_t textBytes, char* text) {
+  size_t wanted = textBytes;
+  size_t got;
+  if (wanted <= static_cast<size_t>(kMaxTextLength)) {
+    got = std::fread(text, 1, wanted, stream);
+  } else {
+    got = std::fread(text, 1, kMaxTextLength, stream);
+    if (got == static_cast<size_t>(kMaxTextLength)) {
+      got = wholeEntriesEnd(text, got, std::fgetc(stream));
+    }
+  }
+  std::memset(text + got, 0, kTextCapacity - got);
+  return got;
+}
+
 int16_t loadDictionary(DictionaryBuffer* list, const char* path) {
   if (list == nullptr) return 1;
   DictionaryFileHeader header;
   FILE* stream = openDictionaryFile(path, &header);
   if (stream == nullptr) return 1;
-  size_t wanted = header.textBytes;
-  size_t got;
-  if (wanted <= static_cast<size_t>(kMaxTextLength)) {
-    got = std::fread(list->text, 1, wanted, stream);
-  } else {
-    got = std::fread(list->text, 1, kMaxTextLength, stream);
-    if (got == static_cast<size_t>(kMaxTextLength)) {
-      got = wholeEntriesEnd(list->text, got, std::fgetc(stream));
-    }
-  }
-  std::memset(list->text + got, 0, sizeof list->text - got);
-  list->textLength = static_cast<uint16_t>(got);
+  list->textLength = static_cast<uint16_t>(readDictionaryText(stream, header.textBytes, list->text));
   textRewritten(list);
   int16_t result = std::ferror(stream) ? 16 : 0;
   std::fclose(stream);

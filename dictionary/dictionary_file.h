@@ -5,6 +5,7 @@
 // Streams returned here belong to the caller. Start with loadDictionary and saveDictionary.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <cstdio>
 
@@ -71,6 +72,11 @@ FILE* openDictionaryFile(const char* path, DictionaryFileHeader* header);
 // text are zero. Returns 0, 16 after a read error (the list holds what was read), or 1 when
 // the file is no dictionary file or cannot be opened (the list is unchanged).
 int16_t loadDictionary(DictionaryBuffer* list, const char* path);
+
+// Reads the text of a dictionary file from `stream`, positioned at its text, into `text`
+// (60,000 bytes) as loadDictionary takes it: `textBytes` bytes when they fit, else the whole
+// entries of the first 59,999; zeros after them. Returns the bytes kept.
+size_t readDictionaryText(FILE* stream, uint16_t textBytes, char* text);
 
 // Saves the list's text to `path`. Over an existing dictionary file every header byte but
 // textBytes, the gap and the blocks are kept and the text follows them; any other path, and

@@ -1,8 +1,10 @@
 // Fuzzes the merges over arbitrary bytes: the input is split into an in-memory word list and
-// a word-list stream, which are joined, added and subtracted in every direction.
+// a word-list stream, which are joined, added and subtracted in every direction, then merged
+// three ways with the two pieces as base and theirs.
 #include <cstdio>
 #include <cstring>
 
+#include "dictionary/three_way_merge.h"
 #include "dictionary/word_list_merge.h"
 #include "fuzz/fuzz_support.h"
 
@@ -24,6 +26,29 @@ unsigned fill(char* buffer, const uint8_t* data, size_t size) {
   std::memcpy(buffer, data, n);
   buffer[n] = 0;
   return static_cast<unsigned>(std::strlen(buffer));
+}
+
+// The three-way merge keeps entries whole: each one non-empty, each greater than the one
+// before it, all within the list's room.
+void checkSortedOnce(const char* text, unsigned length) {
+  qm::fuzz::check(length <= static_cast<unsigned>(qm::kMaxTextLength), "mergeThreeWays: length");
+  qm::fuzz::check(text[length] == 0 && std::strlen(text) == length, "mergeThreeWays: end");
+  qm::fuzz::check(length == 0 || text[0] == '\n', "mergeThreeWays: first newline");
+  const char* previous = nullptr;
+  size_t previousLength = 0;
+  for (unsigned at = 0; at < length;) {
+    const char* word = text + at + 1;
+    const char* end = static_cast<const char*>(std::memchr(word, '\n', length - at - 1));
+    size_t n = end == nullptr ? text + length - word : static_cast<size_t>(end - word);
+    qm::fuzz::check(n > 0, "mergeThreeWays: empty entry");
+    if (previous != nullptr) {
+      int c = std::memcmp(previous, word, n < previousLength ? n : previousLength);
+      qm::fuzz::check(c < 0 || (c == 0 && previousLength < n), "mergeThreeWays: order");
+    }
+    previous = word;
+    previousLength = n;
+    at += static_cast<unsigned>(n) + 1;
+  }
 }
 
 }  // namespace
@@ -63,5 +88,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   qm::joinIntoDictionary(other, list);
   qm::fuzz::checkMergeOutput(list->text, list->textLength, "joinIntoDictionary");
+
+  fill(separate, first, firstSize);
+  qm::fuzz::check(qm::mergeThreeWays(list, other, separate) == 0, "mergeThreeWays failed");
+  checkSortedOnce(list->text, list->textLength);
   return 0;
 }

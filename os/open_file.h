@@ -1,10 +1,11 @@
 // File: os/open_file.h
 // Opening files as the program needs them: never inherited by a program started from ours,
 // a new file readable by its owner alone, the program's own data files read only where a
-// link leads to a file of the user's, temporary files that vanish when closed, and setting a
-// file's size.
+// link leads to a file of the user's, where a link leads, what tells two versions of a file
+// apart, temporary files that vanish when closed, and setting a file's size.
 #pragma once
 
+#include <cstddef>
 #include <cstdio>
 
 namespace os {
@@ -28,10 +29,25 @@ using TargetCheck = bool (*)(const char* target);
 // given) accepts. A path that names nothing passes; a link that leads nowhere does not.
 bool followsOnlyToOurs(const char* path, TargetCheck check);
 
+// What a symbolic link at `path` leads to.
+enum class LinkTarget {
+  kNoLink,   // `path` is no symbolic link (or names nothing)
+  kOurs,     // a link to a regular file of the user's own: `target` holds that file's path
+  kRefused,  // any other link: one that leads nowhere, to a directory, to another's file
+};
+LinkTarget followLink(const char* path, char* target, size_t targetSize);
+
 // Opens one of the program's data files for reading: a regular file, through a link only as
 // followsOnlyToOurs allows. Never waits (a pipe or device is refused, not opened), so an
 // endless file cannot hold the program. nullptr otherwise.
 std::FILE* openDataFile(const char* path, TargetCheck check);
+
+// What tells one version of an open file from another besides its bytes.
+struct FileStamp {
+  long long size;
+  long long modifiedNs;  // the time of its last change, in nanoseconds where kept
+};
+bool fileStamp(std::FILE* file, FileStamp* stamp);
 
 // A new temporary file, open "w+b", removed when it is closed. nullptr on failure.
 std::FILE* openTemporaryFile();

@@ -1,7 +1,7 @@
 // File: os/private_directory.h
 // The directory that holds a program's own files, made safe to use: it must belong to the
 // user and be writable by nobody else, and one running program at a time holds it by a lock
-// kept until the process ends. Start at checkPrivateDirectory.
+// kept until the process ends, which another program can see. Start at checkPrivateDirectory.
 #pragma once
 
 #include <string>
@@ -22,5 +22,9 @@ enum class LockResult {
 // Takes the lock on `lockFile` (made 0600 when missing) for the rest of the process. The
 // lock goes with the process, however it ends.
 LockResult lockForProcess(const char* lockFile, std::string* why);
+
+// Whether another process holds the lock of lockForProcess on `lockFile` now. Takes no lock
+// and makes no file: false when there is none, or nobody holds it.
+bool lockHeldByAnother(const char* lockFile);
 
 }  // namespace os

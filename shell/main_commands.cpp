@@ -25,6 +25,7 @@
 #include "settings/options_dialog.h"
 #include "settings/options_record.h"
 #include "shell/added_dictionary_menu.h"
+#include "shell/current_dictionary.h"
 #include "shell/damaged_dictionary.h"
 #include "shell/data_file_path.h"
 #include "shell/shell_state.h"
@@ -109,7 +110,7 @@ void loadDictionaryCommand() {
                   sizeof question - std::strlen(question));
   int16_t answer = showMessage(question, "yn");
   if (answer == kAnswerCancel) return;
-  if (answer == kAnswerYes) saveDictionary(mainWordList, currentDictionaryPath);
+  if (answer == kAnswerYes) saveCurrentDictionary();
 
   char path[kPathSize] = ".QMD";
   int16_t result = runFileDialog(path);
@@ -127,6 +128,7 @@ void loadDictionaryCommand() {
       // A file shorter than its header says gave part of its words: keep it from the save.
       shellState.dictionaryKept = !setAsideDamagedDictionary(currentDictionaryPath);
     }
+    rememberCurrentDictionary();
     postRepaint();
     return;
   }
@@ -138,7 +140,7 @@ void saveDictionaryAs() {
   int16_t result = runFileDialog(currentDictionaryPath);
   if (result < 0) return;
   shellState.dictionaryKept = false;  // a path the user chose is saved over as asked
-  saveDictionary(mainWordList, currentDictionaryPath);
+  saveCurrentDictionary();  // onto the same file: what others wrote there is kept
   postRepaint();
 }
 
@@ -195,7 +197,7 @@ const MainCommand kMainCommands[] = {
      }},
     {kSetupApplication, setupApplication},
     {kLoad, loadDictionaryCommand},
-    {kSave, [] { saveDictionary(mainWordList, currentDictionaryPath); }},
+    {kSave, [] { saveCurrentDictionary(); }},
     {kSaveAs, saveDictionaryAs},
     {kSubtract, subtract},
     {kAddPhrase, addPhrase},

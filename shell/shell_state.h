@@ -1,7 +1,8 @@
 // File: shell/shell_state.h
 // Every program-wide value of the shell in one record: what WinMain keeps of its arguments,
 // the keyboard hook's procedure instance, the current dictionary's path, the program
-// directory, the added-dictionary submenu and the status text buffer. The program reads them
+// directory, the added-dictionary submenu, the status text buffer and what the current
+// dictionary held when it was loaded or saved. The program reads them
 // under their own names (declared here and beside their modules), which refer to the fields
 // here. Program start is the record's default; resetShellState puts it back by assignment.
 // The values that keyboard assistance reads too (mainWindowHandle, the screen size,
@@ -10,6 +11,7 @@
 
 #include <cstdint>
 
+#include "dictionary/loaded_dictionary.h"
 #include "platform/types.h"
 #include "shell/data_file_path.h"
 #include "shell/status_text.h"
@@ -30,6 +32,8 @@ struct ShellState {
   bool shutdownSaving = false;   // inside shutdownSave: every message also goes to stderr
   bool dictionaryKept = false;   // the current dictionary could not be read whole nor set
                                  // aside: no save may replace it
+  LoadedDictionary loadedDictionary = {};  // what the current dictionary held when the word
+                                           // list came from it or went to it
 };
 
 extern ShellState shellState;

@@ -17,6 +17,7 @@
 #include "settings/data_file_source.h"
 #include "settings/options_record.h"
 #include "shell/added_dictionary_menu.h"
+#include "shell/current_dictionary.h"
 #include "os/replacement_file.h"
 #include "shell/damaged_dictionary.h"
 #include "shell/data_file_path.h"
@@ -140,6 +141,9 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* /*commandLine*/,
   loadDictionary(mainWordList, currentDictionaryPath);
   // What could not be read whole must not be replaced by the part that was read.
   shellState.dictionaryKept = !setAsideDamagedDictionary(currentDictionaryPath);
+  // Before windowsh.qmd is merged: a later save compares in the file's own terms, the list
+  // as the shutdown save writes it (windowsh.qmd subtracted) against the words the file held.
+  rememberCurrentDictionary();
   // Merged only now: loading replaces the word list, and would drop windowsh.qmd's words
   // while shutdown still subtracted them, taking the user's own equal words with them.
   applyProgrammingWindows(&optionsRecord);
@@ -159,7 +163,7 @@ void shutdownSave() {
     if (shellState.dictionaryKept) {
       reportCannotWrite(currentDictionaryPath);
     } else {
-      saveDictionary(mainWordList, currentDictionaryPath);  // says what fails
+      saveCurrentDictionary();  // says what fails, and what another program wrote meanwhile
     }
   }
   if (!writeDictionaryPathFile(dataFilePath("quillmat.dpt"), currentDictionaryPath)) {

@@ -5,6 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <climits>
+#include <cstdlib>
+#include <cstring>
 
 namespace os {
 
@@ -58,9 +61,31 @@ bool followsOnlyToOurs(const char* path, TargetCheck check) {
   return check == nullptr || check(path);
 }
 
+LinkTarget followLink(const char* path, char* target, size_t targetSize) {
+  struct stat st;
+  if (path == nullptr || path[0] == 0 || lstat(path, &st) != 0 || !S_ISLNK(st.st_mode)) {
+    return LinkTarget::kNoLink;
+  }
+  char resolved[PATH_MAX];
+  if (!followsOnlyToOurs(path, nullptr) || realpath(path, resolved) == nullptr ||
+      std::strlen(resolved) >= targetSize) {
+    return LinkTarget::kRefused;
+  }
+  std::strcpy(target, resolved);
+  return LinkTarget::kOurs;
+}
+
 std::FILE* openDataFile(const char* path, TargetCheck check) {
   if (!followsOnlyToOurs(path, check)) return nullptr;
   return openRegularFile(path);
+}
+
+bool fileStamp(std::FILE* file, FileStamp* stamp) {
+  struct stat st;
+  if (file == nullptr || fstat(fileno(file), &st) != 0) return false;
+  stamp->size = static_cast<long long>(st.st_size);
+  stamp->modifiedNs = static_cast<long long>(st.st_mtim.tv_sec) * 1000000000LL + st.st_mtim.tv_nsec;
+  return true;
 }
 
 // Created 0600 under a fresh name (or with no name at all) and gone when closed.

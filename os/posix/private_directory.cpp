@@ -49,4 +49,15 @@ LockResult lockForProcess(const char* lockFile, std::string* why) {
   return LockResult::kLocked;  // the descriptor stays open, and the lock with it
 }
 
+bool lockHeldByAnother(const char* lockFile) {
+  int fd = open(lockFile, O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK);
+  if (fd < 0) return false;
+  struct flock lock = {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  bool held = fcntl(fd, F_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+  close(fd);
+  return held;
+}
+
 }  // namespace os

@@ -10,6 +10,9 @@
 #include <io.h>
 #include <windows.h>
 
+#include <climits>
+#include <cstring>
+
 namespace os {
 
 namespace {
@@ -76,9 +79,43 @@ bool followsOnlyToOurs(const char* path, TargetCheck check) {
   return ours && (check == nullptr || check(path));
 }
 
+LinkTarget followLink(const char* path, char* target, size_t targetSize) {
+  DWORD attributes = path != nullptr && path[0] != 0 ? GetFileAttributesA(path)
+                                                     : INVALID_FILE_ATTRIBUTES;
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+    return LinkTarget::kNoLink;
+  }
+  if (!followsOnlyToOurs(path, nullptr)) return LinkTarget::kRefused;
+  // The final path of what the link leads to, without the \\?\ prefix.
+  HANDLE handle = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) return LinkTarget::kRefused;
+  char buffer[PATH_MAX + 8];
+  DWORD n = GetFinalPathNameByHandleA(handle, buffer, sizeof buffer, FILE_NAME_NORMALIZED);
+  CloseHandle(handle);
+  if (n == 0 || n >= sizeof buffer) return LinkTarget::kRefused;
+  const char* start = std::strncmp(buffer, "\\\\?\\", 4) == 0 ? buffer + 4 : buffer;
+  if (std::strlen(start) >= targetSize) return LinkTarget::kRefused;
+  std::strcpy(target, start);
+  return LinkTarget::kOurs;
+}
+
 std::FILE* openDataFile(const char* path, TargetCheck check) {
   if (!followsOnlyToOurs(path, check)) return nullptr;
   return openRegularFile(path);
+}
+
+bool fileStamp(std::FILE* file, FileStamp* stamp) {
+  if (file == nullptr) return false;
+  HANDLE handle = reinterpret_cast<HANDLE>(_get_osfhandle(_fileno(file)));
+  BY_HANDLE_FILE_INFORMATION info;
+  if (handle == INVALID_HANDLE_VALUE || !GetFileInformationByHandle(handle, &info)) return false;
+  stamp->size = static_cast<long long>(info.nFileSizeHigh) << 32 | info.nFileSizeLow;
+  // In units of 100 ns.
+  long long written = static_cast<long long>(info.ftLastWriteTime.dwHighDateTime) << 32 |
+                      info.ftLastWriteTime.dwLowDateTime;
+  stamp->modifiedNs = written * 100;
+  return true;
 }
 
 // In the user's temporary directory, under a fresh name, deleted by the system when the

@@ -58,4 +58,16 @@ LockResult lockForProcess(const char* lockFile, std::string* why) {
   return LockResult::kLocked;   // the handle stays open, and the lock with it
 }
 
+bool lockHeldByAnother(const char* lockFile) {
+  HANDLE handle = CreateFileA(lockFile, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle != INVALID_HANDLE_VALUE) {
+    CloseHandle(handle);
+    return false;
+  }
+  // The holder shares its handle with nobody.
+  DWORD error = GetLastError();
+  return error == ERROR_SHARING_VIOLATION || error == ERROR_LOCK_VIOLATION;
+}
+
 }  // namespace os

@@ -36,21 +36,6 @@ const char* nameOf(const char* path) {
   return name;
 }
 
-// The file a link leads to, in `out` (without the \\?\ prefix). false when it cannot be had.
-bool finalPathOf(const char* path, char* out, size_t size) {
-  HANDLE handle = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return false;
-  char buffer[PATH_MAX + 8];
-  DWORD n = GetFinalPathNameByHandleA(handle, buffer, sizeof buffer, FILE_NAME_NORMALIZED);
-  CloseHandle(handle);
-  if (n == 0 || n >= sizeof buffer) return false;
-  const char* start = std::strncmp(buffer, "\\\\?\\", 4) == 0 ? buffer + 4 : buffer;
-  if (std::strlen(start) >= size) return false;
-  std::strcpy(out, start);
-  return true;
-}
-
 }  // namespace
 
 BeginResult beginReplacement(const char* path, ReplacementFile* file, TargetCheck check) {
@@ -69,7 +54,9 @@ BeginResult beginReplacement(const char* path, ReplacementFile* file, TargetChec
     if (attributes & FILE_ATTRIBUTE_REPARSE_POINT) {
       // Replacing the link would replace the link; replace what it leads to, when ours.
       if (!followsOnlyToOurs(path, check)) return BeginResult::kRefused;
-      if (!finalPathOf(path, file->targetPath, sizeof file->targetPath)) return BeginResult::kRefused;
+      if (followLink(path, file->targetPath, sizeof file->targetPath) != LinkTarget::kOurs) {
+        return BeginResult::kRefused;
+      }
     }
     if (attributes & FILE_ATTRIBUTE_DIRECTORY) return BeginResult::kRefused;
     HANDLE target = CreateFileA(file->targetPath, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,

@@ -3,11 +3,11 @@
 // Control+C or close, the end of the session) handed to the program inside its wait.
 #include "platform/program_host.h"
 
+#include "os/data_directory.h"
+
 #include "platform/win32/desktop.h"
 #include "platform/win32/win32_backend.h"
 #include "platform/win32/native.h"
-
-#include <shlobj.h>
 
 #include <cstdio>
 #include <string>
@@ -53,24 +53,14 @@ class Win32ProgramHost : public ProgramHost {
   }
 
   std::string dataDirectory(std::string& error) override {
-    wchar_t* roaming = nullptr;
-    if (SHGetKnownFolderPath(FOLDERID_RoamingAppData, 0, nullptr, &roaming) != S_OK) {
-      CoTaskMemFree(roaming);
-      error = "no application data folder";
+    std::string directory = os::programDataDirectory(&error);
+    if (directory.empty()) return "";
+    std::string made = directory.substr(0, directory.size() - 1);
+    if (!CreateDirectoryA(made.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
+      error = "cannot make " + made;
       return "";
     }
-    std::wstring wide = std::wstring(roaming) + L"\\Quillmate";
-    CoTaskMemFree(roaming);
-    if (!CreateDirectoryW(wide.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
-      error = "cannot make " + ansiOf(wide.c_str());
-      return "";
-    }
-    std::string directory = ansiOf(wide.c_str());
-    if (directory.empty()) {
-      error = "the application data folder's name does not fit the ANSI code page";
-      return "";
-    }
-    return directory + "\\";
+    return directory;
   }
 
   std::string programFile() override {

@@ -1,12 +1,12 @@
 #include "platform/x11/program_directory.h"
 
-#include <pwd.h>
+#include "os/data_directory.h"
+
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 namespace platform::x11 {
@@ -26,24 +26,9 @@ bool makeDirectories(const std::string& path) {
 }  // namespace
 
 std::string prepareProgramDirectory(std::string& error) {
-  std::string base;
-  const char* dataHome = std::getenv("XDG_DATA_HOME");
-  if (dataHome && dataHome[0] == '/') {
-    base = dataHome;
-  } else {
-    const char* home = std::getenv("HOME");
-    if (!home || home[0] != '/') {
-      const passwd* user = getpwuid(getuid());
-      home = user ? user->pw_dir : nullptr;
-    }
-    if (!home || home[0] != '/') {
-      error = "no home directory for the data files";
-      return "";
-    }
-    base = std::string(home) + "/.local/share";
-  }
-  while (base.size() > 1 && base.back() == '/') base.pop_back();
-  std::string directory = base + "/quillmate";
+  std::string directory = os::programDataDirectory(&error);
+  if (directory.empty()) return "";
+  directory.pop_back();
   if (!makeDirectories(directory)) {
     error = "cannot make " + directory + ": " + std::strerror(errno);
     return "";
