@@ -1,8 +1,5 @@
 #include "platform/freedesktop/accessibility_bus.h"
 
-#include "platform/x11/x_error_trap.h"
-
-#include <X11/Xatom.h>
 #include <dbus/dbus.h>
 
 #include <poll.h>
@@ -12,7 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 
-namespace platform::x11 {
+namespace platform::freedesktop {
 
 namespace {
 
@@ -22,6 +19,11 @@ constexpr const char* kAccessible = "org.a11y.atspi.Accessible";
 constexpr const char* kText = "org.a11y.atspi.Text";
 constexpr const char* kProperties = "org.freedesktop.DBus.Properties";
 constexpr uint32_t kPasswordTextRole = 40;   // ATSPI_ROLE_PASSWORD_TEXT
+// The parent of an object that has none, and the path of an application's own root object.
+constexpr const char* kNullPath = "/org/a11y/atspi/null";
+constexpr const char* kRootSuffix = "/accessible/root";
+// How far up from the focused object its window is looked for.
+constexpr int kClimbLimit = 24;
 constexpr uint32_t kScreenCoordinates = 0;
 // How long a freshly focused object whose role is not known yet keeps typing secret.
 constexpr long kAnswerPatienceMs = 500;
@@ -38,27 +40,6 @@ bool copyName(const char* from, char* to, size_t size) {
   if (!from || std::strlen(from) >= size) return false;
   std::strcpy(to, from);
   return true;
-}
-
-// The address that the bus launcher publishes on the root window.
-bool rootWindowAddress(Display* display, char* out, size_t size) {
-  if (!display) return false;
-  Atom atom = XInternAtom(display, "AT_SPI_BUS", True);
-  if (atom == None) return false;
-  Atom type = None;
-  int format = 0;
-  unsigned long items = 0, after = 0;
-  unsigned char* data = nullptr;
-  ErrorTrap trap(display);
-  bool found = XGetWindowProperty(display, DefaultRootWindow(display), atom, 0, 1024, False,
-                                  XA_STRING, &type, &format, &items, &after, &data) == Success &&
-               data && format == 8 && items > 0 && items < size;
-  if (found) {
-    std::memcpy(out, data, items);
-    out[items] = 0;
-  }
-  if (data) XFree(data);
-  return found;
 }
 
 // Registers with a bus, waiting at most kStartupTimeoutMs (dbus_bus_register would wait for
@@ -161,12 +142,12 @@ void registerEvent(DBusConnection* connection, const char* event) {
 
 }  // namespace
 
-bool AccessibilityBus::open(Display* display) {
+bool AccessibilityBus::open(const char* publishedAddress) {
   close();
   char address[512] = "";
   const char* fromEnvironment = std::getenv("AT_SPI_BUS_ADDRESS");
   if (!(fromEnvironment && copyName(fromEnvironment, address, sizeof address) && *address) &&
-      !rootWindowAddress(display, address, sizeof address) &&
+      !(publishedAddress && copyName(publishedAddress, address, sizeof address) && *address) &&
       !sessionBusAddress(address, sizeof address))
     return false;
   connection_ = connect(address);
@@ -285,6 +266,89 @@ void AccessibilityBus::focusMoved(const char* sender, const char* path) {
   }
   askCaretOffset();
   askArea();
+  ask(Ask::Application, dbus_message_new_method_call(sender, path, kAccessible, "GetApplication"));
+  climbFrom(path, 0);
+}
+
+void AccessibilityBus::askProperty(Ask what, const char* path, const char* interface,
+                                   const char* property, int offset) {
+  DBusMessage* call = dbus_message_new_method_call(focus_.sender, path, kProperties, "Get");
+  if (call)
+    dbus_message_append_args(call, DBUS_TYPE_STRING, &interface, DBUS_TYPE_STRING, &property,
+                             DBUS_TYPE_INVALID);
+  ask(what, call, offset);
+}
+
+// The window of the focused object is its ancestor whose parent is the application itself
+// (or nobody): each step asks one parent.
+void AccessibilityBus::climbFrom(const char* path, int depth) {
+  if (!copyName(path, focus_.climbing, sizeof focus_.climbing)) return;
+  askProperty(Ask::Parent, path, kAccessible, "Parent", depth);
+}
+
+namespace {
+
+// The object path inside a reply that holds a reference (so), on its own or in a variant.
+const char* referencePath(DBusMessage* message) {
+  DBusMessageIter args, inner, fields;
+  if (!dbus_message_iter_init(message, &args)) return nullptr;
+  DBusMessageIter* at = &args;
+  if (dbus_message_iter_get_arg_type(at) == DBUS_TYPE_VARIANT) {
+    dbus_message_iter_recurse(at, &inner);
+    at = &inner;
+  }
+  if (dbus_message_iter_get_arg_type(at) != DBUS_TYPE_STRUCT) return nullptr;
+  dbus_message_iter_recurse(at, &fields);
+  if (dbus_message_iter_get_arg_type(&fields) != DBUS_TYPE_STRING ||
+      !dbus_message_iter_next(&fields) ||
+      dbus_message_iter_get_arg_type(&fields) != DBUS_TYPE_OBJECT_PATH)
+    return nullptr;
+  const char* path = nullptr;
+  dbus_message_iter_get_basic(&fields, &path);
+  return path;
+}
+
+// The string inside a Properties.Get reply.
+const char* variantString(DBusMessage* message) {
+  DBusMessageIter args, value;
+  if (!dbus_message_iter_init(message, &args) ||
+      dbus_message_iter_get_arg_type(&args) != DBUS_TYPE_VARIANT)
+    return nullptr;
+  dbus_message_iter_recurse(&args, &value);
+  if (dbus_message_iter_get_arg_type(&value) != DBUS_TYPE_STRING) return nullptr;
+  const char* text = nullptr;
+  dbus_message_iter_get_basic(&value, &text);
+  return text;
+}
+
+bool endsWith(const char* text, const char* suffix) {
+  const size_t length = std::strlen(text), tail = std::strlen(suffix);
+  return length >= tail && std::strcmp(text + length - tail, suffix) == 0;
+}
+
+// Copies as much of `from` as fits, never cutting a UTF-8 character.
+void copyCut(const char* from, char* to, size_t size) {
+  size_t length = std::strlen(from);
+  if (length >= size) {
+    length = size - 1;
+    while (length > 0 && (static_cast<unsigned char>(from[length]) & 0xC0) == 0x80) --length;
+  }
+  std::memcpy(to, from, length);
+  to[length] = 0;
+}
+
+}  // namespace
+
+void AccessibilityBus::onParent(DBusMessage* message, int depth) {
+  const char* parent = referencePath(message);
+  if (!parent) return;
+  const bool top = std::strcmp(parent, kNullPath) == 0 || endsWith(parent, kRootSuffix) ||
+                   std::strcmp(parent, focus_.applicationPath) == 0;
+  if (top) {
+    askProperty(Ask::WindowTitle, focus_.climbing, kAccessible, "Name");
+  } else if (depth + 1 < kClimbLimit) {
+    climbFrom(parent, depth + 1);
+  }
 }
 
 void AccessibilityBus::askCaretOffset() {
@@ -307,9 +371,9 @@ void AccessibilityBus::askArea() {
 
 bool AccessibilityBus::caretAnswersAwaited() const {
   for (const Pending& p : pending_) {
-    if (p.serial != 0 && p.generation == focus_.generation && p.what != Ask::Role &&
-        p.what != Ask::Process)
-      return true;
+    const bool caret = p.what == Ask::CaretOffset || p.what == Ask::Extents ||
+                       p.what == Ask::ExtentsBefore || p.what == Ask::Area;
+    if (p.serial != 0 && p.generation == focus_.generation && caret) return true;
   }
   return false;
 }
@@ -426,6 +490,28 @@ void AccessibilityBus::onReply(DBusMessage* message) {
       }
       break;
     }
+    case Ask::Application: {
+      const char* path = failed ? nullptr : referencePath(message);
+      if (path && copyName(path, focus_.applicationPath, sizeof focus_.applicationPath))
+        askProperty(Ask::ApplicationName, path, kAccessible, "Name");
+      break;
+    }
+    case Ask::ApplicationName:
+    case Ask::WindowTitle: {
+      const char* text = failed ? nullptr : variantString(message);
+      if (!text) break;
+      if (asked.what == Ask::ApplicationName)
+        copyCut(text, focus_.application, sizeof focus_.application);
+      else
+        copyCut(text, focus_.windowTitle, sizeof focus_.windowTitle);
+      if (trace_)
+        std::fprintf(stderr, "quillmate: accessible %s \"%s\"\n",
+                     asked.what == Ask::ApplicationName ? "application" : "window", text);
+      break;
+    }
+    case Ask::Parent:
+      if (!failed) onParent(message, asked.offset);
+      break;
     case Ask::Area:
     case Ask::Extents:
     case Ask::ExtentsBefore: {
@@ -464,6 +550,10 @@ bool AccessibilityBus::passwordFocused(pid_t pid) {
 
 bool AccessibilityBus::caretOnScreen(pid_t pid, int& x, int& y) const {
   if (!focus_.processKnown || pid <= 0 || focus_.pid != static_cast<uint32_t>(pid)) return false;
+  return caretOfFocus(x, y);
+}
+
+bool AccessibilityBus::caretOfFocus(int& x, int& y) const {
   // Until the caret's character is known (an empty text may have none), the text's own
   // corner stands in: the caret begins there.
   if (focus_.caretKnown) {
@@ -478,4 +568,4 @@ bool AccessibilityBus::caretOnScreen(pid_t pid, int& x, int& y) const {
   return true;
 }
 
-}  // namespace platform::x11
+}  // namespace platform::freedesktop

@@ -1,10 +1,14 @@
 // File: platform/freedesktop/accessibility_bus.h
-// Our client of the desktop's accessibility bus (AT-SPI over D-Bus), where one runs. It
-// follows the object that has the keyboard focus in the applications that expose theirs:
-// which process it belongs to, whether it is a password field, and where its caret is on the
-// screen. The desktop owns one; open() at start-up, then dispatch() whenever fd() is readable.
+// Our client of the desktop's accessibility bus (AT-SPI over D-Bus), where one runs, for
+// every backend of a Linux desktop (X11, the input method). It follows the object that has
+// the keyboard focus in the applications that expose theirs: which process and application it
+// belongs to, the title of its window, whether it is a password field, and where its caret
+// is on the screen. A backend owns one; open() at start-up, then dispatch() whenever fd() is
+// readable. Nothing here knows of any display server.
 //
 //   [X] Focus events, roles and processes: a password field is known as such
+//   [X] The application's name and the title of the focused object's window (its top-level
+//       ancestor below the application), found by walking up the parents
 //   [X] The caret: the character extents at the caret offset, asked again at each caret move
 //   [X] Never waits for another application: every call is sent without waiting, its reply
 //       read when it arrives, inside the program's one wait (only open() waits, briefly, for
@@ -14,7 +18,6 @@
 //       --force-renderer-accessibility)
 #pragma once
 
-#include <X11/Xlib.h>
 #include <sys/types.h>
 
 #include <cstdint>
@@ -22,7 +25,7 @@
 struct DBusConnection;
 struct DBusMessage;
 
-namespace platform::x11 {
+namespace platform::freedesktop {
 
 class AccessibilityBus {
  public:
@@ -31,10 +34,11 @@ class AccessibilityBus {
   AccessibilityBus(const AccessibilityBus&) = delete;
   AccessibilityBus& operator=(const AccessibilityBus&) = delete;
 
-  // Finds the accessibility bus (AT_SPI_BUS_ADDRESS, the AT_SPI_BUS property of the root
-  // window, or the session bus's org.a11y.Bus), connects and asks for the focus and caret
+  // Finds the accessibility bus (AT_SPI_BUS_ADDRESS, else `publishedAddress` when not null,
+  // which is where the display publishes it, e.g. the AT_SPI_BUS property of the X root
+  // window, else the session bus's org.a11y.Bus), connects and asks for the focus and caret
   // events. Returns false, quietly, when there is none: the program then does without.
-  bool open(Display* display);
+  bool open(const char* publishedAddress);
   void close();
   bool isOpen() const { return connection_ != nullptr; }
   int fd() const;
@@ -55,6 +59,17 @@ class AccessibilityBus {
   // object's own corner while the caret's character is not known yet); false when that is not
   // known.
   bool caretOnScreen(pid_t pid, int& x, int& y) const;
+  // The name of the application that has the focus and the title of the window the focused
+  // object lies in, as far as they are known yet ("" otherwise); valid until the next
+  // dispatch().
+  const char* focusApplication() const { return focus_.application; }
+  const char* focusWindowTitle() const { return focus_.windowTitle; }
+  // Whether the focused object is a password field, whoever's it is (for a backend that has
+  // no process to compare with); false while its role is not known.
+  bool focusIsPassword() const { return focus_.roleKnown && focus_.password; }
+  // The caret of the focused text object, whoever's it is, in screen coordinates.
+  bool caretOfFocus(int& x, int& y) const;
+
   // Asks the application that `pid` names once more where its caret is (the window may have
   // moved since it was told) and waits for the answer at most `timeoutMs`; an application
   // that let it pass is not waited for again until the focus moves. For the popup, never
@@ -65,7 +80,10 @@ class AccessibilityBus {
   void setTrace(bool on) { trace_ = on; }
 
  private:
-  enum class Ask : uint8_t { Role, Process, CaretOffset, Extents, ExtentsBefore, Area };
+  enum class Ask : uint8_t {
+    Role, Process, CaretOffset, Extents, ExtentsBefore, Area,
+    Application, ApplicationName, Parent, WindowTitle
+  };
   static int onMessage(DBusConnection*, DBusMessage* message, void* self);
   void onSignal(DBusMessage* message);
   void onReply(DBusMessage* message);
@@ -77,6 +95,10 @@ class AccessibilityBus {
   void askArea();
   bool caretAnswersAwaited() const;
   void processKnown(uint32_t pid);
+  void askProperty(Ask what, const char* path, const char* interface, const char* property,
+                   int offset = 0);
+  void climbFrom(const char* path, int depth);
+  void onParent(DBusMessage* message, int depth);
 
   DBusConnection* connection_ = nullptr;
   bool trace_ = false;
@@ -98,6 +120,10 @@ class AccessibilityBus {
     bool areaKnown = false;  // the object's own place, for a caret that has no extents
     int areaX = 0, areaY = 0;
     bool slow = false;       // let a refresh pass unanswered
+    char applicationPath[192] = "";   // the application's root object, once told
+    char application[64] = "";        // its name
+    char climbing[192] = "";          // the ancestor whose parent is asked now
+    char windowTitle[128] = "";       // the name of the top-level ancestor
   } focus_;
 
   // Calls whose replies are awaited, found again by serial; a reply for an earlier focus
@@ -108,7 +134,7 @@ class AccessibilityBus {
     unsigned generation = 0;
     int offset = 0;
   };
-  static constexpr int kPendingSize = 16;
+  static constexpr int kPendingSize = 32;
   Pending pending_[kPendingSize];
   int nextPending_ = 0;
 
@@ -122,4 +148,4 @@ class AccessibilityBus {
   int nextKnown_ = 0;
 };
 
-}  // namespace platform::x11
+}  // namespace platform::freedesktop

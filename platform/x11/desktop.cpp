@@ -9,6 +9,7 @@
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
+#include <X11/Xatom.h>
 #include <X11/XF86keysym.h>
 #include <X11/XKBlib.h>
 #include <X11/keysym.h>
@@ -65,6 +66,25 @@ void bringMainWindowToFront(Display* ui) {
   XSendEvent(ui, DefaultRootWindow(ui), False, SubstructureRedirectMask | SubstructureNotifyMask,
              &event);
   XFlush(ui);
+}
+
+// The address of the accessibility bus that its launcher publishes on the root window
+// (AT_SPI_BUS), "" when there is none.
+std::string accessibilityBusOfRoot(Display* display) {
+  Atom atom = XInternAtom(display, "AT_SPI_BUS", True);
+  if (atom == None) return "";
+  Atom type = None;
+  int format = 0;
+  unsigned long items = 0, after = 0;
+  unsigned char* data = nullptr;
+  ErrorTrap trap(display);
+  std::string address;
+  if (XGetWindowProperty(display, DefaultRootWindow(display), atom, 0, 1024, False, XA_STRING,
+                         &type, &format, &items, &after, &data) == Success &&
+      data && format == 8)
+    address.assign(reinterpret_cast<const char*>(data), items);
+  if (data) XFree(data);
+  return address;
 }
 
 }  // namespace
@@ -156,7 +176,7 @@ bool Desktop::open(char* why, int whySize) {
   // Password fields and carets of the applications that expose them, where the desktop's
   // accessibility bus runs; without it the program does without.
   accessibility_.setTrace(trace_);
-  if (recorder_.running() && accessibility_.open(input_)) {
+  if (recorder_.running() && accessibility_.open(accessibilityBusOfRoot(input_).c_str())) {
     accessibilityFd_ = accessibility_.fd();
     Fl::add_fd(accessibilityFd_, FL_READ, onConnectionReadable);
   }

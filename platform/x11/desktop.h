@@ -74,7 +74,7 @@ class Desktop {
   KeyGrabs& grabs() { return *grabs_; }
   KeyRecorder& recorder() { return recorder_; }
   // The accessibility bus, where one runs (isOpen() says so).
-  AccessibilityBus& accessibility() { return accessibility_; }
+  freedesktop::AccessibilityBus& accessibility() { return accessibility_; }
 
   // Reads what the input connection has (a changed keyboard mapping is read again; the key
   // events our grabs bring are noted, so that the hook, which has every key from RECORD,
@@ -157,7 +157,7 @@ class Desktop {
   KeyboardLayout layout_;
   KeyboardState state_{layout_};
   KeyRecorder recorder_;
-  AccessibilityBus accessibility_;
+  freedesktop::AccessibilityBus accessibility_;
   int accessibilityFd_ = -1;
   std::unique_ptr<Injector> injector_;
   std::unique_ptr<ForeignWindows> windows_;

@@ -141,7 +141,7 @@ bool X11AppWindows::caretPos(POINT* point) {
   // The caret the application tells, on the screen, put into the focus window's coordinates;
   // a place outside the application's window (a toolkit's mistake) is not believed. It is
   // asked again first (the window may have moved since), waiting briefly for the answer.
-  AccessibilityBus& bus = desktop().accessibility();
+  freedesktop::AccessibilityBus& bus = desktop().accessibility();
   bus.refreshCaret(focusProcess(), kCaretPatienceMs);
   if (bus.caretOnScreen(focusProcess(), x, y) &&
       caretInside(topLevelOf(focused), x, y)) {
@@ -230,7 +230,7 @@ pid_t X11AppWindows::focusProcess() {
 bool X11AppWindows::typingIsPrivate() {
   if (!desktop().isOpen()) return false;
   if (desktop().keyUnderForeignGrab()) return true;
-  AccessibilityBus& bus = desktop().accessibility();
+  freedesktop::AccessibilityBus& bus = desktop().accessibility();
   return bus.knowsFocus() && bus.passwordFocused(focusProcess());
 }
 
