@@ -6,13 +6,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "dictionary/added_dictionary_list.h"
 #include "dictionary/dictionary_file.h"
+#include "dictionary/loaded_dictionary.h"
 #include "dictionary/word_harvest.h"
 #include "engine/active_settings.h"
 #include "engine/dictionary_buffer.h"
 #include "engine/show_message.h"
+#include "os/data_directory.h"
+#include "os/file_system.h"
+#include "os/private_directory.h"
 #include "programs/qmdict/progress_line.h"
 
 namespace {
@@ -20,6 +25,8 @@ namespace {
 constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
+
+constexpr const char* kLockFile = "quillmat.lck";  // held by a running quillmate
 
 constexpr const char* kUsage =
     "Usage: qmdict COMMAND [ARGUMENTS]\n"
@@ -45,7 +52,9 @@ constexpr const char* kUsage =
     "success, 1 when an operation failed, a file was refused (for example 'Not a\n"
     "dictionary file') or the word list was full (words were dropped), 2 on a usage\n"
     "error. add and subtract write DICT only when every FILE could be read and the list\n"
-    "held them all, and then whole or not at all.\n";
+    "held them all, and then whole or not at all. What another program wrote into DICT\n"
+    "meanwhile is merged in; beside a running quillmate, whose next save keeps these\n"
+    "words, qmdict says so.\n";
 
 // A merge that ran out of room dropped words: the run has failed even where the operation
 // reports success.
@@ -152,6 +161,33 @@ bool fileExists(const char* path) {
   return stat(path, &st) == 0 || errno != ENOENT;
 }
 
+// What DICT held when it was loaded, for the save to see what others wrote since.
+qm::LoadedDictionary loadedDictionary;
+
+// A DICT that another program made no dictionary file while qmdict worked stays as it is.
+bool refuseSetAside(const char* path) {
+  complain("Not a dictionary file", path);
+  return false;
+}
+
+// The lock of quillmate's data directory, or of DICT's own directory (where a quillmate
+// keeps its data, DICT among them).
+std::string lockBeside(const char* file) {
+  std::string path = file;
+  size_t end = path.find_last_of(os::kPathSeparators);
+  return end == std::string::npos ? std::string(kLockFile) : path.substr(0, end + 1) + kLockFile;
+}
+
+// Whether a running quillmate holds its data directory, the one it uses or DICT's: its next
+// save then merges what qmdict wrote with what it learned.
+bool quillmateHolds(const char* dictPath) {
+  std::string unused;
+  std::string dataDirectory = os::programDataDirectory(&unused);
+  return (!dataDirectory.empty() &&
+          os::lockHeldByAnother((dataDirectory + kLockFile).c_str())) ||
+         os::lockHeldByAnother(lockBeside(dictPath).c_str());
+}
+
 // add and subtract: load DICT, apply every FILE, save DICT.
 int runMerge(bool adding, const char* dictPath, char** files, int fileCount) {
   OwnedList work;
@@ -171,6 +207,7 @@ int runMerge(bool adding, const char* dictPath, char** files, int fileCount) {
       return kExitFailed;
     }
   }
+  qm::rememberDictionaryFile(&loadedDictionary, dictPath, work.list);
   // A file that cannot be read is refused before anything is done: the operations would
   // pass over a text file they cannot open and still report success, and DICT must not
   // change (nor be made) by a run that fails.
@@ -198,9 +235,16 @@ int runMerge(bool adding, const char* dictPath, char** files, int fileCount) {
   }
   if (status != kExitOk) return status;  // DICT stays as it was
   if (bufferFull) return kExitFailed;
-  // A failed save says so itself ("Cannot write file ..."), leaving DICT whole.
-  if (qm::saveDictionary(work.list, dictPath) != 0) return kExitFailed;
-  return kExitOk;
+  // A failed save says so itself ("Cannot write file ..."), leaving DICT whole. What another
+  // program wrote into DICT meanwhile is merged in.
+  if (qm::saveDictionaryKeepingOthers(work.list, dictPath, &loadedDictionary,
+                                      refuseSetAside) != 0) {
+    return kExitFailed;
+  }
+  if (quillmateHolds(dictPath)) {
+    std::fprintf(stderr, "qmdict: quillmate is running; its next save keeps these words\n");
+  }
+  return bufferFull ? kExitFailed : kExitOk;
 }
 
 int runHarvest(const char* path, int16_t minimum) {

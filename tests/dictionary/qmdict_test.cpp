@@ -7,7 +7,9 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <memory>
 
+#include "os/private_directory.h"
 #include "tests/dictionary/test_support.h"
 
 namespace qm::test {
@@ -20,10 +22,11 @@ class DictionaryTool : public DictionaryTestBase {
     std::string out;
     std::string err;
   };
-  // Runs qmdict with `arguments` (already quoted for the shell).
+  // Runs qmdict with `arguments` (already quoted for the shell), its quillmate data directory
+  // below the test's own, so that no quillmate running here is seen.
   Run qmdict(const std::string& arguments) {
-    std::string command = std::string("'") + QMDICT_PATH + "' " + arguments + " >'" +
-                          path("out") + "' 2>'" + path("err") + "'";
+    std::string command = "XDG_DATA_HOME='" + path("data") + "' '" + QMDICT_PATH + "' " +
+                          arguments + " >'" + path("out") + "' 2>'" + path("err") + "'";
     int raw = std::system(command.c_str());
     Run run;
     run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -208,6 +211,77 @@ TEST_F(DictionaryTool, AHugeTextSaysBufferFullOnceAndCountsTheChunksCut) {
       << run.err;
   EXPECT_GT(chunks, 2);
   EXPECT_EQ(rest.size() - 1, rest.find('\n')) << "more than two lines: " << run.err;
+}
+
+// Holds the lock a running quillmate holds on `lockFile`, in a child process, until released.
+class LockHolder {
+ public:
+  explicit LockHolder(const std::string& lockFile) {
+    int ready[2], hold[2];
+    if (pipe(ready) != 0 || pipe(hold) != 0) return;
+    child_ = fork();
+    if (child_ == 0) {
+      close(ready[0]);
+      close(hold[1]);
+      std::string why;
+      char locked = os::lockForProcess(lockFile.c_str(), &why) == os::LockResult::kLocked;
+      if (write(ready[1], &locked, 1) != 1) _exit(1);
+      char byte;
+      while (read(hold[0], &byte, 1) > 0) {
+      }
+      _exit(0);
+    }
+    close(ready[1]);
+    close(hold[0]);
+    release_ = hold[1];
+    char locked = 0;
+    locked_ = read(ready[0], &locked, 1) == 1 && locked;
+    close(ready[0]);
+  }
+  ~LockHolder() {
+    if (release_ >= 0) close(release_);
+    if (child_ > 0) waitpid(child_, nullptr, 0);
+  }
+  bool locked() const { return locked_; }
+
+ private:
+  pid_t child_ = -1;
+  int release_ = -1;
+  bool locked_ = false;
+};
+
+// Beside a running quillmate (its lock held in the data directory it uses, or in DICT's own
+// directory) qmdict writes DICT all the same, quillmate's next save merging it in, and says
+// so; without one it says nothing.
+TEST_F(DictionaryTool, BesideARunningQuillmateItSaysItsNextSaveKeepsTheWords) {
+  std::filesystem::create_directories(path("data/quillmate"));
+  std::filesystem::create_directories(path("own"));
+  writeFile(path("more.qmd"), newDictionaryFile("\nadded"));
+  const std::string said = "qmdict: quillmate is running; its next save keeps these words\n";
+  struct Case {
+    const char* what;
+    std::string lockFile;  // "" none held
+    std::string err;
+  };
+  const Case cases[] = {
+      {"no quillmate", "", ""},
+      {"a quillmate on the data directory", path("data/quillmate/quillmat.lck"), said},
+      {"a quillmate on DICT's directory", path("own/quillmat.lck"), said},
+      {"a lock file nobody holds", "", ""},
+  };
+  writeFile(path("own/quillmat.lck"), "");
+  for (const Case& c : cases) {
+    std::filesystem::remove(path("own/d.qmd"));
+    std::unique_ptr<LockHolder> holder;
+    if (!c.lockFile.empty()) {
+      holder = std::make_unique<LockHolder>(c.lockFile);
+      ASSERT_TRUE(holder->locked()) << c.what;
+    }
+    Run add = qmdict("add " + q("own/d.qmd") + " " + q("more.qmd"));
+    EXPECT_EQ(0, add.status) << c.what;
+    EXPECT_EQ(c.err, add.err) << c.what;
+    EXPECT_EQ(newDictionaryFile("\nadded"), readFile(path("own/d.qmd"))) << c.what;
+  }
 }
 
 TEST_F(DictionaryTool, VersionAnswers) {
