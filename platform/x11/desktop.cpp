@@ -4,6 +4,7 @@
 #include "platform/x11/own_windows.h"
 #include "platform/x11/virtual_keys.h"
 #include "platform/x11/x11_app_windows.h"
+#include "platform/x11/x11_presentation.h"
 #include "platform/x11/x_error_trap.h"
 
 #include <FL/Fl.H>
@@ -23,6 +24,10 @@
 namespace platform::x11 {
 
 namespace {
+
+constexpr const char* kHotkeyKeptNotice =
+    "this X server switches virtual terminals on Control+Alt+F7, so the hotkey that selects an "
+    "application never arrives; to free it for Quillmate: setxkbmap -option srvrkeys:none";
 
 void onConnectionReadable(int fd, void*) { desktop().readConnection(fd); }
 
@@ -143,6 +148,7 @@ bool Desktop::open(char* why, int whySize) {
     unsigned mapEvents = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
     XkbSelectEvents(input_, XkbUseCoreKbd, mapEvents, mapEvents);
     layout_.load(input_);
+    hotkeyKept_ = hotkeySwitchesTerminals();
   }
   state_.synchronize(input_);
   injector_ = std::make_unique<Injector>(input_, layout_);
@@ -211,6 +217,7 @@ void Desktop::close() {
   grabbedCount_ = 0;
   frozen_ = false;
   hotkeyHeld_ = false;
+  hotkeyKept_ = false;
   focusWatched_ = 0;
   focusLeft_ = false;
   popupWidth_ = 0;
@@ -219,11 +226,7 @@ void Desktop::close() {
 std::vector<std::string> Desktop::notices() {
   std::vector<std::string> lines = extraNotices_;
   if (missing_[0]) lines.push_back(std::string("the X server lacks ") + missing_);
-  if (hotkeySwitchesTerminals())
-    lines.push_back(
-        "this X server switches virtual terminals on Control+Alt+F7, so the hotkey that "
-        "selects an application never arrives; to free it for Quillmate: "
-        "setxkbmap -option srvrkeys:none");
+  if (hotkeyKept_) lines.push_back(kHotkeyKeptNotice);
   return lines;
 }
 
@@ -239,6 +242,14 @@ void Desktop::reloadLayout() {
   if (!support_.xkb) return;
   layout_.load(input_);
   injector_->markStale();
+  // The server may keep the hotkey now, or have freed it (setxkbmap -option srvrkeys:none):
+  // the notice follows, on standard error and in the main window.
+  const bool kept = hotkeySwitchesTerminals();
+  if (kept == hotkeyKept_) return;
+  hotkeyKept_ = kept;
+  if (kept) std::fprintf(stderr, "quillmate: %s\n", kHotkeyKeptNotice);
+  else std::fprintf(stderr, "quillmate: Control+Alt+F7 reaches the applications again\n");
+  presentation().noticesChanged();
 }
 
 void Desktop::readInputConnection() {

@@ -184,6 +184,7 @@ class Desktop {
   bool releasing_ = false;   // the held keyboard is being let go: its keys are still ours
 
   bool hotkeyHeld_ = false;   // F7 of the hotkey is down: its grab holds the keyboard
+  bool hotkeyKept_ = false;   // the server keeps Control+Alt+F7, as its keymap last said
 
   // The application window that had the focus when the popup opened: its focus leaving
   // closes the popup, key or no key.

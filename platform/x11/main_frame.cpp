@@ -131,26 +131,13 @@ MainFrame::MainFrame(HWND window) : Fl_Double_Window(0, 0, 100, 100), window_(wi
   // The window has its size before its children exist, so that FLTK's size limits come out
   // right (they are taken from the resizable child's place in the window).
   Fl_Double_Window::resize(view.x > 0 ? view.x : 0, view.y > 0 ? view.y : 0, width, height);
-  // What the desktop lacks, or keeps for itself, is said here too: a user who starts the
-  // program from a menu never sees standard error. The band takes room from the client area.
-  const std::string notice = noticeText();
-  if (!notice.empty()) {
-    fl_font(systemFont().face, systemFont().size);
-    int textWidth = width - 2 * kNoticePadding, textHeight = 0;
-    fl_measure(notice.c_str(), textWidth, textHeight, 0);
-    noticeHeight_ = textHeight + 2 * kNoticePadding;
-    if (noticeHeight_ > (height - kMenuBarHeight) / 2) noticeHeight_ = (height - kMenuBarHeight) / 2;
-  }
   begin();
   bar_ = new Fl_Menu_Bar(0, 0, width, kMenuBarHeight);
   bar_->textsize(systemFont().size);
-  if (noticeHeight_ > 0) {
-    notice_ = new NoticeBand(0, kMenuBarHeight, width, noticeHeight_, notice);
-  }
-  const int clientTop = kMenuBarHeight + noticeHeight_;
-  status_ = new StatusArea(window, 0, clientTop, width, height - clientTop);
+  status_ = new StatusArea(window, 0, kMenuBarHeight, width, height - kMenuBarHeight);
   end();
   resizable(status_);
+  showNotices();
   size_range(200, kMenuBarHeight + 40);
   if (view.x <= 0 && view.y <= 0) {
     // Where the program leaves the place to the system: the window manager chooses, but on a
@@ -170,6 +157,35 @@ MainFrame::MainFrame(HWND window) : Fl_Double_Window(0, 0, 100, 100), window_(wi
 }
 
 MainFrame::~MainFrame() { unregisterOwnWindow(this); }
+
+// What the desktop lacks, or keeps for itself, is said here too: a user who starts the
+// program from a menu never sees standard error. The band takes room from the client area.
+void MainFrame::showNotices() {
+  const std::string notice = noticeText();
+  if (notice_ != nullptr && notice == noticeShown_) return;
+  if (notice_ == nullptr && notice.empty()) return;
+  noticeShown_ = notice;
+  if (notice_ != nullptr) {
+    remove(notice_);
+    Fl::delete_widget(notice_);
+    notice_ = nullptr;
+  }
+  noticeHeight_ = 0;
+  if (!notice.empty()) {
+    fl_font(systemFont().face, systemFont().size);
+    int textWidth = w() - 2 * kNoticePadding, textHeight = 0;
+    fl_measure(notice.c_str(), textWidth, textHeight, 0);
+    noticeHeight_ = textHeight + 2 * kNoticePadding;
+    if (noticeHeight_ > (h() - kMenuBarHeight) / 2) noticeHeight_ = (h() - kMenuBarHeight) / 2;
+    notice_ = new NoticeBand(0, kMenuBarHeight, w(), noticeHeight_, notice);
+    add(notice_);
+  }
+  const int clientTop = kMenuBarHeight + noticeHeight_;
+  status_->resize(0, clientTop, w(), h() - clientTop);
+  init_sizes();  // later resizes keep the band's height
+  redraw();
+  if (shown()) reportSize();
+}
 
 void MainFrame::update() {
   WindowView view = {};

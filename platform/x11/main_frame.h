@@ -31,6 +31,9 @@ class MainFrame : public Fl_Double_Window {
   void update();
   // The paint record changed: draw it again.
   void painted();
+  // Shows the desktop's notices as they are now, in a band above the client area (none when
+  // there are none); the client area gives or takes the room.
+  void showNotices();
   HWND window() const { return window_; }
 
   void resize(int x, int y, int width, int height) override;
@@ -49,6 +52,7 @@ class MainFrame : public Fl_Double_Window {
   StatusArea* status_ = nullptr;
   Fl_Box* notice_ = nullptr;   // the desktop's notices, when it has any
   int noticeHeight_ = 0;
+  std::string noticeShown_;
   std::vector<Fl_Menu_Item> items_;
   std::vector<std::string> labels_;
   std::vector<bool> ends_;

@@ -67,6 +67,10 @@ SIZE X11Presentation::textExtent(const char* text, int length) {
   return SIZE{static_cast<int>(width + 0.999), font.height};
 }
 
+void X11Presentation::noticesChanged() {
+  for (MainFrame* frame : mainFrames_) frame->showNotices();
+}
+
 void X11Presentation::windowCreated(HWND window) {
   if (!mainFrameOf(window)) mainFrames_.push_back(new MainFrame(window));
 }

@@ -41,6 +41,9 @@ class X11Presentation : public Presentation {
   void dialogClosed(HWND dialog, int result) override;
   void beep(UINT type) override;
 
+  // The desktop's notices changed (the keymap now keeps the hotkey, or frees it).
+  void noticesChanged();
+
   // Deletes every window it shows (the program ended).
   void reset();
 

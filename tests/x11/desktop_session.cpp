@@ -519,6 +519,19 @@ std::string DesktopSession::readFile(const std::string& file) {
 }
 
 bool DesktopSession::waitFileEquals(const std::string& file, const std::string& text, int timeoutMs) {
+  return waitFile(file, [&](const std::string& content) { return content == text; }, timeoutMs);
+}
+
+bool DesktopSession::waitFileContains(const std::string& file, const std::string& text,
+                                      int timeoutMs) {
+  return waitFile(
+      file, [&](const std::string& content) { return content.find(text) != std::string::npos; },
+      timeoutMs);
+}
+
+bool DesktopSession::waitFile(const std::string& file,
+                              const std::function<bool(const std::string&)>& holds,
+                              int timeoutMs) {
   int watcher = inotify_init1(IN_NONBLOCK);
   // The directory too: a file that does not exist yet is seen when it is made.
   std::string directory = file.substr(0, file.rfind('/') + 1);
@@ -529,7 +542,7 @@ bool DesktopSession::waitFileEquals(const std::string& file, const std::string& 
   long end = nowMs() + timeoutMs;
   bool equal = false;
   for (;;) {
-    if (readFile(file) == text) {
+    if (holds(readFile(file))) {
       equal = true;
       break;
     }

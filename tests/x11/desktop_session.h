@@ -13,6 +13,7 @@
 #include <X11/Xlib.h>
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -118,6 +119,8 @@ class DesktopSession {
 
   // Waits until `file` holds exactly `text` (the file may not exist yet).
   bool waitFileEquals(const std::string& file, const std::string& text, int timeoutMs = 5000);
+  // Waits until `file` holds `text` somewhere.
+  bool waitFileContains(const std::string& file, const std::string& text, int timeoutMs = 5000);
   std::string readFile(const std::string& file);
   // Waits until `file` holds exactly `text`, or until it has not changed for `quietMs`
   // (whatever arrives late arrives within that). Returns whether it holds `text`.
@@ -159,6 +162,8 @@ class DesktopSession {
 
  private:
   void pump();
+  bool waitFile(const std::string& file, const std::function<bool(const std::string&)>& holds,
+                int timeoutMs);
   Window waitForTitle(const std::string& title, int timeoutMs);
   bool waitViewable(Window window, int timeoutMs);
 

@@ -7,6 +7,8 @@
 #include "tests/x11/xvfb_server.h"
 
 #include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/wait.h>
@@ -518,3 +520,51 @@ INSTANTIATE_TEST_SUITE_P(Desktop, FullWordList, ::testing::Values(false, true),
                          });
 
 }  // namespace
+
+namespace {
+
+// Whether the main window shows the band of notices: its pale yellow just below the menu bar.
+bool noticeBandShown(DesktopSession& session) {
+  XImage* image = XGetImage(session.watch(), session.mainWindow(), 2, 28, 1, 1, AllPlanes, ZPixmap);
+  if (!image) return false;
+  const unsigned long pixel = XGetPixel(image, 0, 0);
+  XDestroyImage(image);
+  return pixel == 0xFFF4C4;
+}
+
+// Waits until the band is shown (or gone), looking again whenever the main window is drawn.
+bool waitNoticeBand(DesktopSession& session, Damage damage, bool shown) {
+  return qmtest::waitForEvent(session.watch(), [&] {
+    XDamageSubtract(session.watch(), damage, None, None);
+    return noticeBandShown(session) == shown;
+  });
+}
+
+}  // namespace
+
+// The server's keymap keeps Control+Alt+F7 for a terminal switch, or frees it, while the
+// program runs: the notice comes and goes with it, on standard error and in the main window.
+TEST(HotkeyNotice, FollowsTheServersKeymap) {
+  DesktopSession session;
+  ASSERT_TRUE(session.start(false));
+  ASSERT_TRUE(session.prepareData({"wonderfully"}));
+  const std::string errors = session.tempPath("stderr.txt");
+  ASSERT_TRUE(session.startQuillmate(errors));
+  int damageEvent = 0, damageError = 0;
+  ASSERT_TRUE(XDamageQueryExtension(session.watch(), &damageEvent, &damageError));
+  int major = 1, minor = 1;
+  ASSERT_TRUE(XDamageQueryVersion(session.watch(), &major, &minor));
+  Damage damage = XDamageCreate(session.watch(), session.mainWindow(), XDamageReportNonEmpty);
+  EXPECT_TRUE(waitNoticeBand(session, damage, false)) << "a notice while the hotkey is free";
+
+  ASSERT_EQ(qmtest::runProgram(session.display(), {"setxkbmap", "-option", ""}), 0);
+  EXPECT_TRUE(session.waitFileContains(errors, "switches virtual terminals on Control+Alt+F7"))
+      << session.readFile(errors);
+  EXPECT_TRUE(waitNoticeBand(session, damage, true)) << "no notice once the server keeps the hotkey";
+
+  ASSERT_EQ(qmtest::runProgram(session.display(), {"setxkbmap", "-option", "srvrkeys:none"}), 0);
+  EXPECT_TRUE(session.waitFileContains(errors, "Control+Alt+F7 reaches the applications again"))
+      << session.readFile(errors);
+  EXPECT_TRUE(waitNoticeBand(session, damage, false)) << "the notice stays after the hotkey was freed";
+  EXPECT_EQ(session.stopQuillmate(), 0);
+}
