@@ -1,0 +1,42 @@
+// File: tests/wayland/test_keyboard.h
+// The tests' own keyboard on the compositor's seat: a virtual keyboard with one fixed US
+// keymap, handed to the compositor once (a tool that uploads a new keymap on every run makes
+// GTK drop the first key after it). Types text and key combinations, a key every so many
+// milliseconds. Belongs to the test's connection, on the test's thread.
+#pragma once
+
+#include "platform/wayland/connection.h"
+#include "platform/wayland/keymap.h"
+#include "platform/wayland/virtual_keyboard.h"
+
+#include <string>
+
+namespace qmtest {
+
+class TestKeyboard {
+ public:
+  // Makes the keyboard and hands over its keymap. False when the compositor offers no
+  // virtual keyboards.
+  bool create(platform::wayland::Connection& connection);
+
+  // Types `text` (ASCII; line feed as Return), one key press and release every `msPerKey`
+  // milliseconds (0: all at once). False for a character the keymap has no key for.
+  bool type(const std::string& text, int msPerKey = 0);
+  // A combination such as "ctrl+b", "ctrl+shift+F7", "Escape", "Return": the modifiers
+  // pressed, the key pressed and released, the modifiers released.
+  bool keys(const std::string& combination);
+  // A key held down or let go, by its keysym name.
+  bool press(const std::string& keysymName, bool down);
+
+ private:
+  bool tap(uint32_t evdevKey, bool shift, bool control);
+  void send(uint32_t evdevKey, bool down);
+  void pause(int ms);
+
+  platform::wayland::Connection* connection_ = nullptr;
+  platform::wayland::Keymap keymap_;
+  platform::wayland::VirtualKeyboard keyboard_;
+  uint32_t time_ = 1;
+};
+
+}  // namespace qmtest
