@@ -33,8 +33,10 @@ class ForeignWindows {
   int className(Window window, char* out, int limit);
 
   // Where the caret stands: X cannot read another application's caret, so the centre of the
-  // window stands in, in that window's own coordinates. False when the window is gone.
-  bool caretStandIn(Window window, int& x, int& y);
+  // application's top-level window `topLevel` stands in, the same point for every toolkit
+  // (GTK focuses a 1x1 window in the corner, xterm its text window), given in the
+  // coordinates of the focus window `focused`. False when either window is gone.
+  bool caretStandIn(Window focused, Window topLevel, int& x, int& y);
 
   // A point of the window's coordinates on the screen; false when the window is gone.
   bool toScreen(Window window, int& x, int& y);

@@ -138,13 +138,13 @@ bool X11AppWindows::caretPos(POINT* point) {
   if (!point || !desktop().isOpen()) return false;
   int x = 0, y = 0;
   const Window focused = foreignFocus();
+  const Window top = topLevelOf(focused);
   // The caret the application tells, on the screen, put into the focus window's coordinates;
   // a place outside the application's window (a toolkit's mistake) is not believed. It is
   // asked again first (the window may have moved since), waiting briefly for the answer.
   freedesktop::AccessibilityBus& bus = desktop().accessibility();
   bus.refreshCaret(focusProcess(), kCaretPatienceMs);
-  if (bus.caretOnScreen(focusProcess(), x, y) &&
-      caretInside(topLevelOf(focused), x, y)) {
+  if (bus.caretOnScreen(focusProcess(), x, y) && caretInside(top, x, y)) {
     Window child = 0;
     ErrorTrap trap(desktop().input());
     if (XTranslateCoordinates(desktop().input(), desktop().windows().root(), focused, x, y,
@@ -155,7 +155,7 @@ bool X11AppWindows::caretPos(POINT* point) {
       return true;
     }
   }
-  if (!desktop().windows().caretStandIn(focused, x, y)) return false;
+  if (!desktop().windows().caretStandIn(focused, top, x, y)) return false;
   point->x = x;
   point->y = y;
   return true;

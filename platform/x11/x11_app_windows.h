@@ -10,9 +10,10 @@
 //   [X] Key messages to another application, typed with XTEST into the focused window
 //   [X] The caret of the applications that tell it on the accessibility bus (GTK, Qt,
 //       browsers, office programs with accessibility on), in the focus window's coordinates
-//   [ ] The caret of any other application: X cannot tell it. The centre of the focus window
-//       stands in for it (GetCaretPos gives that point in the window's own coordinates, so
-//       ClientToScreen of the focus window finds its screen position).
+//   [ ] The caret of any other application: X cannot tell it. The centre of the focused
+//       application's top-level window stands in for it, the same point whichever of its
+//       windows has the focus (GetCaretPos gives that point in the focus window's coordinates,
+//       so ClientToScreen of the focus window finds its screen position).
 //   [X] Keys that may be secret: typed under another client's keyboard grab (the recording
 //       tells), or into a password field where the accessibility bus says so
 //   [ ] A terminal's prompt with echo off (a password to sudo or ssh) looks like any other

@@ -161,14 +161,18 @@ TEST_F(WindowsOnXvfb, ParentsStopAtTheApplicationsTopLevelWindow) {
   EXPECT_EQ(windows->parent(windows->root()), 0u);
   EXPECT_EQ(windows->parent(0), 0u);
 
-  // The caret's stand-in: the middle of the window, and where that is on the screen.
+  // The caret's stand-in: the middle of the top-level window whatever window inside it has
+  // the focus, in the focused window's coordinates, and where that is on the screen.
   int x = 0, y = 0;
-  ASSERT_TRUE(windows->caretStandIn(field, x, y));
-  EXPECT_EQ(x, 50);
-  EXPECT_EQ(y, 15);
+  ASSERT_TRUE(windows->caretStandIn(field, top, x, y));
+  EXPECT_EQ(x, 150 - 10 - 5);
+  EXPECT_EQ(y, 100 - 10 - 5);
   ASSERT_TRUE(windows->toScreen(field, x, y));
-  EXPECT_EQ(x, 0 + 10 + 5 + 50);
-  EXPECT_EQ(y, 0 + 10 + 5 + 15);
+  EXPECT_EQ(x, 150);
+  EXPECT_EQ(y, 100);
+  ASSERT_TRUE(windows->caretStandIn(top, top, x, y));
+  EXPECT_EQ(x, 150);
+  EXPECT_EQ(y, 100);
 }
 
 TEST_F(WindowsOnXvfb, UnderAWindowManagerTheClientIsTheTopAndNotItsFrame) {
@@ -238,7 +242,7 @@ TEST_F(WindowsOnXvfb, AVanishedWindowAnswersNothingAndEndsNothing) {
   EXPECT_EQ(windows->parent(gone), 0u);
   EXPECT_FALSE(windows->exists(gone));
   int x = 0, y = 0;
-  EXPECT_FALSE(windows->caretStandIn(gone, x, y));
+  EXPECT_FALSE(windows->caretStandIn(gone, gone, x, y));
   EXPECT_FALSE(windows->toScreen(gone, x, y));
   // The focus reverts to the root when its window goes: no window.
   Window focused = topLevel(0, 0, 100, 100);

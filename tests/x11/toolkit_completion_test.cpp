@@ -1,8 +1,12 @@
-// Completions typed into applications of other toolkits than xterm's, under openbox: GTK's
-// mousepad and LibreOffice Writer (its own X11 toolkit, which takes a release and a press of
-// the same key at the same server time for auto-repeat). Each completion has doubled letters
-// and a letter typed on at once after the choice, at a slow and a fast rate; the document,
-// saved with Control+S, must hold exactly what was typed and chosen.
+// Applications of other toolkits than xterm's, under openbox: GTK's mousepad and LibreOffice
+// Writer (its own X11 toolkit, which takes a release and a press of the same key at the same
+// server time for auto-repeat).
+//   - Completions: each has doubled letters and a letter typed on at once after the choice, at
+//     a slow and a fast rate; the document, saved with Control+S, must hold exactly what was
+//     typed and chosen.
+//   - Without the accessibility bus the centre of the application's window stands in for the
+//     caret, whichever of its windows has the focus: the popup's corner is the same for
+//     mousepad (GTK focuses a 1x1 window in its corner) as for xterm.
 #include <gtest/gtest.h>
 
 #include "tests/x11/desktop_session.h"
@@ -93,6 +97,61 @@ INSTANTIATE_TEST_SUITE_P(Openbox, CompletionInEditor,
                            return std::string(info.param.editor == Editor::Writer ? "Writer"
                                                                                   : "Mousepad") +
                                   std::to_string(info.param.msPerKey) + "ms";
+                         });
+
+enum class Application { Xterm, Mousepad };
+
+struct StandInCase {
+  Application application;
+  int left;             // where the 800-pixel-wide window goes on the 1280-pixel screen
+  bool popupOnTheLeft;  // the corner away from the window's centre
+};
+
+void PrintTo(const StandInCase& c, std::ostream* out) {
+  *out << (c.application == Application::Xterm ? "Xterm" : "Mousepad") << "At" << c.left;
+}
+
+class CaretStandIn : public ::testing::TestWithParam<StandInCase> {};
+
+TEST_P(CaretStandIn, IsTheCentreOfTheApplicationsWindow) {
+  const StandInCase& c = GetParam();
+  DesktopSession session;
+  ASSERT_TRUE(session.start(true)) << "the X server or openbox did not come up";
+  ASSERT_TRUE(session.prepareData({"wonderfully"}));
+  ASSERT_TRUE(session.startQuillmate()) << "quillmate did not show its window";
+  const std::string file = session.tempPath("typed.txt");
+  Window window = c.application == Application::Xterm ? session.startXterm("Stand In", file)
+                                                      : session.startMousepad(file);
+  ASSERT_NE(window, 0u) << "the application did not come up";
+  const std::string id = std::to_string(window);
+  // --sync: xdotool returns once the window manager has moved the window.
+  ASSERT_EQ(qmtest::runProgram(session.display(),
+                               {"xdotool", "windowsize", "--sync", id, "800", "400", "windowmove",
+                                "--sync", id, std::to_string(c.left), "100"}),
+            0);
+  ASSERT_TRUE(session.focus(window));
+  ASSERT_TRUE(session.keys("ctrl+alt+F7"));
+  ASSERT_TRUE(session.type("wo"));
+  ASSERT_TRUE(session.waitPopupShown());
+  int x = 0, y = 0, width = 0, height = 0;
+  ASSERT_TRUE(session.popupGeometry(x, y, width, height));
+  EXPECT_EQ(x == 0, c.popupOnTheLeft) << "popup at x " << x;
+  ASSERT_TRUE(session.keys("Escape"));
+  EXPECT_EQ(session.stopQuillmate(), 0);
+}
+
+// The window's centre at 420 (left of the middle) and at 800 (right of it, while the window's
+// left edge is left of the middle).
+INSTANTIATE_TEST_SUITE_P(Openbox, CaretStandIn,
+                         ::testing::Values(StandInCase{Application::Xterm, 20, false},
+                                           StandInCase{Application::Xterm, 400, true},
+                                           StandInCase{Application::Mousepad, 20, false},
+                                           StandInCase{Application::Mousepad, 400, true}),
+                         [](const ::testing::TestParamInfo<StandInCase>& info) {
+                           return std::string(info.param.application == Application::Xterm
+                                                  ? "Xterm"
+                                                  : "Mousepad") +
+                                  "At" + std::to_string(info.param.left);
                          });
 
 }  // namespace
