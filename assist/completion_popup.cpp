@@ -4,6 +4,7 @@
 #include "assist/held_keys.h"
 #include "assist/hook_state.h"
 #include "assist/desktop_calls.h"
+#include "assist/keyboard_hook.h"
 #include "assist/program_context.h"
 #include "engine/active_settings.h"
 #include "engine/candidate_list.h"
@@ -40,15 +41,20 @@ int16_t showCompletionPopup(DictionaryBuffer* list, platform::HWND owner) {
   if (menuTitle) appendMenuHeading(menu, kPopupTitleId, kPopupTitle);
   buildCandidates(list);
   const int16_t limit = getPopupItemLimit(list);
-  for (int16_t i = 0; i < limit; ++i) {
-    const char* text = entryText(i);
+  int16_t shown = 0;
+  for (; shown < limit; ++shown) {
+    const char* text = entryText(shown);
     if (text[0] == '\0') break;
-    appendMenuItem(menu, kFirstEntryId + i, text);
+    appendMenuItem(menu, kFirstEntryId + shown, text);
   }
 
+  // The keys that choose are taken before the popup can be seen, and given back once it has
+  // closed.
+  takeKeys(shown);
   popupShown = 1;
   trackMenu(menu, corner.flags, corner.x, monitor.top + kPopupTop, owner);
   popupShown = 0;
+  takeKeys(0);
   destroyMenu(menu);
 
   replayKeysBeforeChoice();

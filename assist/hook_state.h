@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "assist/taken_keys.h"
 #include "platform/types.h"
 
 namespace qm {
@@ -49,6 +50,8 @@ struct HookState {
   platform::HWND targetWindow = nullptr;     // receives typed completions and replayed keys
   HeldKeys heldKeys = {};                    // keys held back while the popup is open, in order
   int16_t popupShown = 0;                    // the popup menu is open
+  // The keys handed to the backend last (takeKeys): the hook decides with the same table.
+  platform::TakenKeys takenKeys = takenKeysFor(0, false);
 };
 
 // The fields of assistState.hook (assist/assist_state.h) under their own names.

@@ -2,10 +2,12 @@
 #include "assist/keyboard_hook.h"
 
 #include "assist/app_registry.h"
+#include "assist/assist_state.h"
 #include "assist/held_keys.h"
 #include "assist/hook_state.h"
 #include "assist/desktop_calls.h"
 #include "assist/program_context.h"
+#include "engine/active_settings.h"
 #include "engine/dictionary_buffer.h"
 #include "engine/word_tracker.h"
 #include "platform/hook_api.h"
@@ -34,17 +36,26 @@ void postToMain(platform::UINT message, WPARAM wParam, LPARAM lParam = 0) {
   platform::PostMessage(mainWindowHandle, message, wParam, lParam);
 }
 
-bool isLetterKey(unsigned virtualKey) { return virtualKey >= 'A' && virtualKey <= 'Z'; }
-
 // Shift, Control and Caps Lock only change how other keys translate.
 bool isModifierKey(unsigned virtualKey) {
   return virtualKey == platform::VK_SHIFT || virtualKey == platform::VK_CONTROL ||
          virtualKey == platform::VK_CAPITAL;
 }
 
-void checkSelectionHotkey(bool down, unsigned virtualKey, HWND focus) {
-  if (!down || virtualKey != platform::VK_F7) return;
-  if (!keyIsDown(platform::VK_CONTROL) || !keyIsDown(platform::VK_MENU)) return;
+// The row of the table handed to the backend that takes this key with the modifiers held
+// now, or nullptr.
+const platform::TakenKey* takenKeyNow(unsigned virtualKey) {
+  return platform::findTakenKey(
+      assistState.hook.takenKeys, virtualKey,
+      platform::takenModifiers(keyIsDown(platform::VK_CONTROL), keyIsDown(platform::VK_MENU)));
+}
+
+bool isTakenFor(const platform::TakenKey* taken, platform::KeyUse use) {
+  return taken != nullptr && taken->use == use;
+}
+
+void checkSelectionHotkey(bool down, const platform::TakenKey* taken, HWND focus) {
+  if (!down || !isTakenFor(taken, platform::KeyUse::SelectApplication)) return;
   topLevelAncestor(focus, &selectedWindow, &selectedDepth);
   postToMain(platform::WM_PAINT, 0);
   assisting = 1;
@@ -75,11 +86,12 @@ void translateAndTrack(unsigned virtualKey, uint32_t keyData) {
   if (!popupShown && popupWanted()) requestPopup();
 }
 
-// Control+letter at the open popup chooses an entry, unless the application got the key
+// A key the table takes to choose (Control with a letter that names an entry, with
+// Letter ++ any letter) chooses at the open popup, unless the application got the key
 // already (a backend that could not hold it back): then it closes the popup like any key.
-bool choosesEntry(bool down, unsigned virtualKey, bool reachedApplication) {
-  return down && popupShown && !reachedApplication && isLetterKey(virtualKey) &&
-         keyIsDown(platform::VK_CONTROL);
+bool choosesEntry(bool down, const platform::TakenKey* taken, bool reachedApplication) {
+  return down && popupShown && !reachedApplication &&
+         isTakenFor(taken, platform::KeyUse::ChooseEntry);
 }
 
 // A key-down typed after a choice belongs after the completion: it is translated now, with
@@ -100,12 +112,15 @@ LRESULT holdAfterChoice(unsigned virtualKey, uint32_t keyData, WPARAM wParam, LP
 }
 
 // While the popup is open the assisted application's keys are held back and replayed in
-// order once it has closed: Control is kept from it, Control+letter chooses an entry, any
-// other key-down closes the popup. A key the application has already received (the backend
-// could not hold it back) is neither held nor replayed. A key that finds the queue full goes
-// on at once.
-LRESULT routeWhilePopupShown(bool down, unsigned virtualKey, uint32_t keyData,
-                             bool reachedApplication, int code, WPARAM wParam, LPARAM lParam) {
+// order once it has closed: Control is kept from it, a choosing key chooses an entry, any
+// other key-down closes the popup. A key the application has already received is neither
+// held nor replayed: a backend that takes only the keys of the table gives every other key
+// to the application at once, Control included (an input method answers "not mine" for it),
+// and only a backend whose hook decides every key (the simulated desktop) has them held
+// here. A key that finds the queue full goes on at once.
+LRESULT routeWhilePopupShown(bool down, unsigned virtualKey, const platform::TakenKey* taken,
+                             uint32_t keyData, bool reachedApplication, int code, WPARAM wParam,
+                             LPARAM lParam) {
   if (!down) {
     if (reachedApplication || holdKey(virtualKey, keyData, false, 0, 0)) return 1;
     return passOn(code, wParam, lParam);
@@ -115,8 +130,8 @@ LRESULT routeWhilePopupShown(bool down, unsigned virtualKey, uint32_t keyData,
     return 1;
   }
   postToMain(platform::WM_KEYDOWN, platform::VK_ESCAPE, kEscapeKeyData);
-  if (choosesEntry(down, virtualKey, reachedApplication)) {
-    postToMain(platform::WM_COMMAND, virtualKey + kLetterCommandOffset);
+  if (choosesEntry(down, taken, reachedApplication)) {
+    postToMain(platform::WM_COMMAND, kFirstLetterCommand + taken->place);
     swallowLetterUp = virtualKey;
     heldKeys.choiceMade = true;
     return 1;
@@ -200,8 +215,9 @@ LRESULT KBHOOK(int code, WPARAM wParam, LPARAM lParam) {
   const bool down = (keyData & kReleaseBit) == 0;
   const bool reachedApplication = platform::KeyEventReachedApplication();
   const HWND focus = platform::GetFocus();
+  const platform::TakenKey* taken = takenKeyNow(virtualKey);
 
-  checkSelectionHotkey(down, virtualKey, focus);
+  checkSelectionHotkey(down, taken, focus);
   closePopupWhenFocusLeft(focus);
   checkFocusChange(focus);
   if (!assisting) return passOn(code, wParam, lParam);
@@ -222,15 +238,25 @@ LRESULT KBHOOK(int code, WPARAM wParam, LPARAM lParam) {
   } else if (popupHere && heldKeys.choiceMade && !reachedApplication &&
              virtualKey != platform::VK_CONTROL) {
     return holdAfterChoice(virtualKey, keyData, wParam, lParam, code);
-  } else if (popupHere && choosesEntry(down, virtualKey, reachedApplication)) {
+  } else if (popupHere && choosesEntry(down, taken, reachedApplication)) {
     // The choosing key is not the word's end: the completion it types continues the word.
   } else if (!secret && virtualKey != lastKeyDown && !isModifierKey(virtualKey)) {
     translateAndTrack(virtualKey, keyData);
   }
 
   if (!popupHere) return passOn(code, wParam, lParam);
-  return routeWhilePopupShown(down, virtualKey, keyData, reachedApplication, code, wParam,
-                              lParam);
+  return routeWhilePopupShown(down, virtualKey, taken, keyData, reachedApplication, code,
+                              wParam, lParam);
+}
+
+void takeKeys(int shownEntries) {
+  assistState.hook.takenKeys = takenKeysFor(shownEntries, letterPlusPlus != 0);
+  platform::SetTakenKeys(assistState.hook.takenKeys);
+}
+
+void takeNoKeys() {
+  assistState.hook.takenKeys = {};
+  platform::SetTakenKeys(assistState.hook.takenKeys);
 }
 
 }  // namespace qm

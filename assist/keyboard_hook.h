@@ -14,8 +14,8 @@ namespace qm {
 
 // Command ids that the hook posts to the main window.
 constexpr unsigned kShowPopupCommand = command_ids::kShowPopup;
-// Control+letter: the letter's virtual key + this offset, kFirstCompletion to kLastCompletion.
-constexpr unsigned kLetterCommandOffset = command_ids::kFirstCompletion - 'A';
+// A choosing key: this + the letter's place (0 for the first letter), up to kLastCompletion.
+constexpr unsigned kFirstLetterCommand = command_ids::kFirstCompletion;
 
 // Handles one key event (wParam the virtual key, lParam the key data, bit 31 set for a
 // release) before the application receives it. Returns 1 to discard the event, 0 to pass it
@@ -39,6 +39,14 @@ struct KeyEvent {
   int16_t value;
 };
 KeyEvent translateKey(unsigned virtualKey, uint32_t keyData);
+
+// Hands the backend the keys the program takes from now on (assist/taken_keys.h): those of a
+// popup of `shownEntries` entries (0: no popup is open) under the Letter ++ setting of the
+// moment. The hook decides with the same table. Start-up calls it once the hook is in place,
+// the popup as it opens and after it has closed.
+void takeKeys(int shownEntries);
+// Nothing is taken any more: the hook is about to be removed.
+void takeNoKeys();
 
 // Remembers the focus window as the one that gets the completion, and posts the popup
 // request (WM_COMMAND 100) to the main window.

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "engine/active_settings.h"
+#include "engine/entry_letters.h"
 #include "engine/prefix_matcher.h"
 
 namespace qm {
@@ -100,8 +101,9 @@ const char* entryText(int16_t i) {
 
 const char* suffixToType(const DictionaryBuffer* list, int16_t i) {
   if (letterPlusPlus != 0) {
-    if (list != nullptr && i >= list->popupItemLimit) i = static_cast<int16_t>(list->popupItemLimit - 1);
-    if (i >= candidateList.entryCount) i = static_cast<int16_t>(candidateList.entryCount - 1);
+    int shown = candidateList.entryCount;
+    if (list != nullptr && list->popupItemLimit < shown) shown = list->popupItemLimit;
+    i = entryOfLetter(i, shown, true);
   }
   const char* t = entryText(i);
   if (t[0] == 0) return t;

@@ -17,6 +17,7 @@
 //   - Key messages the program posts to other applications do not pass through the hook.
 #pragma once
 
+#include "platform/taken_keys.h"
 #include "platform/types.h"
 
 namespace platform {
@@ -49,6 +50,11 @@ class Keyboard {
   virtual bool typesNonAscii(UINT virtualKey, UINT scanWord, const BYTE* state256) = 0;
   virtual int16_t vkKeyScan(char c) = 0;
   virtual DWORD oemKeyScan(WORD c) = 0;
+  // The keys the program takes from the applications from now on, in place of those handed
+  // before (taken_keys.h): the backend keeps exactly these from the applications, and gives
+  // every other key to the application at once where it can (deliverKeyEvent is then told
+  // that the key reached it). An empty table takes nothing.
+  virtual void setTakenKeys(const TakenKeys& keys) = 0;
 };
 
 // Other applications' windows, the keyboard focus, the caret and the mouse capture.

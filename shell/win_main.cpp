@@ -132,6 +132,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* /*commandLine*/,
     releaseMainWordList();
     return 0;
   }
+  takeKeys(0);
   addExitHandler(removeKeyboardHook);
   addedDictionaryList.setWordList(mainWordList);
 
@@ -183,6 +184,7 @@ void saveBeforeDesktopLoss() {
 
 void removeKeyboardHook() {
   if (hookProcInstance == nullptr) return;
+  takeNoKeys();
   UnhookWindowsHook(WH_KEYBOARD, hookProcInstance);
   FreeProcInstance(hookProcInstance);
   hookProcInstance = nullptr;

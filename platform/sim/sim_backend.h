@@ -26,6 +26,7 @@ class SimKeyboard final : public Keyboard {
   bool typesNonAscii(UINT virtualKey, UINT scanWord, const BYTE* state256) override;
   int16_t vkKeyScan(char c) override;
   DWORD oemKeyScan(WORD c) override;
+  void setTakenKeys(const TakenKeys& keys) override;
 };
 
 class SimApps final : public AppWindows {

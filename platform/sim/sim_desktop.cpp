@@ -228,6 +228,7 @@ std::string Desktop::paintedText(HWND ownWindow) const {
 }
 
 const std::vector<PopupRecord>& Desktop::popups() const { return sim().popups; }
+const TakenKeys& Desktop::takenKeys() const { return sim().takenKeys; }
 
 const PopupRecord* Desktop::openPopup() const {
   SimState& s = sim();

@@ -44,6 +44,7 @@
 #include <vector>
 
 #include "platform/resource_types.h"
+#include "platform/taken_keys.h"
 #include "platform/types.h"
 
 namespace platform::sim {
@@ -74,6 +75,7 @@ struct PopupRecord {
   int placedX, placedY;  // after moving it onto the screen (items 8 px per character wide)
   bool open;
   int chosenPosition;  // -1: closed without a choice
+  TakenKeys takenKeys;   // the keys the program took as it opened (SetTakenKeys)
 };
 
 struct MessageBoxRecord {
@@ -206,6 +208,9 @@ class Desktop {
   std::string paintedText(HWND ownWindow) const;
   const std::vector<PopupRecord>& popups() const;
   const PopupRecord* openPopup() const;   // nullptr when none is open
+  // The keys the program takes now (its last SetTakenKeys). The simulated desktop hands every
+  // key to the hook chain whatever the table says, as the hook decides every key here.
+  const TakenKeys& takenKeys() const;
   const std::vector<MessageBoxRecord>& messageBoxes() const;
   const std::vector<DialogRecord>& dialogs() const;
   const DialogRecord* lastDialog(const std::string& name) const;   // nullptr: none yet

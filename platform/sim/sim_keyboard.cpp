@@ -19,6 +19,10 @@ int16_t SimKeyboard::keyState(int virtualKey) {
 void SimKeyboard::getState(BYTE* state256) { std::memcpy(state256, sim().keys, 256); }
 void SimKeyboard::setState(const BYTE* state256) { std::memcpy(sim().keys, state256, 256); }
 
+// Kept for the records only: the simulated hook chain decides every key, as the program's
+// own platform lets it.
+void SimKeyboard::setTakenKeys(const TakenKeys& keys) { sim().takenKeys = keys; }
+
 int SimKeyboard::toAscii(UINT virtualKey, UINT, const BYTE* state256, WORD* chars, UINT) {
   return translateKey(*sim().layout, virtualKey, state256, chars);
 }

@@ -64,7 +64,7 @@ void SimPresentation::windowDestroyed(HWND) {}
 
 void SimPresentation::popupOpened(HMENU menu, int x, int y, UINT flags, HWND) {
   SimState& s = sim();
-  PopupRecord record{{}, x, y, flags, x, y, true, -1};
+  PopupRecord record{{}, x, y, flags, x, y, true, -1, s.takenKeys};
   size_t widest = 0;
   MenuItemView item;
   for (int i = 0; menuItemView(menu, i, &item); ++i) {

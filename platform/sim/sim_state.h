@@ -75,6 +75,7 @@ struct SimState {
   HWND caretOwner = 0;
   HWND capture = 0;
   bool keyboardGrabbed = false;   // another program holds the keyboard
+  TakenKeys takenKeys = {};       // the program's last SetTakenKeys
   BYTE keys[256] = {};
   const KeyboardLayout* layout = &kUsLayout;
   SIZE screen = {640, 480};

@@ -172,10 +172,6 @@ bool Desktop::open(char* why, int whySize) {
   }
   // FLTK's grabs (its menus) are ours too: only other clients' grabs make keys secret.
   if (recorder_.running()) recorder_.foreignGrab().addOwnClient(clientIdBase(ui_));
-  // The hotkey is taken from the applications only when its keys can be observed.
-  if (recorder_.running() && !grabs_->grabHotkey())
-    std::fprintf(stderr, "quillmate: Control+Alt+F7 also reaches the application: %s\n",
-                 grabs_->why());
   Fl::add_system_handler(onOwnWindowEvent, nullptr);
   if (recorder_.running()) Fl::add_fd(recorder_.fd(), FL_READ, onConnectionReadable);
   Fl::add_fd(ConnectionNumber(input_), FL_READ, onConnectionReadable);
@@ -280,7 +276,7 @@ void Desktop::readInputConnection() {
       // A choice key's passive grab freezes the keyboard; a held keyboard or the hotkey
       // does not.
       if (grabbed.press && !grabs_->keyboardHeld() && !releasing_ &&
-          grabbed.keycode != grabs_->hotkeyCode()) {
+          !grabs_->isSelectKey(grabbed.keycode)) {
         frozen_ = true;
         frozenKey_ = grabbed;
         frozenSince_ = secondsNow();
@@ -349,10 +345,11 @@ bool Desktop::takeGrabbed(const DeviceEvent& event) {
       --grabbedCount_;
       return true;
     }
-    const bool mayBeGrabbed = grabs_->keyboardHeld() || event.code == grabs_->hotkeyCode() ||
+    const unsigned modifiers = takenModifiers((state_.key(vk::Control) & 0x80) != 0,
+                                              (state_.key(vk::Menu) & 0x80) != 0);
+    const bool mayBeGrabbed = grabs_->keyboardHeld() || grabs_->isSelectKey(event.code) ||
                               (grabs_->choiceKeysMayHoldEvents() && press &&
-                               (state_.key(vk::Control) & 0x80) != 0 &&
-                               grabs_->isChoiceKey(event.code));
+                               grabs_->isChoiceKey(event.code, modifiers));
     if (!mayBeGrabbed || attempt == 1) break;
     XSync(input_, False);
     readInputConnection();
@@ -417,12 +414,12 @@ bool Desktop::deliverRecordedEvents() {
     if (trace_ && grabbed)
       std::fprintf(stderr, "quillmate: grabbed%s, %s\n", activating ? " (froze the keyboard)" : "",
                    discarded ? "taken" : "let go");
-    if (grabbed && event.code == grabs_->hotkeyCode())
-      hotkeyHeld_ = event.kind == DeviceEvent::KeyDown;
+    const bool hotkey = grabbed && grabs_->isSelectKey(event.code);
+    if (hotkey) hotkeyHeld_ = event.kind == DeviceEvent::KeyDown;
     // The hotkey never goes on, nor what its grab brings while F7 is held (the releases of
     // Control and Alt): typed now they would come back to the grab, and the server's key
     // state, which applications read with every key, has them released already.
-    if (!grabbed || event.code == grabs_->hotkeyCode() || hotkeyHeld_) continue;
+    if (!grabbed || hotkey || hotkeyHeld_) continue;
     if (activating) {
       frozen_ = false;
       // A choice: the keyboard stays ours until the completion is typed, so that the keys
@@ -460,24 +457,34 @@ void Desktop::watchFocus(Window window) {
   if (window) XSelectInput(input_, window, FocusChangeMask);
 }
 
-void Desktop::popupOpened(unsigned long window, int x, int y, int width, int height) {
-  if (recorder_.running()) {
+void Desktop::setTakenKeys(const TakenKeys& keys) {
+  // Keys are taken from the applications only when they can be observed.
+  if (!input_ || !recorder_.running()) return;
+  bool choosing = false;
+  for (int i = 0; i < keys.count; ++i) choosing |= keys.rows[i].use == KeyUse::ChooseEntry;
+  unsigned locks = 0;
+  if (choosing) {
     // The locks as the server has them now; a lock key pressed while the popup is open closes
     // it, so they hold while the grabs do. The last key recorded tells them unless it was a
     // modifier or a lock itself.
     const unsigned lockMask = LockMask | layout_.numLockMask();
-    unsigned locks = 0;
     if (!state_.modifiersNow(lockMask, locks)) {
       XkbStateRec state = {};
       if (XkbGetState(input_, XkbUseCoreKbd, &state) == Success) locks = state.mods & lockMask;
     }
-    grabs_->grabChoiceKeys(locks);
   }
+  // A key our grabs took before the server dropped them is known by its grabbed copy, which
+  // the server sends before it answers any later request (see takeGrabbed).
+  grabs_->take(keys, locks);
+}
+
+void Desktop::popupOpened(unsigned long window, int x, int y, int width, int height) {
   // Nothing else of ours listens on other applications' windows through this connection.
   Window focus = appWindows().lastRawFocus();
   watchFocus(focus == PointerRoot || focus == DefaultRootWindow(input_) ? 0 : focus);
-  // Placed and shown through the connection that set the grabs: the server takes the grabs
-  // before the user can see the popup, with no round trip.
+  // Placed and shown through the connection that set the grabs of the keys that choose
+  // (setTakenKeys, just before): the server takes the grabs before the user can see the
+  // popup, with no round trip.
   if (!window) {
     XSync(input_, False);  // the window is still to be made on FLTK's connection
     return;
@@ -489,9 +496,6 @@ void Desktop::popupOpened(unsigned long window, int x, int y, int width, int hei
 }
 
 void Desktop::popupClosed(unsigned long window) {
-  // A key our grabs took before the server dropped them is known by its grabbed copy, which
-  // the server sends before it answers any later request (see takeGrabbed).
-  grabs_->ungrabChoiceKeys();
   watchFocus(0);
   // Unmapped on the connection that maps it, so that a close and the next open keep their
   // order.

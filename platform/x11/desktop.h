@@ -117,9 +117,14 @@ class Desktop {
   // width 0 when no popup is shown.
   void setPopupRect(int x, int y, int width, int height);
 
-  // The popup opens or closes: the keys that choose are grabbed while it is open. On open,
-  // `window` (0 before it exists) is placed at (x, y, width, height) and mapped after the
-  // grabs on the same connection; on close it is unmapped there.
+  // The keys the program takes from now on (platform/taken_keys.h) are grabbed, those no
+  // longer in the table let go; nothing is taken while keys cannot be observed. The keys
+  // that choose come in before the popup opens and go after it has closed.
+  void setTakenKeys(const TakenKeys& keys);
+
+  // The popup opens or closes. On open, `window` (0 before it exists) is placed at (x, y,
+  // width, height) and mapped after the grabs of the keys that choose, on the same
+  // connection; on close it is unmapped there.
   void popupOpened(unsigned long window, int x, int y, int width, int height);
   void popupClosed(unsigned long window);
 

@@ -2,13 +2,32 @@
 
 #include "platform/x11/x_error_trap.h"
 
-#include <X11/keysym.h>
-
 #include <cstdio>
 #include <initializer_list>
 #include <memory>
 
 namespace platform::x11 {
+
+namespace {
+
+// The rows of one use, in table order.
+TakenKeys rowsFor(const TakenKeys& keys, KeyUse use) {
+  TakenKeys rows = {};
+  for (int i = 0; i < keys.count && i < kTakenKeyCapacity; ++i)
+    if (keys.rows[i].use == use) rows.rows[rows.count++] = keys.rows[i];
+  return rows;
+}
+
+}  // namespace
+
+KeyGrabs::Grab KeyGrabs::grabOf(const TakenKey& row) const {
+  Grab grab = {};
+  grab.keycode = layout_.keycodeOfVirtualKey(row.virtualKey);
+  grab.modifiers = ((row.modifiers & kTakenWithControl) ? ControlMask : 0u) |
+                   ((row.modifiers & kTakenWithAlt) ? Mod1Mask : 0u);
+  grab.takenModifiers = row.modifiers;
+  return grab;
+}
 
 void KeyGrabs::forEachModifierCombination(unsigned keycode, unsigned baseModifiers, bool grab,
                                           bool synchronous) {
@@ -26,55 +45,86 @@ void KeyGrabs::forEachModifierCombination(unsigned keycode, unsigned baseModifie
   }
 }
 
-bool KeyGrabs::grabHotkey() {
-  hotkeyCode_ = layout_.keycodeOf(XK_F7);
-  if (!hotkeyCode_) {
-    why_ = "the keyboard has no F7 key";
-    return false;
+void KeyGrabs::take(const TakenKeys& keys, unsigned locks) {
+  const TakenKeys select = rowsFor(keys, KeyUse::SelectApplication);
+  if (select != selectRows_) takeSelectKeys(select);
+  const TakenKeys choice = rowsFor(keys, KeyUse::ChooseEntry);
+  if (choice != choiceRows_ || (choice.count > 0 && locks != choiceLocks_)) {
+    ungrabChoiceKeys();
+    if (choice.count > 0) takeChoiceKeys(choice, locks);
   }
-  ErrorTrap trap(display_);
-  forEachModifierCombination(hotkeyCode_, ControlMask | Mod1Mask, true, false);
-  if (trap.failed()) {
-    forEachModifierCombination(hotkeyCode_, ControlMask | Mod1Mask, false, false);
-    hotkeyCode_ = 0;
-    why_ = "another program has taken Control+Alt+F7";
-    return false;
-  }
-  return true;
 }
 
-void KeyGrabs::grabChoiceKeys(unsigned locks) {
-  if (choiceKeysGrabbed_) return;
-  // A letter another program has grabbed with Control fails alone; the others still hold.
-  // The first popup learns whether any does (a round trip); later ones cost none. Each grab
-  // costs the server time before it maps the popup, so only the two that can fire are set.
+void KeyGrabs::takeSelectKeys(const TakenKeys& rows) {
+  ungrabSelectKeys();
+  selectRows_ = rows;
+  for (int i = 0; i < rows.count; ++i) {
+    Grab& grab = selectGrabs_[i] = grabOf(rows.rows[i]);
+    char name[48];
+    describeTakenKey(rows.rows[i], name, sizeof name);
+    if (!grab.keycode) {
+      why_ = "the keyboard has no such key";
+    } else {
+      ErrorTrap trap(display_);
+      forEachModifierCombination(grab.keycode, grab.modifiers, true, false);
+      if (!trap.failed()) continue;
+      forEachModifierCombination(grab.keycode, grab.modifiers, false, false);
+      grab.keycode = 0;
+      why_ = "another program has taken it";
+    }
+    std::fprintf(stderr, "quillmate: %s also reaches the application: %s\n", name, why_);
+  }
+}
+
+void KeyGrabs::ungrabSelectKeys() {
+  for (int i = 0; i < selectRows_.count; ++i) {
+    const Grab& grab = selectGrabs_[i];
+    if (grab.keycode) forEachModifierCombination(grab.keycode, grab.modifiers, false, false);
+  }
+  selectRows_ = {};
+}
+
+bool KeyGrabs::isSelectKey(unsigned keycode) const {
+  for (int i = 0; i < selectRows_.count; ++i)
+    if (selectGrabs_[i].keycode && selectGrabs_[i].keycode == keycode) return true;
+  return false;
+}
+
+void KeyGrabs::takeChoiceKeys(const TakenKeys& rows, unsigned locks) {
+  // A key another program has grabbed fails alone; the others still hold. The first popup
+  // learns whether any does (a round trip); later ones cost none. Each grab costs the server
+  // time before it maps the popup, so only the two that can fire are set.
   std::unique_ptr<ErrorTrap> trap;
   if (!choiceGrabsChecked_) trap = std::make_unique<ErrorTrap>(display_);
   Window root = DefaultRootWindow(display_);
   choiceLocks_ = locks;
-  for (int i = 0; i < 26; ++i) {
-    choiceCodes_[i] = layout_.keycodeOf(XK_a + i);
-    if (!choiceCodes_[i]) continue;
+  choiceRows_ = rows;
+  choiceCount_ = rows.count;
+  for (int i = 0; i < rows.count; ++i) {
+    const Grab& grab = choiceGrabs_[i] = grabOf(rows.rows[i]);
+    if (!grab.keycode) continue;
     for (unsigned shift : {0u, static_cast<unsigned>(ShiftMask)})
-      XGrabKey(display_, static_cast<int>(choiceCodes_[i]), ControlMask | locks | shift, root,
+      XGrabKey(display_, static_cast<int>(grab.keycode), grab.modifiers | locks | shift, root,
                False, GrabModeAsync, GrabModeSync);
   }
   if (trap && trap->failed())
-    std::fprintf(stderr, "quillmate: another program has taken Control with some letters: "
-                         "those do not choose from the popup\n");
+    std::fprintf(stderr, "quillmate: another program has taken some of the keys that choose "
+                         "from the popup: those do not choose\n");
   choiceGrabsChecked_ = true;
-  choiceKeysGrabbed_ = true;
 }
 
 void KeyGrabs::ungrabChoiceKeys() {
-  if (!choiceKeysGrabbed_) return;
+  if (choiceRows_.count == 0) return;
   Window root = DefaultRootWindow(display_);
-  for (unsigned code : choiceCodes_) {
-    if (!code) continue;
+  for (int i = 0; i < choiceRows_.count; ++i) {
+    const Grab& grab = choiceGrabs_[i];
+    if (!grab.keycode) continue;
     for (unsigned shift : {0u, static_cast<unsigned>(ShiftMask)})
-      XUngrabKey(display_, static_cast<int>(code), ControlMask | choiceLocks_ | shift, root);
+      XUngrabKey(display_, static_cast<int>(grab.keycode), grab.modifiers | choiceLocks_ | shift,
+                 root);
   }
-  choiceKeysGrabbed_ = false;
+  // choiceGrabs_ stay known: the server may not have dropped them yet (isChoiceKey).
+  choiceRows_ = {};
   ungrabSerial_ = NextRequest(display_) - 1;
 }
 
@@ -104,12 +154,14 @@ void KeyGrabs::replayFrozen() {
 }
 
 bool KeyGrabs::choiceKeysMayHoldEvents() const {
-  return choiceKeysGrabbed_ || LastKnownRequestProcessed(display_) < ungrabSerial_;
+  return choiceRows_.count > 0 || LastKnownRequestProcessed(display_) < ungrabSerial_;
 }
 
-bool KeyGrabs::isChoiceKey(unsigned keycode) const {
-  for (unsigned code : choiceCodes_)
-    if (code && code == keycode) return true;
+bool KeyGrabs::isChoiceKey(unsigned keycode, unsigned modifiers) const {
+  for (int i = 0; i < choiceCount_; ++i) {
+    const Grab& grab = choiceGrabs_[i];
+    if (grab.keycode && grab.keycode == keycode && grab.takenModifiers == modifiers) return true;
+  }
   return false;
 }
 
@@ -117,8 +169,7 @@ void KeyGrabs::releaseAll() {
   if (!display_) return;
   ungrabChoiceKeys();
   releaseKeyboard();
-  if (hotkeyCode_) forEachModifierCombination(hotkeyCode_, ControlMask | Mod1Mask, false, false);
-  hotkeyCode_ = 0;
+  ungrabSelectKeys();
   XFlush(display_);
 }
 

@@ -1,17 +1,20 @@
 // File: platform/x11/key_grabs.h
-// The only keys we take from the applications. Every other key goes straight to the
-// application that has the focus, so it sees no focus change and no key is ever replayed:
-//   - the selection hotkey Control+Alt+F7, grabbed for the whole run;
-//   - while the popup is open, Control with each of the 26 letters, with Shift and without,
-//     under the locks as they are when it opens (a lock key pressed at the popup closes it):
-//     the keys that choose an entry. These passive grabs
-//     freeze the keyboard when one of them fires, until the hook has decided: a choice holds
-//     the whole keyboard (holdKeyboard) until the completion has been typed, so that keys
-//     typed meanwhile come after it; a key the hook lets go is replayed by the server to the
-//     application as if never grabbed (replayFrozen).
+// The only keys we take from the applications: exactly those of the table the program hands
+// over (platform/taken_keys.h), grabbed on the root window. Every other key goes straight to
+// the application that has the focus, so it sees no focus change and no key is ever replayed:
+//   - a key that selects the application is grabbed asynchronously under every Shift, Caps
+//     Lock and Num Lock state for as long as it stays in the table; it never goes on;
+//   - a key that chooses an entry (in the table only while the popup is open) is grabbed with
+//     Shift and without, under the locks in effect when it is taken (a lock key pressed at
+//     the popup closes it). These passive grabs freeze the keyboard when one of them fires,
+//     until the hook has decided: a choice holds the whole keyboard (holdKeyboard) until the
+//     completion has been typed, so that keys typed meanwhile come after it; a key the hook
+//     lets go is replayed by the server to the application as if never grabbed
+//     (replayFrozen).
 // Owned by the backend, on its input connection; everything is let go when the program ends.
 #pragma once
 
+#include "platform/taken_keys.h"
 #include "platform/x11/keyboard_layout.h"
 
 #include <X11/Xlib.h>
@@ -25,20 +28,23 @@ class KeyGrabs {
   KeyGrabs(const KeyGrabs&) = delete;
   KeyGrabs& operator=(const KeyGrabs&) = delete;
 
-  // Control+Alt+F7 on the root window. False (with `why()`) when another client has it.
-  bool grabHotkey();
-  unsigned hotkeyCode() const { return hotkeyCode_; }
+  // Grabs the keys of `keys` and lets go of those grabbed before that it no longer holds;
+  // `locks` are the Caps Lock and Num Lock modifiers in effect now, under which the choosing
+  // keys are grabbed. A key that another client has grabbed already is said on standard
+  // error and goes on reaching the application.
+  void take(const TakenKeys& keys, unsigned locks);
 
-  // The popup's Control+letter keys, while it is open; `locks` the Caps Lock and Num Lock
-  // modifiers in effect now.
-  void grabChoiceKeys(unsigned locks);
+  // Whether the keycode is that of a key grabbed to select the application.
+  bool isSelectKey(unsigned keycode) const;
+
+  // Lets go of the choosing keys (the popup is gone).
   void ungrabChoiceKeys();
-  bool choiceKeysGrabbed() const { return choiceKeysGrabbed_; }
   // Whether a key event now arriving can have been taken by the choice grabs: they are set,
   // or the server may not have dropped them yet when the key came.
   bool choiceKeysMayHoldEvents() const;
-  // Whether the keycode is one of the letters the choice grabs were last set for.
-  bool isChoiceKey(unsigned keycode) const;
+  // Whether the keycode, pressed with `modifiers` (takenModifiers) of Control and Alt, is one
+  // the choice grabs were last set for.
+  bool isChoiceKey(unsigned keycode, unsigned modifiers) const;
 
   // Takes the whole keyboard (thawing a frozen choice grab) until releaseKeyboard.
   bool holdKeyboard();
@@ -55,15 +61,27 @@ class KeyGrabs {
   const char* why() const { return why_; }
 
  private:
+  // A key grabbed for one row of the table.
+  struct Grab {
+    unsigned keycode;     // 0: the keyboard has no such key
+    unsigned modifiers;   // ControlMask, Mod1Mask
+    uint8_t takenModifiers;
+  };
+  void takeSelectKeys(const TakenKeys& rows);
+  void ungrabSelectKeys();
+  void takeChoiceKeys(const TakenKeys& rows, unsigned locks);
+  Grab grabOf(const TakenKey& row) const;
   void forEachModifierCombination(unsigned keycode, unsigned baseModifiers, bool grab,
                                   bool synchronous);
 
   Display* display_;
   KeyboardLayout& layout_;
-  unsigned hotkeyCode_ = 0;
-  unsigned choiceCodes_[26] = {};
+  TakenKeys selectRows_ = {};   // the table's rows of each kind as grabbed now
+  TakenKeys choiceRows_ = {};
+  Grab selectGrabs_[kTakenKeyCapacity] = {};
+  Grab choiceGrabs_[kTakenKeyCapacity] = {};
+  int choiceCount_ = 0;        // choice grabs last set, known after they were let go
   unsigned choiceLocks_ = 0;   // the locks the choice grabs were set under
-  bool choiceKeysGrabbed_ = false;
   bool choiceGrabsChecked_ = false;
   unsigned long ungrabSerial_ = 0;   // the last request that drops the choice grabs
   bool keyboardHeld_ = false;

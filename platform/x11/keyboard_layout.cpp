@@ -139,6 +139,14 @@ unsigned KeyboardLayout::keycodeOf(KeySym keysym) const {
   return 0;
 }
 
+unsigned KeyboardLayout::keycodeOfVirtualKey(uint8_t virtualKey) const {
+  if (!desc_ || virtualKey == 0) return 0;
+  for (int keycode = minKeycode_; keycode <= maxKeycode_; ++keycode)
+    if (this->virtualKey(static_cast<unsigned>(keycode), 0, false) == virtualKey)
+      return static_cast<unsigned>(keycode);
+  return 0;
+}
+
 unsigned KeyboardLayout::modifierMaskOf(KeySym keysym) const {
   if (!desc_ || !desc_->map || !desc_->map->modmap) return 0;
   unsigned keycode = keycodeOf(keysym);

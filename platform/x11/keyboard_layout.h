@@ -54,6 +54,10 @@ class KeyboardLayout {
   // The keycodes of a keysym in group 0 level 0 (e.g. Shift_L); 0 when the keyboard has none.
   unsigned keycodeOf(KeySym keysym) const;
 
+  // The first keycode whose virtual key in group 0 (virtualKey, Num Lock off) is
+  // `virtualKey`; 0 when the keyboard has none.
+  unsigned keycodeOfVirtualKey(uint8_t virtualKey) const;
+
   // The modifier bits that a key with this keysym sets (e.g. Num Lock's Mod2), 0 for none.
   unsigned modifierMaskOf(KeySym keysym) const;
 

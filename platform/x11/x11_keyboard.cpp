@@ -85,4 +85,6 @@ DWORD X11Keyboard::oemKeyScan(WORD c) {
   return result < 0 ? 0xFFFFFFFFu : static_cast<DWORD>(result);
 }
 
+void X11Keyboard::setTakenKeys(const TakenKeys& keys) { desktop().setTakenKeys(keys); }
+
 }  // namespace platform::x11

@@ -9,6 +9,8 @@
 //   [X] VkKeyScan / OemKeyScan from the real mapping of the current group (read again on
 //       every mapping change); a character no key of that group types gives -1
 //   [X] SetKeyboardState: Shift and Control changes become real key presses and releases
+//   [X] The keys the program takes are grabbed, exactly those (key_grabs.h); all others
+//       reach the application at once
 //   [ ] Other keys' down bits and the lock toggles cannot be forced on a real keyboard: the
 //       down bits are kept as given until the next key event, the toggles stay real
 //   [ ] Characters that need AltGr or another layout group are not typed (VkKeyScan -1)
@@ -28,6 +30,7 @@ class X11Keyboard : public Keyboard {
   bool typesNonAscii(UINT virtualKey, UINT scanWord, const BYTE* state256) override;
   int16_t vkKeyScan(char c) override;
   DWORD oemKeyScan(WORD c) override;
+  void setTakenKeys(const TakenKeys& keys) override;
 };
 
 }  // namespace platform::x11

@@ -59,12 +59,22 @@ TEST_F(AssistCompletionFlow, TypedCompletions) {
        [](auto& d) { d.type("ab\x01"); }, "abz", {{"Control + Letter", "A ab\xE9z"}}},
       {"letterPlusPlus: Control+Z types the last entry", apWords, [] { letterPlusPlus = 1; },
        [](auto& d) { d.type("ap\x1a"); }, "apricot", {apPopup}},
-      {"Control+D with three entries types nothing", apWords, [] {},
-       [](auto& d) { d.type("ap\x04"); }, "ap", {apPopup}},
-      {"Control+F beyond a limit of 5 types nothing",
+      // A letter past the entries is not the program's: the application gets it as typed.
+      {"Control+D with three entries reaches the application", apWords, [] {},
+       [](auto& d) { d.type("ap\x04"); }, "ap\x04", {apPopup}},
+      {"Control+F beyond a limit of 5 reaches the application",
        {"apa", "apb", "apc", "apd", "ape", "apf", "apg", "aph", "api", "apj", "apk", "apl"},
-       [] {}, [](auto& d) { d.type("ap\x06"); }, "ap",
+       [] {}, [](auto& d) { d.type("ap\x06"); }, "ap\x06",
        {{"Control + Letter", "A apa", "B apb", "C apc", "D apd", "E ape"}}},
+      {"letterPlusPlus: Control+F beyond a limit of 5 types the fifth entry",
+       {"apa", "apb", "apc", "apd", "ape", "apf", "apg", "aph", "api", "apj", "apk", "apl"},
+       [] { letterPlusPlus = 1; }, [](auto& d) { d.type("ap\x06"); }, "ape",
+       {{"Control + Letter", "A apa", "B apb", "C apc", "D apd", "E ape"}}},
+      {"Control+Alt+A is no choice", apWords, [] {},
+       [](auto& d) {
+         d.type("ap");
+         d.key('A', {platform::VK_CONTROL, platform::VK_MENU});
+       }, "ap", {apPopup}},
       {"a popup item limit of 2", apWords, [] { setPopupItemLimit(mainWordList, 2); },
        [](auto& d) { d.type("ap\x02"); }, "apply", {{"Control + Letter", "A apple", "B apply"}}},
       {"x typed while the popup is open: a new popup for apx", {"apple", "apxyz"}, [] {},
@@ -89,6 +99,44 @@ TEST_F(AssistCompletionFlow, TypedCompletions) {
     EXPECT_EQ(sim.text(appEdit), c.expectedText);
     ASSERT_EQ(sim.popups().size(), c.expectedPopups.size());
     for (size_t i = 0; i < c.expectedPopups.size(); ++i) EXPECT_EQ(popupItems(i), c.expectedPopups[i]);
+  }
+}
+
+// The keys handed to the desktop: while a popup is open the selection hotkey and Control
+// with each letter that chooses (with Letter ++ every letter), once it has closed the
+// hotkey alone.
+TEST_F(AssistCompletionFlow, TheKeysTakenFollowThePopup) {
+  struct Case {
+    const char* name;
+    std::function<void()> settings;
+    std::string expectedAtPopup;
+  };
+  std::string everyLetter = "Control+Alt+F7";
+  for (char c = 'A'; c <= 'Z'; ++c) everyLetter += std::string(" Control+") + c;
+  const Case cases[] = {
+      {"three entries", [] {}, "Control+Alt+F7 Control+A Control+B Control+C"},
+      {"a popup item limit of 2", [] { setPopupItemLimit(mainWordList, 2); },
+       "Control+Alt+F7 Control+A Control+B"},
+      {"Letter ++", [] { letterPlusPlus = 1; }, everyLetter},
+  };
+  auto describe = [](const platform::TakenKeys& keys) {
+    std::string out;
+    for (int i = 0; i < keys.count; ++i) {
+      char name[48];
+      out += std::string(i ? " " : "") + platform::describeTakenKey(keys.rows[i], name, sizeof name);
+    }
+    return out;
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    restart();
+    setWords({"apple", "apply", "apricot", "banana"});
+    c.settings();
+    sim.type("ap");
+    run();
+    ASSERT_EQ(sim.popups().size(), 1u);
+    EXPECT_EQ(describe(sim.popups()[0].takenKeys), c.expectedAtPopup);
+    EXPECT_EQ(describe(sim.takenKeys()), "Control+Alt+F7");
   }
 }
 

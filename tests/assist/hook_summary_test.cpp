@@ -10,6 +10,7 @@
 #include "assist/held_keys.h"
 #include "assist/hook_state.h"
 #include "assist/keyboard_hook.h"
+#include "engine/active_settings.h"
 #include "engine/dictionary_buffer.h"
 #include "engine/prefix_matcher.h"
 #include "engine/word_tracker.h"
@@ -126,7 +127,14 @@ TEST_F(AssistHookSummary, EveryRow) {
          EXPECT_TRUE(heldKeys.choiceMade);
          EXPECT_EQ(heldAt(0), 0u);
        }},
-      {"Control+Z, popup shown: completion 25", true, true, [] {}, true, 'Z', true, 1,
+      // Past the two entries: not a choosing key, so the application gets it after the popup.
+      {"Control+Z, popup shown: Escape, held back", true, true, [] {}, true, 'Z', true, 1,
+       {kCloseMenu}, [] {
+         EXPECT_EQ(heldAt(0), 'Z');
+         EXPECT_EQ(swallowLetterUp, 0u);
+       }},
+      {"Control+Z with Letter ++, popup shown: completion 25", true, true,
+       [] { letterPlusPlus = 1; }, true, 'Z', true, 1,
        {kCloseMenu, {WM_COMMAND, command_ids::kFirstCompletion + 25, 0}}, [] { EXPECT_EQ(swallowLetterUp, 'Z'); }},
       {"Control+2, popup shown: Escape, held back", true, true, [] {}, true, '2', true, 1,
        {kCloseMenu}, [] {
@@ -199,11 +207,14 @@ TEST_F(AssistHookSummary, EveryRow) {
       // The popup was asked for the assisted window, whichever has the focus now.
       if (row.popup) targetWindow = appEdit;
       row.before();
+      // The keys the popup for apple and apply takes, as it takes them when it opens.
+      if (row.popup) takeKeys(2);
       setControl(row.controlDown);
       result = hook(row.virtualKey, row.down);
       posts = drainMainQueue();
       row.check();
       popupShown = 0;
+      takeKeys(0);
       heldKeys = {};
       setControl(false);
     });

@@ -4,6 +4,7 @@
 // GoogleTest before Xlib: Xlib defines macros (None, Bool, Status) that clash with it.
 #include <gtest/gtest.h>
 
+#include "assist/taken_keys.h"
 #include "platform/x11/extension_probe.h"
 #include "platform/x11/key_injector.h"
 #include "platform/x11/key_recorder.h"
@@ -360,7 +361,8 @@ std::vector<XKeyEvent> appKeys(Display* user, size_t count) {
 // While the popup is open only Control+letter is taken; the keyboard stays free for others.
 TEST_F(KeyboardOnXvfb, ChoiceGrabsTakeOnlyControlLettersAndFreezeUntilDecided) {
   KeyGrabs grabs(input, layout);
-  grabs.grabChoiceKeys(0);
+  // The program's keys at a popup where every letter chooses.
+  grabs.take(qm::takenKeysFor(26, false), 0);
   XSync(input, False);
   // Another client can still take the keyboard (a menu, a new window of the application).
   ASSERT_EQ(XGrabKeyboard(user, DefaultRootWindow(user), False, GrabModeAsync, GrabModeAsync,
@@ -402,7 +404,7 @@ TEST_F(KeyboardOnXvfb, ChoiceGrabsTakeOnlyControlLettersAndFreezeUntilDecided) {
   EXPECT_EQ(appKeys(user, 1).size(), 1u);
 
   // Closed popup: Control+A is the application's again.
-  grabs.ungrabChoiceKeys();
+  grabs.take(qm::takenKeysFor(0, false), 0);
   XSync(input, False);
   userKey(XK_Control_L, true);
   userKey(XK_a, true);
@@ -419,7 +421,8 @@ TEST_F(KeyboardOnXvfb, HotkeyAndHeldKeyboard) {
   XSync(user, False);
   ASSERT_TRUE(layout.load(input));
   KeyGrabs grabs(input, layout);
-  ASSERT_TRUE(grabs.grabHotkey()) << grabs.why();
+  grabs.take(qm::takenKeysFor(0, false), 0);
+  ASSERT_TRUE(grabs.isSelectKey(keycode(XK_F7))) << grabs.why();
   XSync(input, False);
   userKey(XK_Control_L, true);
   userKey(XK_Alt_L, true);
