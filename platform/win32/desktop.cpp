@@ -65,11 +65,9 @@ void Desktop::resetInput() {
   if (GetKeyState(VK_CAPITAL) & 1) state_[VK_CAPITAL] = 1;
   if (GetKeyState(VK_NUMLOCK) & 1) state_[VK_NUMLOCK] = 1;
   liveControl_ = liveAlt_ = false;
-  hotkeyDown_ = false;
-  lettersSwallowed_ = 0;
+  for (PressKept& kept : pressKept_) kept = PressKept::No;
   undecided_ = 0;
   holding_ = false;
-  popupShown_ = false;
 }
 
 bool Desktop::onLowLevelKey(unsigned vk, unsigned scan, unsigned flags, uintptr_t extraInfo) {
@@ -82,19 +80,18 @@ bool Desktop::onLowLevelKey(unsigned vk, unsigned scan, unsigned flags, uintptr_
   if (isControl(vk)) liveControl_ = !release;
   if (isAlt(vk)) liveAlt_ = !release;
   if (!key.ours && vk < 256) {
-    const bool letter = vk >= 'A' && vk <= 'Z';
-    const uint32_t letterBit = letter ? 1u << (vk - 'A') : 0;
     bool swallow = holding_ || undecided_ > 0;
-    if (vk == VK_F7 && (release ? hotkeyDown_ : liveControl_ && liveAlt_)) {
-      swallow = true;
-      key.hotkey = true;
-      hotkeyDown_ = !release;
-    }
-    if (popupShown_ && (isControl(vk) || (letter && !release && liveControl_))) swallow = true;
-    if (letter && release && (lettersSwallowed_ & letterBit)) swallow = true;
-    if (letter) {
-      if (swallow && !release) lettersSwallowed_ |= letterBit;
-      if (release) lettersSwallowed_ &= ~letterBit;
+    if (!release) {
+      const TakenKey* row =
+          findTakenKey(taken_, genericOf(vk), takenModifiers(liveControl_, liveAlt_));
+      if (row) swallow = true;
+      key.hotkey = row && row->use == KeyUse::SelectApplication;
+      pressKept_[vk] = !swallow ? PressKept::No : key.hotkey ? PressKept::ForGood : PressKept::Yes;
+    } else {
+      // A release goes where its press went.
+      if (pressKept_[vk] != PressKept::No) swallow = true;
+      key.hotkey = pressKept_[vk] == PressKept::ForGood;
+      pressKept_[vk] = PressKept::No;
     }
     key.swallowed = swallow;
     if (swallow) ++undecided_;

@@ -6,14 +6,16 @@
 // deliverQueued().
 //
 // The key routing: the low-level hook must answer at once, but the program's hook chain runs
-// only while the program waits. So the hook swallows just the keys the program may consume
-// (the hotkey Control+Alt+F7; while the popup is shown, Control and Control+letter), and
-// every key after a swallowed one until the program has decided about it; every other key
-// goes on to the application at once and the chain is told it got there. A swallowed key
-// the chain lets go is typed again, in order; after a choice, keys typed meanwhile wait
-// until the completion has been typed.
+// only while the program waits. So the hook swallows just the keys the program takes (the
+// table it hands over, platform/taken_keys.h: the hotkey; while the popup is shown, the keys
+// that choose), the release of each key whose press it swallowed, and every key after a
+// swallowed one until the program has decided about it; every other key, lone modifiers
+// included, goes on to the application at once and the chain is told it got there. A
+// swallowed key the chain lets go is typed again, in order; after a choice, keys typed
+// meanwhile wait until the completion has been typed.
 #pragma once
 
+#include "platform/taken_keys.h"
 #include "platform/types.h"
 
 #include <cstdint>
@@ -32,7 +34,7 @@ struct QueuedKey {
   bool release;
   bool swallowed;       // the application has not had it
   bool ours;            // typed by us: only the keyboard state follows it
-  bool hotkey;          // F7 of Control+Alt+F7: the application never gets it
+  bool hotkey;          // a key that selects the application: the application never gets it
 };
 
 class Desktop {
@@ -53,7 +55,8 @@ class Desktop {
   // The keys held since a choice are typed now (the program waits with no popup open).
   void releaseHeld();
 
-  void setPopupShown(bool shown) { popupShown_ = shown; }
+  // The keys the program takes from now on (the rows of `keys`).
+  void setTakenKeys(const TakenKeys& keys) { taken_ = keys; }
 
   // The keyboard state as the program reads it: bit 0x80 down, bit 1 toggled.
   BYTE key(int virtualKey) const { return state_[virtualKey & 0xFF]; }
@@ -91,9 +94,11 @@ class Desktop {
   bool ownDown_[256] = {};
   // What the low-level hook knows at the moment a key comes.
   bool liveControl_ = false, liveAlt_ = false;
-  bool popupShown_ = false;
-  bool hotkeyDown_ = false;          // the F7 press of the hotkey was swallowed
-  uint32_t lettersSwallowed_ = 0;    // letters whose press was swallowed, bit per letter
+  TakenKeys taken_ = {};             // the program's table, as handed over last
+  // Whether each key's last press was swallowed (ForGood: a key that selects the
+  // application, never given back), so that its release is too.
+  enum class PressKept : uint8_t { No, Yes, ForGood };
+  PressKept pressKept_[256] = {};
   int undecided_ = 0;                // swallowed keys the chain has not had yet
   bool holding_ = false;             // a choice was taken: keys wait until it is typed
   std::vector<void*> foreign_;       // handle n is foreign_[n - 1]

@@ -3,7 +3,7 @@
 //
 //   [X] Keys of every application: a low-level keyboard hook on the program's thread; its
 //       events are queued and handed to the hook chain while the program waits. Only the
-//       keys the program consumes are swallowed (see desktop.h), the rest go on at once.
+//       keys of the program's table are swallowed (see desktop.h), the rest go on at once.
 //   [X] Typing with SendInput in the foreground thread's layout, Shift and Control as real
 //       key presses, Caps Lock read from the state the hook follows, never toggled.
 //   [X] Other applications' windows: the focus from GetGUIThreadInfo, titles and window
@@ -42,6 +42,7 @@ class Win32Keyboard : public Keyboard {
   bool typesNonAscii(UINT virtualKey, UINT scanWord, const BYTE* state256) override;
   int16_t vkKeyScan(char c) override;
   DWORD oemKeyScan(WORD c) override;
+  void setTakenKeys(const TakenKeys& keys) override;
 };
 
 class Win32AppWindows : public AppWindows {

@@ -100,4 +100,7 @@ DWORD Win32Keyboard::oemKeyScan(WORD c) {
   return (static_cast<DWORD>((key >> 8) & 0xFF) << 16) | scan;
 }
 
+// What the low-level hook swallows from now on (desktop.h).
+void Win32Keyboard::setTakenKeys(const TakenKeys& keys) { desktop().setTakenKeys(keys); }
+
 }  // namespace platform::win32

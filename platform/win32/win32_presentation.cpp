@@ -358,11 +358,9 @@ void Win32Presentation::popupOpened(HMENU menu, int x, int y, UINT, HWND) {
   SetWindowPos(popup.native, topmost, x, y, width, height,
                SWP_NOACTIVATE | SWP_SHOWWINDOW);
   InvalidateRect(popup.native, nullptr, TRUE);
-  desktop().setPopupShown(true);
 }
 
 void Win32Presentation::popupClosed() {
-  desktop().setPopupShown(false);
   if (popup.native) ShowWindow(popup.native, SW_HIDE);
 }
 

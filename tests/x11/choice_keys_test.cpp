@@ -1,7 +1,8 @@
 // The keys pressed at the popup, in a terminal with no window manager: Control with a letter
 // chooses under every Shift, Lock and NumLock state and however long Control is held; a
-// letter past the entries chooses nothing; a key that only closes the popup, and any other
-// Control combination, reach the terminal as typed. Each row types a prefix ("wo":
+// letter past the entries, a key that only closes the popup, and any other Control
+// combination reach the terminal as typed. The applications' own shortcuts stay theirs at a
+// popup of one entry: Control+C interrupts cat, Control+S opens mousepad's save dialog. Each row types a prefix ("wo":
 // wonderfully, workstation; "GN": GNUstep), waits for the popup, presses its keys and waits
 // for the terminal to hold exactly its text. With Caps Lock on, "wo" is typed with Shift, as
 // a user would.
@@ -44,8 +45,8 @@ const ChoiceKeys kRows[] = {
     // Control still held while the rest is typed, released only afterwards.
     {"ControlHeldThroughTheTyping", "", "w o", "keydown ctrl key a", "nderfully", "keyup ctrl key period",
      "wonderfully."},
-    // Past the two entries: the popup closes, nothing is typed, the key is not the terminal's.
-    {"ControlPastTheEntries", "", "w o", "ctrl+f", "", "period", "wo."},
+    // Past the two entries: the popup closes, nothing is typed, the terminal gets the key.
+    {"ControlPastTheEntries", "", "w o", "ctrl+f", "", "period", "wo\x06."},
     // Not a letter: the terminal gets Control+digit as typed (xterm sends the digit).
     {"ControlDigit", "", "w o", "ctrl+1", "", "period", "wo1."},
 };
@@ -106,5 +107,47 @@ INSTANTIATE_TEST_SUITE_P(Xterm, ChoiceKeysAtThePopup, ::testing::ValuesIn(kRows)
                          [](const ::testing::TestParamInfo<ChoiceKeys>& info) {
                            return std::string(info.param.name);
                          });
+
+// A popup of one entry ("wo": wonderfully) open over `window`, selected with the hotkey.
+void openOneEntryPopup(DesktopSession& session, Window window) {
+  ASSERT_NE(window, 0u) << "the application did not come up";
+  ASSERT_TRUE(session.focus(window));
+  ASSERT_TRUE(session.keys("ctrl+alt+F7"));
+  ASSERT_TRUE(session.type("wo"));
+  ASSERT_TRUE(session.waitPopupShown());
+}
+
+TEST(ShortcutsAtAPopupOfOneEntry, ControlCInterruptsCatInAnXterm) {
+  DesktopSession session;
+  ASSERT_TRUE(session.start(false));
+  ASSERT_TRUE(session.prepareData({"wonderfully"}));
+  ASSERT_TRUE(session.startQuillmate());
+  const std::string file = session.tempPath("typed.txt");
+  Window xterm = session.startXterm("Interrupt Target", file);
+  openOneEntryPopup(session, xterm);
+  ASSERT_TRUE(session.keys("ctrl+c"));
+  EXPECT_TRUE(session.waitPopupHidden());
+  // cat ends on the interrupt, and the xterm with it.
+  EXPECT_TRUE(session.waitWindowGone(xterm)) << "cat was not interrupted";
+  EXPECT_EQ(session.readFile(file), "wo");
+  EXPECT_EQ(session.stopQuillmate(), 0);
+}
+
+TEST(ShortcutsAtAPopupOfOneEntry, ControlSOpensTheSaveDialogOfMousepad) {
+  DesktopSession session;
+  ASSERT_TRUE(session.start(false));
+  ASSERT_TRUE(session.prepareData({"wonderfully"}));
+  ASSERT_TRUE(session.startQuillmate());
+  const std::string home = session.tempPath("");
+  Window editor = session.startApplication(
+      {"mousepad", "--disable-server"}, "Untitled 1 - Mousepad",
+      {"HOME=" + home, "XDG_CONFIG_HOME=" + home + "config", "GSETTINGS_BACKEND=memory",
+       "NO_AT_BRIDGE=1", "GTK_A11Y=none"});
+  openOneEntryPopup(session, editor);
+  ASSERT_TRUE(session.keys("ctrl+s"));
+  EXPECT_TRUE(session.waitPopupHidden());
+  EXPECT_NE(session.waitWindow("Save As", 10000), 0u) << "no save dialog";
+  EXPECT_EQ(session.stopQuillmate(), 0);
+}
 
 }  // namespace
