@@ -66,6 +66,7 @@ void Desktop::resetInput() {
   if (GetKeyState(VK_NUMLOCK) & 1) state_[VK_NUMLOCK] = 1;
   liveControl_ = liveAlt_ = false;
   for (PressKept& kept : pressKept_) kept = PressKept::No;
+  for (bool& down : appDown_) down = false;
   undecided_ = 0;
   holding_ = false;
 }
@@ -95,6 +96,7 @@ bool Desktop::onLowLevelKey(unsigned vk, unsigned scan, unsigned flags, uintptr_
     }
     key.swallowed = swallow;
     if (swallow) ++undecided_;
+    else appDown_[vk] = !release;
   }
   queue_.push_back(key);
   return key.swallowed;
@@ -176,6 +178,7 @@ void Desktop::typeKey(unsigned vk, unsigned scan, bool extended, bool release,
   const auto* bytes = reinterpret_cast<const unsigned char*>(&input);
   typed_.insert(typed_.end(), bytes, bytes + sizeof input);
   if (marker == kTypedByUs) ownDown_[vk & 0xFF] = !release;
+  appDown_[vk & 0xFF] = !release;
   if (trace_)
     std::fprintf(stderr, "quillmate: %lu typed vk 0x%02X %s%s\n", GetTickCount(), vk,
                  release ? "up" : "down", marker == kTypedByUs ? "" : " (given back)");

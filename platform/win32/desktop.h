@@ -62,6 +62,10 @@ class Desktop {
   BYTE key(int virtualKey) const { return state_[virtualKey & 0xFF]; }
   const BYTE* keys() const { return state_; }
   void setKey(int virtualKey, BYTE value) { state_[virtualKey & 0xFF] = value; }
+  // Whether the applications have the key down: the user's presses that went on to them and
+  // the keys typed for the program, as typed (which the program's state may not be yet: a
+  // key the user released may still wait in the queue).
+  bool downForApplications(int virtualKey) const { return appDown_[virtualKey & 0xFF]; }
 
   // Presses or releases a key for the program (marked as ours). The keys are gathered and
   // given to SendInput together by flushTyped(), in order, so a completion reaches the
@@ -92,6 +96,7 @@ class Desktop {
   std::vector<QueuedKey> held_;   // let go by the chain while a choice is being typed
   BYTE state_[256] = {};
   bool ownDown_[256] = {};
+  bool appDown_[256] = {};
   // What the low-level hook knows at the moment a key comes.
   bool liveControl_ = false, liveAlt_ = false;
   TakenKeys taken_ = {};             // the program's table, as handed over last

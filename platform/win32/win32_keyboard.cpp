@@ -34,24 +34,30 @@ int16_t Win32Keyboard::keyState(int virtualKey) {
 
 void Win32Keyboard::getState(BYTE* state256) { std::memcpy(state256, desktop().keys(), 256); }
 
-// Shift and Control become real presses and releases (so the application reads them as
-// the program means); the locks stay as the keyboard has them; the rest is taken as given.
+// Shift and Control become real presses and releases where the applications have them
+// otherwise (so they read them as the program means: Control the user holds reached them
+// even while the program's own state may have it released already); the locks stay as the
+// keyboard has them; the rest is taken as given.
 void Win32Keyboard::setState(const BYTE* state256) {
   Desktop& d = desktop();
   for (const RealModifier& row : kRealModifiers) {
     const bool want = state256[row.generic] & 0x80;
-    const bool had = d.key(row.generic) & 0x80;
-    if (want == had) continue;
-    if (want) {
+    const bool had = d.downForApplications(row.left) || d.downForApplications(row.right);
+    if (want && !had) {
       d.typeKey(row.left, MapVirtualKeyW(row.left, MAPVK_VK_TO_VSC), false, false);
-      d.setKey(row.left, static_cast<BYTE>(d.key(row.left) | 0x80));
-    } else {
+    } else if (!want && had) {
       // Whichever side the user holds is let go.
       for (uint8_t side : {row.left, row.right}) {
-        if (!(d.key(side) & 0x80)) continue;
+        if (!d.downForApplications(side)) continue;
         d.typeKey(side, MapVirtualKeyW(side, MAPVK_VK_TO_VSC), side == VK_RCONTROL, true);
-        d.setKey(side, static_cast<BYTE>(d.key(side) & ~0x80));
       }
+    }
+    if (want == ((d.key(row.generic) & 0x80) != 0)) continue;
+    if (want) {
+      d.setKey(row.left, static_cast<BYTE>(d.key(row.left) | 0x80));
+    } else {
+      for (uint8_t side : {row.left, row.right})
+        d.setKey(side, static_cast<BYTE>(d.key(side) & ~0x80));
     }
     d.setKey(row.generic, static_cast<BYTE>((d.key(row.generic) & ~0x80) | (want ? 0x80 : 0)));
   }
