@@ -121,6 +121,10 @@ class DesktopSession {
   bool waitFileEquals(const std::string& file, const std::string& text, int timeoutMs = 5000);
   // Waits until `file` holds `text` somewhere.
   bool waitFileContains(const std::string& file, const std::string& text, int timeoutMs = 5000);
+  // Waits until `holds` is true of what `file` holds, asked at first and after every change
+  // of the file or its directory (a save that renames a fresh file over it included).
+  bool waitFile(const std::string& file, const std::function<bool(const std::string&)>& holds,
+                int timeoutMs);
   std::string readFile(const std::string& file);
   // Waits until `file` holds exactly `text`, or until it has not changed for `quietMs`
   // (whatever arrives late arrives within that). Returns whether it holds `text`.
@@ -162,8 +166,6 @@ class DesktopSession {
 
  private:
   void pump();
-  bool waitFile(const std::string& file, const std::function<bool(const std::string&)>& holds,
-                int timeoutMs);
   Window waitForTitle(const std::string& title, int timeoutMs);
   bool waitViewable(Window window, int timeoutMs);
 

@@ -8,10 +8,7 @@
 #include "tests/x11/desktop_session.h"
 #include "tests/x11/xvfb_server.h"
 
-#include <poll.h>
-#include <sys/inotify.h>
 #include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -45,30 +42,12 @@ bool holdsAll(const std::vector<std::string>& words, const std::vector<std::stri
   return missing(words, wanted).empty();
 }
 
-// Waits until the dictionary at `path` holds every word of `wanted`, woken by every change
-// in its directory (a save renames a fresh file over it).
+// Waits until the dictionary at `path` holds every word of `wanted`.
 bool waitDictionaryHolds(DesktopSession& session, const std::string& path,
-                         const std::vector<std::string>& wanted, int timeoutMs = 10000) {
-  int watcher = inotify_init1(IN_NONBLOCK);
-  std::string directory = path.substr(0, path.rfind('/') + 1);
-  if (watcher >= 0) inotify_add_watch(watcher, directory.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE);
-  long end = qmtest::nowMs() + timeoutMs;
-  bool held = false;
-  for (;;) {
-    if (holdsAll(session.dictionaryWords(path), wanted)) {
-      held = true;
-      break;
-    }
-    long left = end - qmtest::nowMs();
-    if (left <= 0) break;
-    pollfd p = {watcher, POLLIN, 0};
-    poll(&p, watcher >= 0 ? 1 : 0, static_cast<int>(left < 1000 ? left : 1000));
-    char buffer[4096];
-    while (watcher >= 0 && read(watcher, buffer, sizeof buffer) > 0) {
-    }
-  }
-  if (watcher >= 0) close(watcher);
-  return held;
+                         const std::vector<std::string>& wanted) {
+  return session.waitFile(
+      path, [&](const std::string&) { return holdsAll(session.dictionaryWords(path), wanted); },
+      10000);
 }
 
 // quillmate learns `word` in the selected xterm: the popup for its first two letters (which
