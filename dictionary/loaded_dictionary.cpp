@@ -33,23 +33,27 @@ bool readDictionaryNow(const char* path, DictionaryFileIdentity* identity, char*
   if (stream == nullptr) return false;
   os::FileStamp stamp;
   unsigned char bytes[4096];
-  DictionaryFileHeader header;
+  DictionaryFileHeader header = {};
   bool whole = os::fileStamp(stream, &stamp) &&
                std::fread(bytes, kHeaderSize, 1, stream) == 1;
   if (whole) {
     decodeHeader(bytes, &header);
     whole = isValidHeader(header) && std::fseek(stream, 0, SEEK_SET) == 0;
   }
+  // Every byte up to the end of the text, no more: what may follow it (a save cuts it off)
+  // only counts in the size, so that no file, however long, holds a save up.
+  const long long end = static_cast<long long>(header.textOffset) + header.textBytes;
   uint64_t hash = kHashStart;
-  long long size = 0;
-  while (whole) {
-    size_t n = std::fread(bytes, 1, sizeof bytes, stream);
+  long long read = 0;
+  while (whole && read < end) {
+    size_t want = end - read < static_cast<long long>(sizeof bytes) ? static_cast<size_t>(end - read)
+                                                                     : sizeof bytes;
+    size_t n = std::fread(bytes, 1, want, stream);
     for (size_t i = 0; i < n; ++i) hash = (hash ^ bytes[i]) * kHashFactor;
-    size += static_cast<long long>(n);
-    if (n < sizeof bytes) break;
+    read += static_cast<long long>(n);
+    if (n < want) break;
   }
-  whole = whole && !std::ferror(stream) &&
-          size >= static_cast<long long>(header.textOffset) + header.textBytes &&
+  whole = whole && !std::ferror(stream) && read == end &&
           std::fseek(stream, header.textOffset, SEEK_SET) == 0;
   if (whole) {
     *length = static_cast<uint16_t>(readDictionaryText(stream, header.textBytes, text));
@@ -58,7 +62,7 @@ bool readDictionaryNow(const char* path, DictionaryFileIdentity* identity, char*
   std::fclose(stream);
   if (!whole) return false;
   identity->present = true;
-  identity->size = size;
+  identity->size = stamp.size;
   identity->modifiedNs = stamp.modifiedNs;
   identity->hash = hash;
   return true;
