@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dictionary/dictionary_file.h"
+#include "os/file_system.h"
 #include "tests/dictionary/test_support.h"
 
 namespace qm::test {
@@ -163,20 +164,23 @@ TEST_F(DictionaryFile, CannotOpenShowsThePathEscapedAndCutAt58Characters) {
   struct Case {
     std::string path;
     std::string shown;
+    bool utf8;  // the row is about UTF-8: paths of a system whose path bytes are UTF-8 only
   };
   const Case cases[] = {
-      {std::string(70, 'p'), std::string(58, 'p')},
-      {"C:\\%s%n%d.qmd", "C:\\%s%n%d.qmd"},
-      {"/home/a\x1b[31mred\x7f\x01.qmd", "/home/a\\x1B[31mred\\x7F\\x01.qmd"},
+      {std::string(70, 'p'), std::string(58, 'p'), false},
+      {"C:\\%s%n%d.qmd", "C:\\%s%n%d.qmd", false},
+      {"/home/a\x1b[31mred\x7f\x01.qmd", "/home/a\\x1B[31mred\\x7F\\x01.qmd", false},
       // UTF-8 is a character; a lone byte above 127, a cut sequence and a C1 control are not.
-      {"/tmp/caf\xC3\xA9 \xE9t\xE2\x82 \xC2\x9B" "1m", "/tmp/caf\xC3\xA9 \\xE9t\\xE2\\x82 \\xC2\\x9B1m"},
+      {"/tmp/caf\xC3\xA9 \xE9t\xE2\x82 \xC2\x9B" "1m", "/tmp/caf\xC3\xA9 \\xE9t\\xE2\\x82 \\xC2\\x9B1m",
+       true},
       // 56 characters and an escape: the escape would end past 58, so it is left out whole.
-      {std::string(56, 'a') + "\x1b", std::string(56, 'a')},
-      {std::string(54, 'a') + "\x1bz", std::string(54, 'a') + "\\x1B"},
+      {std::string(56, 'a') + "\x1b", std::string(56, 'a'), false},
+      {std::string(54, 'a') + "\x1bz", std::string(54, 'a') + "\\x1B", false},
       // 57 characters and a two-byte character: the character is the 58th.
-      {std::string(57, 'a') + "\xC3\xA9z", std::string(57, 'a') + "\xC3\xA9"},
+      {std::string(57, 'a') + "\xC3\xA9z", std::string(57, 'a') + "\xC3\xA9", true},
   };
   for (const Case& c : cases) {
+    if (c.utf8 && !os::kPathBytesAreUtf8) continue;
     shownMessages.clear();
     reportCannotOpen(c.path.c_str());
     ASSERT_EQ(1u, shownMessages.size());
