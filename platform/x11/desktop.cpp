@@ -2,6 +2,7 @@
 
 #include "platform/backend_services.h"
 #include "platform/x11/own_windows.h"
+#include "platform/x11/screen_scale.h"
 #include "platform/x11/virtual_keys.h"
 #include "platform/x11/x11_app_windows.h"
 #include "platform/x11/x11_presentation.h"
@@ -125,6 +126,7 @@ bool Desktop::openDisplays(char* why, int whySize) {
   }
   fl_open_display();
   ui_ = fl_display;
+  takeScreenScale(ui_);
   installErrorHandler();  // after FLTK, which sets handlers of its own
   XSetIOErrorHandler(onConnectionLost);
   return true;

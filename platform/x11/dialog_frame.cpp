@@ -4,6 +4,7 @@
 #include "platform/styles.h"
 #include "platform/x11/desktop.h"
 #include "platform/x11/own_windows.h"
+#include "platform/x11/screen_scale.h"
 #include "platform/x11/x_error_trap.h"
 
 #include <FL/Fl.H>
@@ -112,11 +113,11 @@ class Label : public Fl_Widget {
       fl_color(FL_LIGHT3);
       fl_rect(x() + 1, line + 1, w() - 2, h() - font_.height / 2 - 2);
       if (!text_.empty()) {
-        int width = static_cast<int>(fl_width(text_.c_str())) + 6;
+        int width = static_cast<int>(fl_width(text_.c_str())) + scaled(6);
         fl_color(FL_BACKGROUND_COLOR);
-        fl_rectf(x() + 6, y(), width, font_.height);
+        fl_rectf(x() + scaled(6), y(), width, font_.height);
         fl_color(active_r() ? FL_FOREGROUND_COLOR : FL_INACTIVE_COLOR);
-        fl_draw(text_.c_str(), x() + 9, y() + font_.height - fl_descent());
+        fl_draw(text_.c_str(), x() + scaled(9), y() + font_.height - fl_descent());
       }
       return;
     }

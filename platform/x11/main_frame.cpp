@@ -5,6 +5,7 @@
 #include "platform/styles.h"
 #include "platform/x11/desktop.h"
 #include "platform/x11/own_windows.h"
+#include "platform/x11/screen_scale.h"
 #include "platform/x11/window_font.h"
 
 #include <FL/Fl.H>
@@ -20,7 +21,7 @@ namespace platform::x11 {
 
 namespace {
 
-constexpr int kMenuBarHeight = 26;
+int menuBarHeight() { return scaled(26); }
 
 // The program's icon "qm" from its resources, made once.
 const Fl_RGB_Image* programIcon() {
@@ -56,7 +57,7 @@ std::string noticeText() {
   return text;
 }
 
-constexpr int kNoticePadding = 6;
+int noticePadding() { return scaled(6); }
 
 // The band of notices: pale yellow, the text wrapped inside a margin.
 class NoticeBand : public Fl_Box {
@@ -69,8 +70,8 @@ class NoticeBand : public Fl_Box {
     draw_box();
     fl_font(systemFont().face, systemFont().size);
     fl_color(FL_BLACK);
-    fl_draw(text_.c_str(), x() + kNoticePadding, y() + kNoticePadding, w() - 2 * kNoticePadding,
-            h() - 2 * kNoticePadding,
+    fl_draw(text_.c_str(), x() + noticePadding(), y() + noticePadding(), w() - 2 * noticePadding(),
+            h() - 2 * noticePadding(),
             static_cast<Fl_Align>(FL_ALIGN_INSIDE | FL_ALIGN_LEFT | FL_ALIGN_TOP | FL_ALIGN_WRAP),
             nullptr, 0);
   }
@@ -127,18 +128,18 @@ MainFrame::MainFrame(HWND window) : Fl_Double_Window(0, 0, 100, 100), window_(wi
   WindowView view = {};
   windowView(window, &view);
   int width = view.cx > 0 ? view.cx : 400;
-  int height = view.cy > kMenuBarHeight ? view.cy : 200;
+  int height = view.cy > menuBarHeight() ? view.cy : 200;
   // The window has its size before its children exist, so that FLTK's size limits come out
   // right (they are taken from the resizable child's place in the window).
   Fl_Double_Window::resize(view.x > 0 ? view.x : 0, view.y > 0 ? view.y : 0, width, height);
   begin();
-  bar_ = new Fl_Menu_Bar(0, 0, width, kMenuBarHeight);
+  bar_ = new Fl_Menu_Bar(0, 0, width, menuBarHeight());
   bar_->textsize(systemFont().size);
-  status_ = new StatusArea(window, 0, kMenuBarHeight, width, height - kMenuBarHeight);
+  status_ = new StatusArea(window, 0, menuBarHeight(), width, height - menuBarHeight());
   end();
   resizable(status_);
   showNotices();
-  size_range(200, kMenuBarHeight + 40);
+  size_range(scaled(200), menuBarHeight() + scaled(40));
   if (view.x <= 0 && view.y <= 0) {
     // Where the program leaves the place to the system: the window manager chooses, but on a
     // desktop of several monitors the window opens on the pointer's, whose size it has.
@@ -173,14 +174,14 @@ void MainFrame::showNotices() {
   noticeHeight_ = 0;
   if (!notice.empty()) {
     fl_font(systemFont().face, systemFont().size);
-    int textWidth = w() - 2 * kNoticePadding, textHeight = 0;
+    int textWidth = w() - 2 * noticePadding(), textHeight = 0;
     fl_measure(notice.c_str(), textWidth, textHeight, 0);
-    noticeHeight_ = textHeight + 2 * kNoticePadding;
-    if (noticeHeight_ > (h() - kMenuBarHeight) / 2) noticeHeight_ = (h() - kMenuBarHeight) / 2;
-    notice_ = new NoticeBand(0, kMenuBarHeight, w(), noticeHeight_, notice);
+    noticeHeight_ = textHeight + 2 * noticePadding();
+    if (noticeHeight_ > (h() - menuBarHeight()) / 2) noticeHeight_ = (h() - menuBarHeight()) / 2;
+    notice_ = new NoticeBand(0, menuBarHeight(), w(), noticeHeight_, notice);
     add(notice_);
   }
-  const int clientTop = kMenuBarHeight + noticeHeight_;
+  const int clientTop = menuBarHeight() + noticeHeight_;
   status_->resize(0, clientTop, w(), h() - clientTop);
   init_sizes();  // later resizes keep the band's height
   redraw();
@@ -209,7 +210,7 @@ void MainFrame::painted() { status_->redraw(); }
 
 void MainFrame::reportSize() {
   int clientWidth = w();
-  int clientHeight = h() - kMenuBarHeight - noticeHeight_;
+  int clientHeight = h() - menuBarHeight() - noticeHeight_;
   if (clientHeight < 0) clientHeight = 0;
   if (clientWidth == reportedWidth_ && clientHeight == reportedHeight_) return;
   reportedWidth_ = clientWidth;

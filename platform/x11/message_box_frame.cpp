@@ -4,6 +4,7 @@
 #include "platform/messages.h"
 #include "platform/x11/desktop.h"
 #include "platform/x11/own_windows.h"
+#include "platform/x11/screen_scale.h"
 #include "platform/x11/window_font.h"
 #include "platform/x11/x_error_trap.h"
 
@@ -42,15 +43,15 @@ const ButtonSet& buttonsOf(UINT style) {
   return kButtonSets[0];
 }
 
-constexpr int kMargin = 14;
-constexpr int kIconSize = 32;
-constexpr int kButtonWidth = 80;
-constexpr int kButtonHeight = 28;
+int margin() { return scaled(14); }
+int iconSize() { return scaled(32); }
+int buttonWidth() { return scaled(80); }
+int buttonHeight() { return scaled(28); }
 
 // The sign beside the text: a blue circle with an "i" for information, and the like.
 class Sign : public Fl_Widget {
  public:
-  Sign(int x, int y, UINT icon) : Fl_Widget(x, y, kIconSize, kIconSize), icon_(icon) {}
+  Sign(int x, int y, UINT icon) : Fl_Widget(x, y, iconSize(), iconSize()), icon_(icon) {}
   void draw() override {
     const char* mark = "i";
     Fl_Color colour = fl_rgb_color(40, 90, 200);
@@ -66,7 +67,7 @@ class Sign : public Fl_Widget {
     fl_color(colour);
     fl_pie(x(), y(), w(), h(), 0, 360);
     fl_color(FL_WHITE);
-    fl_font(FL_TIMES_BOLD, 24);
+    fl_font(FL_TIMES_BOLD, scaled(24));
     fl_draw(mark, x(), y(), w(), h(), FL_ALIGN_CENTER, nullptr, 0);
   }
 
@@ -109,21 +110,21 @@ MessageBoxFrame::MessageBoxFrame(int box, const char* text, const char* caption,
   int textWidth = monitorWidth / 2, textHeight = 0;
   fl_measure(text_.c_str(), textWidth, textHeight, 0);
   if (textHeight < font.height) textHeight = font.height;
-  int textX = kMargin + (icon ? kIconSize + kMargin : 0);
-  int buttonsWidth = buttons.count * kButtonWidth + (buttons.count - 1) * 8;
-  int width = textX + textWidth + kMargin;
-  if (width < buttonsWidth + 2 * kMargin) width = buttonsWidth + 2 * kMargin;
-  int bodyHeight = textHeight > kIconSize ? textHeight : kIconSize;
-  int height = kMargin + bodyHeight + kMargin + kButtonHeight + kMargin;
+  int textX = margin() + (icon ? iconSize() + margin() : 0);
+  int buttonsWidth = buttons.count * buttonWidth() + (buttons.count - 1) * scaled(8);
+  int width = textX + textWidth + margin();
+  if (width < buttonsWidth + 2 * margin()) width = buttonsWidth + 2 * margin();
+  int bodyHeight = textHeight > iconSize() ? textHeight : iconSize();
+  int height = margin() + bodyHeight + margin() + buttonHeight() + margin();
 
   begin();
-  if (icon) new Sign(kMargin, kMargin, icon);
-  new Text(textX, kMargin + (bodyHeight - textHeight) / 2, textWidth + 2, textHeight, text_);
+  if (icon) new Sign(margin(), margin(), icon);
+  new Text(textX, margin() + (bodyHeight - textHeight) / 2, textWidth + 2, textHeight, text_);
   int defaultButton = (style & MB_DEFBUTTON3) ? 2 : (style & MB_DEFBUTTON2) ? 1 : 0;
-  int x = (width - buttonsWidth) / 2, y = height - kMargin - kButtonHeight;
+  int x = (width - buttonsWidth) / 2, y = height - margin() - buttonHeight();
   Fl_Button* first = nullptr;
   for (int i = 0; i < buttons.count; ++i) {
-    auto* button = new Fl_Button(x, y, kButtonWidth, kButtonHeight, buttons.labels[i]);
+    auto* button = new Fl_Button(x, y, buttonWidth(), buttonHeight(), buttons.labels[i]);
     button->labelsize(font.size);
     button->callback(onButton, reinterpret_cast<void*>(static_cast<intptr_t>(buttons.results[i])));
     if (i == defaultButton) {
@@ -131,7 +132,7 @@ MessageBoxFrame::MessageBoxFrame(int box, const char* text, const char* caption,
       button->shortcut(FL_Enter);
       first = button;
     }
-    x += kButtonWidth + 8;
+    x += buttonWidth() + scaled(8);
   }
   end();
   if (first) first->take_focus();

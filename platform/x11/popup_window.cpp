@@ -4,6 +4,7 @@
 #include "platform/styles.h"
 #include "platform/x11/desktop.h"
 #include "platform/x11/own_windows.h"
+#include "platform/x11/screen_scale.h"
 #include "platform/x11/window_font.h"
 
 #include <FL/Fl.H>
@@ -15,10 +16,10 @@ namespace platform::x11 {
 
 namespace {
 
-constexpr int kSeparatorHeight = 7;
-constexpr int kHeadingRule = 3;   // below a heading: a line and a little room
-constexpr int kPaddingX = 12;
-constexpr int kBorder = 1;
+int separatorHeight() { return scaled(7); }
+int headingRule() { return scaled(3); }   // below a heading: a line and a little room
+int paddingX() { return scaled(12); }
+int frameWidth() { return scaled(1); }
 
 // The popup's own map, unmap and configure events are not handed to FLTK: we place, show and
 // hide the window ourselves, so FLTK has nothing to learn from them, and it would ask the
@@ -45,9 +46,9 @@ PopupWindow::~PopupWindow() { Fl::remove_system_handler(dropOwnStructureEvents);
 void PopupWindow::open(HMENU menu, int x, int y, const RECT& area) {
   const WindowFont& font = systemFont();
   fl_font(font.face, font.size);
-  itemHeight_ = font.height + 4;
+  itemHeight_ = font.height + scaled(4);
   items_.clear();
-  int width = 40, height = 2 * kBorder;
+  int width = scaled(40), height = 2 * frameWidth();
   MenuItemView view;
   char label[256];
   for (int position = 0; menuItemView(menu, position, &view); ++position) {
@@ -57,12 +58,12 @@ void PopupWindow::open(HMENU menu, int x, int y, const RECT& area) {
     item.heading = !item.separator && (view.flags & MF_DEFAULT) != 0;
     item.text = plainLabel(view.text, label, sizeof label);
     fl_font(item.heading ? font.face | FL_BOLD : font.face, font.size);
-    int itemWidth = static_cast<int>(fl_width(item.text.c_str())) + 2 * kPaddingX;
+    int itemWidth = static_cast<int>(fl_width(item.text.c_str())) + 2 * paddingX();
     if (itemWidth > width) width = itemWidth;
-    height += item.separator ? kSeparatorHeight : itemHeight_ + (item.heading ? kHeadingRule : 0);
+    height += item.separator ? separatorHeight() : itemHeight_ + (item.heading ? headingRule() : 0);
     items_.push_back(item);
   }
-  width += 2 * kBorder;
+  width += 2 * frameWidth();
   if (x + width > area.right) x = area.right - width;
   if (y + height > area.bottom) y = area.bottom - height;
   if (x < area.left) x = area.left;
@@ -97,10 +98,10 @@ void PopupWindow::close() {
 }
 
 int PopupWindow::itemAt(int localY) const {
-  int top = kBorder;
+  int top = frameWidth();
   for (size_t i = 0; i < items_.size(); ++i) {
-    int height = items_[i].separator ? kSeparatorHeight
-                                     : itemHeight_ + (items_[i].heading ? kHeadingRule : 0);
+    int height = items_[i].separator ? separatorHeight()
+                                     : itemHeight_ + (items_[i].heading ? headingRule() : 0);
     if (localY >= top && localY < top + height) return static_cast<int>(i);
     top += height;
   }
@@ -112,32 +113,34 @@ void PopupWindow::draw() {
   fl_color(FL_BACKGROUND_COLOR);
   fl_rectf(0, 0, w(), h());
   fl_color(FL_DARK3);
-  fl_rect(0, 0, w(), h());
+  for (int i = 0; i < frameWidth(); ++i) fl_rect(i, i, w() - 2 * i, h() - 2 * i);
+  fl_line_style(FL_SOLID, scaled(1));  // the rules, as thick as the border
   fl_font(font.face, font.size);
-  int top = kBorder;
+  int top = frameWidth();
   for (size_t i = 0; i < items_.size(); ++i) {
     const Item& item = items_[i];
     if (item.separator) {
       fl_color(FL_DARK2);
-      fl_line(kBorder + 2, top + kSeparatorHeight / 2, w() - kBorder - 3, top + kSeparatorHeight / 2);
-      top += kSeparatorHeight;
+      fl_line(frameWidth() + 2, top + separatorHeight() / 2, w() - frameWidth() - 3, top + separatorHeight() / 2);
+      top += separatorHeight();
       continue;
     }
     bool lit = static_cast<int>(i) == highlighted_ && item.enabled && !item.heading;
     if (lit) {
       fl_color(FL_SELECTION_COLOR);
-      fl_rectf(kBorder, top, w() - 2 * kBorder, itemHeight_);
+      fl_rectf(frameWidth(), top, w() - 2 * frameWidth(), itemHeight_);
     }
     fl_color(!item.enabled ? FL_INACTIVE_COLOR : lit ? FL_WHITE : FL_FOREGROUND_COLOR);
     fl_font(item.heading ? font.face | FL_BOLD : font.face, font.size);
-    fl_draw(item.text.c_str(), kBorder + kPaddingX, top + itemHeight_ - 2 - fl_descent());
+    fl_draw(item.text.c_str(), frameWidth() + paddingX(), top + itemHeight_ - scaled(2) - fl_descent());
     top += itemHeight_;
     if (item.heading) {
       fl_color(FL_DARK2);
-      fl_line(kBorder, top + 1, w() - kBorder - 1, top + 1);
-      top += kHeadingRule;
+      fl_line(frameWidth(), top + 1, w() - frameWidth() - 1, top + 1);
+      top += headingRule();
     }
   }
+  fl_line_style(0);
 }
 
 int PopupWindow::handle(int event) {

@@ -1,6 +1,10 @@
 #include "platform/x11/window_font.h"
 
+#include "platform/x11/screen_scale.h"
+
 #include <FL/fl_draw.H>
+
+#include <cmath>
 
 namespace platform::x11 {
 
@@ -22,13 +26,14 @@ WindowFont measured(Fl_Font face, int size) {
 }  // namespace
 
 const WindowFont& systemFont() {
-  static WindowFont font = measured(FL_HELVETICA, 14);
+  static WindowFont font = measured(FL_HELVETICA, scaled(14));
   return font;
 }
 
 WindowFont dialogFont(const char*, int pointSize) {
   if (pointSize <= 0) return systemFont();
-  return measured(FL_HELVETICA, (pointSize * 96 + 36) / 72);
+  return measured(FL_HELVETICA,
+                  static_cast<int>(std::lround(pointSize * 96 * screenScale() / 72)));
 }
 
 int dialogUnitsX(int units, const WindowFont& font) { return (units * font.averageWidth + 2) / 4; }

@@ -1,7 +1,8 @@
 // File: platform/x11/window_font.h
 // The fonts our windows draw with and the measure of dialog units. A dialog unit is a
 // quarter of the font's average character width across and an eighth of its height down,
-// so a template laid out in dialog units keeps its proportions with any font.
+// so a template laid out in dialog units keeps its proportions with any font. The fonts are
+// at the session's scale (screen_scale.h), and so are the dialogs laid out with them.
 #pragma once
 
 #include <FL/Enumerations.H>
@@ -18,8 +19,8 @@ struct WindowFont {
 // The main window's and message boxes' font.
 const WindowFont& systemFont();
 
-// The font of a dialog template: its point size at 96 dots per inch, the system font when
-// the template names none.
+// The font of a dialog template: its point size at 96 dots per inch times the session's
+// scale, the system font when the template names none.
 WindowFont dialogFont(const char* name, int pointSize);
 
 // Dialog units to pixels.

@@ -7,6 +7,7 @@
 #include "platform/x11/message_box_frame.h"
 #include "platform/x11/own_windows.h"
 #include "platform/x11/popup_window.h"
+#include "platform/x11/screen_scale.h"
 #include "platform/x11/window_font.h"
 
 #include <FL/Fl.H>
@@ -101,7 +102,7 @@ void X11Presentation::messageBoxOpened(int box, HWND, const char* text, const ch
   auto* frame = new MessageBoxFrame(box, text, caption, style);
   // A box shown while another is open goes below it (with room for a title bar), so that
   // neither hides the other.
-  constexpr int kGap = 40;
+  const int kGap = scaled(40);
   int y = frame->y();
   for (bool moved = true; moved;) {
     moved = false;

@@ -9,6 +9,7 @@
 //   [X] Dialogs laid out from their templates in dialog units of the template's font
 //   [X] Message boxes as our own modal windows, nested as deep as the program needs
 //   [X] Screen size, text measure in the window font, the beep
+//   [X] The desktop's scale (Xft.dpi, GDK_SCALE, QT_SCALE_FACTOR) for fonts and measures
 #pragma once
 
 #include "platform/backend.h"
