@@ -124,7 +124,9 @@ TEST_P(CaretStandIn, IsTheCentreOfTheApplicationsWindow) {
                                                       : session.startMousepad(file);
   ASSERT_NE(window, 0u) << "the application did not come up";
   const std::string id = std::to_string(window);
-  // --sync: xdotool returns once the window manager has moved the window.
+  // Moved once openbox has it (the focus is there), or openbox places it anew; --sync:
+  // xdotool returns once the window manager has moved the window.
+  ASSERT_TRUE(session.focus(window));
   ASSERT_EQ(qmtest::runProgram(session.display(),
                                {"xdotool", "windowsize", "--sync", id, "800", "400", "windowmove",
                                 "--sync", id, std::to_string(c.left), "100"}),
@@ -135,7 +137,12 @@ TEST_P(CaretStandIn, IsTheCentreOfTheApplicationsWindow) {
   ASSERT_TRUE(session.waitPopupShown());
   int x = 0, y = 0, width = 0, height = 0;
   ASSERT_TRUE(session.popupGeometry(x, y, width, height));
-  EXPECT_EQ(x == 0, c.popupOnTheLeft) << "popup at x " << x;
+  int left = 0, top = 0;
+  XWindowAttributes area = {};
+  session.windowOrigin(window, left, top);
+  XGetWindowAttributes(session.watch(), window, &area);
+  EXPECT_EQ(x == 0, c.popupOnTheLeft) << "popup at x " << x << "; window at " << left << "," << top
+                                      << " " << area.width << "x" << area.height;
   ASSERT_TRUE(session.keys("Escape"));
   EXPECT_EQ(session.stopQuillmate(), 0);
 }
