@@ -19,6 +19,7 @@
 #include "os/file_system.h"
 #include "os/private_directory.h"
 #include "programs/qmdict/progress_line.h"
+#include "programs/qmdict/savings.h"
 
 namespace {
 
@@ -42,11 +43,26 @@ constexpr const char* kUsage =
     "  subtract [--min N] DICT FILE...  the same, removing the entries or words of every FILE\n"
     "  harvest [--min N] FILE           print the words found in text file FILE, sorted,\n"
     "                                   each once\n"
+    "  savings [OPTIONS] DICT TEXT...   replay every TEXT as typed with Quillmate by a user\n"
+    "                                   who takes every completion of the word at once, and\n"
+    "                                   print the keys it saves, one figure per line\n"
     "\n"
     "Options:\n"
     "  --min N    shortest word taken from a text file (at least 2; default 9)\n"
     "  --help     print this text\n"
     "  --version  print the version\n"
+    "\n"
+    "Options of savings (the program's defaults unless --options reads them from a\n"
+    "quillmat.opt; DICT is read, never written, and a DICT that does not exist is an\n"
+    "empty list):\n"
+    "  --min-length N  shortest word learned (at least 2; default 9); --min N too\n"
+    "  --threshold N   characters typed before the popup opens (at least 1; default 2)\n"
+    "  --limit N       most entries the popup shows (at least 1; default 5)\n"
+    "  --letterpp      Letter ++: a letter past the entries chooses the last one\n"
+    "  --ignore-case   Ignore Lead Char. Case\n"
+    "  --no-learn      learn no word while replaying\n"
+    "  --options FILE  take the options from FILE, a quillmat.opt\n"
+    "  --choices       print each choice first: 'choice OFFSET LETTER WORD'\n"
     "\n"
     "Messages go to standard error, each beginning with 'qmdict: '. Exit status: 0 on\n"
     "success, 1 when an operation failed, a file was refused (for example 'Not a\n"
@@ -290,6 +306,7 @@ int main(int argc, char** argv) {
   }
   if (argc < 2) return usageError("a command is needed");
   const char* command = argv[1];
+  if (std::strcmp(command, "savings") == 0) return qmdict::runSavings(argc - 2, argv + 2, usageError);
 
   // Options come before the operands; "--" ends them.
   int16_t minimum = 9;

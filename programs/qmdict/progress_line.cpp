@@ -62,6 +62,10 @@ void beginProgress(const char* path) {
   draw(0);
 }
 
+void drawProgress(long long bytesRead) {
+  if (qm::dictionaryState.harvestProgress == draw) draw(bytesRead);
+}
+
 void clearProgressLine() {
   if (progress.shownWidth == 0) return;
   std::fprintf(stderr, "\r%*s\r", progress.shownWidth, "");

@@ -13,6 +13,9 @@ constexpr long long kProgressMinimumBytes = 4LL << 20;
 // Follows the harvest of the file at `path` (sets the dictionary code's harvest progress)
 // when standard error is a terminal and the file is large enough; otherwise does nothing.
 void beginProgress(const char* path);
+// Draws the line for `bytesRead` bytes of the file done, for work other than a harvest (the
+// savings replay); does nothing unless beginProgress is following a file.
+void drawProgress(long long bytesRead);
 // Erases the line, if one is shown, and stops following.
 void endProgress();
 // Erases the line for a moment so that a message can be printed on a line of its own; the
