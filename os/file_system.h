@@ -13,11 +13,11 @@ namespace os {
 // The separator this system writes between the parts of a path (Windows accepts '/' too).
 // kPathSeparators: every character that ends a directory's name in a path.
 // kPathBytesAreUtf8: whether the bytes of a path above 127 are UTF-8, or characters of a
-// legacy code page (Windows' ANSI code page).
+// legacy code page. On Windows they are UTF-8, made UTF-16 at the system's calls.
 #ifdef _WIN32
 constexpr char kPathSeparator = '\\';
 constexpr const char* kPathSeparators = "\\/";
-constexpr bool kPathBytesAreUtf8 = false;
+constexpr bool kPathBytesAreUtf8 = true;
 #else
 constexpr char kPathSeparator = '/';
 constexpr const char* kPathSeparators = "/";
@@ -54,6 +54,10 @@ bool makeFreshDirectory(char* pattern);
 // Gives `path` the permission bits `mode` (0644, 0444, ...). Where the system has no such bits,
 // only the owner's write bit counts: without it the file is made read-only.
 bool setPermissions(const char* path, unsigned mode);
+
+// Gives the file at `from` the name `to` in the same file system; its bytes, mode and owner
+// stay. false when that fails (the caller makes sure that `to` names nothing).
+bool renameFile(const char* from, const char* to);
 
 // The letters of the drives there are ("cz"), in order; "" on a system without drives.
 std::string driveLetters();

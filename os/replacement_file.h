@@ -14,11 +14,19 @@
 
 namespace os {
 
+// Room for a path the file system takes: PATH_MAX on POSIX systems; on Windows, whose long
+// form (\\?\) lifts its limit of 260, as much as POSIX gives.
+#ifdef _WIN32
+constexpr size_t kPathRoom = 4096;
+#else
+constexpr size_t kPathRoom = PATH_MAX;
+#endif
+
 struct ReplacementFile {
-  FILE* stream;                // the new content goes here
-  int descriptor;              // the fresh file's, behind the stream
-  char targetPath[PATH_MAX];   // the file being replaced (a link followed)
-  char tempPath[PATH_MAX];     // the fresh file beside it
+  FILE* stream;                 // the new content goes here
+  int descriptor;               // the fresh file's, behind the stream
+  char targetPath[kPathRoom];   // the file being replaced (a link followed)
+  char tempPath[kPathRoom];     // the fresh file beside it
   bool targetExists;
   long long targetSize;        // bytes of the existing target
   unsigned targetMode;         // permission bits of the existing target

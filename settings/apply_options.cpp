@@ -7,6 +7,7 @@
 #include "engine/active_settings.h"
 #include "engine/dictionary_buffer.h"
 #include "engine/word_tracker.h"
+#include "os/open_file.h"
 #include "settings/data_file_source.h"
 #include "settings/options_record.h"
 
@@ -14,7 +15,7 @@ namespace qm {
 
 namespace {
 bool readable(const char* path) {
-  std::FILE* file = std::fopen(path, "rb");
+  std::FILE* file = os::openFile(path, os::OpenMode::kRead);
   if (file == nullptr) return false;
   std::fclose(file);
   return true;

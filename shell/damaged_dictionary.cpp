@@ -51,7 +51,7 @@ bool setAsideDamagedDictionary(const char* path) {
   char text[128 + sizeof shownPath + sizeof shownAside];
   formatShownPath(path, kShownPathLimit, shownPath, sizeof shownPath);
   // The rename moves the name only: the file's bytes, mode and owner stay as they were.
-  if (freeAsideName(path, aside, sizeof aside) && std::rename(path, aside) == 0) {
+  if (freeAsideName(path, aside, sizeof aside) && os::renameFile(path, aside)) {
     formatShownPath(baseName(aside), kShownAsideLimit, shownAside, sizeof shownAside);
     std::snprintf(text, sizeof text,
                   "The dictionary %s could not be read whole.\r\nIt is kept as %s", shownPath,

@@ -1,5 +1,6 @@
 #include "os/file_system.h"
 
+#include <cstdio>
 #include <dirent.h>
 #include <fnmatch.h>
 #include <sys/stat.h>
@@ -50,6 +51,10 @@ bool makeFreshDirectory(char* pattern) { return mkdtemp(pattern) != nullptr; }
 
 bool setPermissions(const char* path, unsigned mode) {
   return chmod(path, static_cast<mode_t>(mode)) == 0;
+}
+
+bool renameFile(const char* from, const char* to) {
+  return from != nullptr && to != nullptr && std::rename(from, to) == 0;
 }
 
 std::string driveLetters() { return std::string(); }

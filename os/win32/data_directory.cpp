@@ -1,6 +1,8 @@
-// %APPDATA%\Quillmate\: the user's roaming application data folder, its name in the ANSI code
-// page that the program's paths use.
+// %APPDATA%\Quillmate\: the user's roaming application data folder, in UTF-8 as every path
+// of the program.
 #include "os/data_directory.h"
+
+#include "os/win32/wide_text.h"
 
 #include <windows.h>
 #include <shlobj.h>
@@ -14,19 +16,9 @@ std::string programDataDirectory(std::string* error) {
     *error = "no application data folder";
     return "";
   }
-  std::wstring wide = std::wstring(roaming) + L"\\Quillmate";
+  const std::wstring folder = roaming;
   CoTaskMemFree(roaming);
-  int n = WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, nullptr, 0, nullptr, nullptr);
-  std::string directory;
-  if (n > 1) {
-    directory.assign(static_cast<size_t>(n - 1), '\0');
-    WideCharToMultiByte(CP_ACP, 0, wide.c_str(), -1, &directory[0], n, nullptr, nullptr);
-  }
-  if (directory.empty()) {
-    *error = "the application data folder's name does not fit the ANSI code page";
-    return "";
-  }
-  return directory + "\\";
+  return win32::utf8Of(folder) + "\\Quillmate\\";
 }
 
 }  // namespace os

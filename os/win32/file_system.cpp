@@ -1,6 +1,8 @@
-// The file-system services on Windows, through the ANSI ("A") calls: paths are the program's
-// 8-bit text in the ANSI code page, as everything else it shows and stores.
+// The file-system services on Windows, through the wide ("W") calls: paths are the program's
+// UTF-8 text, made UTF-16 (and long where they are long) at each call (wide_text.h).
 #include "os/file_system.h"
+
+#include "os/win32/wide_text.h"
 
 #include <windows.h>
 
@@ -12,7 +14,7 @@ namespace os {
 bool pathInfo(const char* path, PathInfo* info) {
   WIN32_FILE_ATTRIBUTE_DATA data;
   if (path == nullptr || path[0] == 0 ||
-      !GetFileAttributesExA(path, GetFileExInfoStandard, &data)) {
+      !GetFileAttributesExW(win32::widePath(path).c_str(), GetFileExInfoStandard, &data)) {
     return false;
   }
   info->directory = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
@@ -26,7 +28,8 @@ bool pathInfo(const char* path, PathInfo* info) {
 }
 
 bool exists(const char* path) {
-  return path != nullptr && path[0] != 0 && GetFileAttributesA(path) != INVALID_FILE_ATTRIBUTES;
+  return path != nullptr && path[0] != 0 &&
+         GetFileAttributesW(win32::widePath(path).c_str()) != INVALID_FILE_ATTRIBUTES;
 }
 
 // A link that leads nowhere still has attributes of its own.
@@ -44,17 +47,17 @@ bool isRegularFile(const char* path) {
 
 bool listDirectory(const char* directory, std::vector<std::string>* names) {
   if (directory == nullptr || directory[0] == 0) return false;
-  std::string pattern = directory;
-  char last = pattern.back();
-  if (last != '\\' && last != '/' && last != ':') pattern += '\\';
-  pattern += '*';
-  WIN32_FIND_DATAA entry;
-  HANDLE find = FindFirstFileA(pattern.c_str(), &entry);
+  std::wstring pattern = win32::widePath(directory);
+  if (pattern.empty()) return false;
+  if (pattern.back() != L'\\') pattern += L'\\';
+  pattern += L'*';
+  WIN32_FIND_DATAW entry;
+  HANDLE find = FindFirstFileW(pattern.c_str(), &entry);
   if (find == INVALID_HANDLE_VALUE) return GetLastError() == ERROR_FILE_NOT_FOUND;
   // A drive's root lists neither "." nor "..": there is nothing above it.
   do {
-    names->push_back(entry.cFileName);
-  } while (FindNextFileA(find, &entry));
+    names->push_back(win32::utf8Of(entry.cFileName));
+  } while (FindNextFileW(find, &entry));
   FindClose(find);
   return true;
 }
@@ -97,13 +100,19 @@ bool matchesPattern(const char* pattern, const char* name) {
 }
 
 bool setPermissions(const char* path, unsigned mode) {
-  DWORD attributes = GetFileAttributesA(path);
+  const std::wstring wide = win32::widePath(path);
+  DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return false;
   if (mode & 0200)
     attributes &= ~static_cast<DWORD>(FILE_ATTRIBUTE_READONLY);
   else
     attributes |= FILE_ATTRIBUTE_READONLY;
-  return SetFileAttributesA(path, attributes) != 0;
+  return SetFileAttributesW(wide.c_str(), attributes) != 0;
+}
+
+bool renameFile(const char* from, const char* to) {
+  if (from == nullptr || to == nullptr || from[0] == 0 || to[0] == 0) return false;
+  return MoveFileExW(win32::widePath(from).c_str(), win32::widePath(to).c_str(), 0) != 0;
 }
 
 bool makeFreshDirectory(char* pattern) {
@@ -117,7 +126,7 @@ bool makeFreshDirectory(char* pattern) {
       pattern[i] = kLetters[value % 36];
       value /= 36;
     }
-    if (CreateDirectoryA(pattern, nullptr)) return true;
+    if (CreateDirectoryW(win32::widePath(pattern).c_str(), nullptr)) return true;
     if (GetLastError() != ERROR_ALREADY_EXISTS) return false;
   }
   return false;
@@ -131,15 +140,23 @@ std::string driveLetters() {
   return letters;
 }
 
-std::string currentDirectory() {
-  char buffer[MAX_PATH + 1];
-  DWORD n = GetCurrentDirectoryA(sizeof buffer, buffer);
-  if (n == 0 || n >= sizeof buffer) return std::string();
-  return buffer;
-}
+std::string currentDirectory() { return win32::utf8Of(win32::workingDirectory()); }
 
+// Windows' own current directory cannot be longer than 258 characters; a longer one is kept
+// here alone, for the relative names the program hands to os/.
 bool setCurrentDirectory(const char* path) {
-  return path != nullptr && path[0] != 0 && SetCurrentDirectoryA(path) != 0;
+  if (path == nullptr || path[0] == 0) return false;
+  std::wstring full = win32::widePath(path);
+  const DWORD attributes = GetFileAttributesW(full.c_str());
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  if (full.compare(0, 8, L"\\\\?\\UNC\\") == 0) {
+    full = L"\\\\" + full.substr(8);
+  } else if (full.compare(0, 4, L"\\\\?\\") == 0) {
+    full = full.substr(4);
+  }
+  if (!SetCurrentDirectoryW(full.c_str()) && full.size() < MAX_PATH - 1) return false;
+  win32::setWorkingDirectory(full);
+  return true;
 }
 
 }  // namespace os

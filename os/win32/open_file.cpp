@@ -5,6 +5,7 @@
 #include "os/open_file.h"
 
 #include "os/win32/file_owner.h"
+#include "os/win32/wide_text.h"
 
 #include <fcntl.h>
 #include <io.h>
@@ -32,7 +33,7 @@ std::FILE* streamOver(HANDLE handle, int flags, const char* mode) {
 
 // A file on a disk opened for reading; a pipe, a device or a directory is refused.
 std::FILE* openRegularFile(const char* path) {
-  HANDLE handle = CreateFileA(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  HANDLE handle = CreateFileW(win32::widePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   if (GetFileType(handle) != FILE_TYPE_DISK) {
@@ -45,15 +46,16 @@ std::FILE* openRegularFile(const char* path) {
 }  // namespace
 
 std::FILE* openFile(const char* path, OpenMode mode) {
-  if (path == nullptr) return nullptr;
+  if (path == nullptr || path[0] == 0) return nullptr;
+  const std::wstring wide = win32::widePath(path);
   switch (mode) {
     case OpenMode::kRead:
-      return std::fopen(path, "rbN");
+      return _wfopen(wide.c_str(), L"rbN");
     case OpenMode::kUpdate:
-      return std::fopen(path, "rb+N");
+      return _wfopen(wide.c_str(), L"rb+N");
     case OpenMode::kCreatePrivate:
       // A new file takes the access rules of its directory (the user's own profile).
-      return std::fopen(path, "wbN");
+      return _wfopen(wide.c_str(), L"wbN");
     case OpenMode::kReadRegular:
       return openRegularFile(path);
   }
@@ -62,11 +64,12 @@ std::FILE* openFile(const char* path, OpenMode mode) {
 
 bool followsOnlyToOurs(const char* path, TargetCheck check) {
   if (path == nullptr || path[0] == 0) return false;
-  DWORD attributes = GetFileAttributesA(path);
+  const std::wstring wide = win32::widePath(path);
+  DWORD attributes = GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) return true;   // nothing there: nothing to follow
   if (!(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) return true;
   // A link: what it leads to must be a file on a disk that the user owns.
-  HANDLE handle = CreateFileA(path, READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  HANDLE handle = CreateFileW(wide.c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return false;   // a link that leads nowhere
   bool ours = GetFileType(handle) == FILE_TYPE_DISK && win32::ownedByUser(handle);
@@ -80,23 +83,30 @@ bool followsOnlyToOurs(const char* path, TargetCheck check) {
 }
 
 LinkTarget followLink(const char* path, char* target, size_t targetSize) {
-  DWORD attributes = path != nullptr && path[0] != 0 ? GetFileAttributesA(path)
-                                                     : INVALID_FILE_ATTRIBUTES;
+  const std::wstring wide = win32::widePath(path);
+  DWORD attributes = wide.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
     return LinkTarget::kNoLink;
   }
   if (!followsOnlyToOurs(path, nullptr)) return LinkTarget::kRefused;
   // The final path of what the link leads to, without the \\?\ prefix.
-  HANDLE handle = CreateFileA(path, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  HANDLE handle = CreateFileW(wide.c_str(), 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return LinkTarget::kRefused;
-  char buffer[PATH_MAX + 8];
-  DWORD n = GetFinalPathNameByHandleA(handle, buffer, sizeof buffer, FILE_NAME_NORMALIZED);
+  DWORD n = GetFinalPathNameByHandleW(handle, nullptr, 0, FILE_NAME_NORMALIZED);
+  std::wstring buffer(n, L'\0');
+  if (n > 0) n = GetFinalPathNameByHandleW(handle, &buffer[0], n, FILE_NAME_NORMALIZED);
   CloseHandle(handle);
-  if (n == 0 || n >= sizeof buffer) return LinkTarget::kRefused;
-  const char* start = std::strncmp(buffer, "\\\\?\\", 4) == 0 ? buffer + 4 : buffer;
-  if (std::strlen(start) >= targetSize) return LinkTarget::kRefused;
-  std::strcpy(target, start);
+  if (n == 0 || n >= buffer.size()) return LinkTarget::kRefused;
+  buffer.resize(n);
+  if (buffer.compare(0, 8, L"\\\\?\\UNC\\") == 0) {
+    buffer = L"\\\\" + buffer.substr(8);
+  } else if (buffer.compare(0, 4, L"\\\\?\\") == 0) {
+    buffer = buffer.substr(4);
+  }
+  const std::string utf8 = win32::utf8Of(buffer);
+  if (utf8.size() >= targetSize) return LinkTarget::kRefused;
+  std::strcpy(target, utf8.c_str());
   return LinkTarget::kOurs;
 }
 
@@ -121,21 +131,25 @@ bool fileStamp(std::FILE* file, FileStamp* stamp) {
 // In the user's temporary directory, under a fresh name, deleted by the system when the
 // last handle closes (even when the program dies).
 std::FILE* openTemporaryFile() {
-  char directory[MAX_PATH + 1];
-  char path[MAX_PATH + 1];
-  DWORD n = GetTempPathA(sizeof directory, directory);
-  if (n == 0 || n >= sizeof directory) return nullptr;
-  for (int attempt = 0; attempt < 16; ++attempt) {
-    if (GetTempFileNameA(directory, "qm", 0, path) == 0) return nullptr;
-    // GetTempFileName made the file; open it anew with delete-on-close.
-    HANDLE handle = CreateFileA(path, GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
-                                TRUNCATE_EXISTING,
-                                FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE, nullptr);
-    if (handle == INVALID_HANDLE_VALUE) {
-      DeleteFileA(path);
-      continue;
-    }
-    return streamOver(handle, _O_RDWR | _O_BINARY, "w+b");
+  DWORD n = GetTempPathW(0, nullptr);
+  if (n == 0) return nullptr;
+  std::wstring directory(n, L'\0');
+  n = GetTempPathW(n, &directory[0]);
+  if (n == 0 || n >= directory.size()) return nullptr;
+  directory.resize(n);
+  if (directory.back() != L'\\') directory += L'\\';
+  static const wchar_t kLetters[] = L"abcdefghijklmnopqrstuvwxyz0123456789";
+  unsigned seed = GetCurrentProcessId() * 2654435761u ^ GetTickCount();
+  for (unsigned attempt = 0; attempt < 64; ++attempt) {
+    std::wstring name = L"qm";
+    unsigned value = seed + attempt * 2654435761u;
+    for (int i = 0; i < 6; ++i, value /= 36) name += kLetters[value % 36];
+    const std::wstring path = win32::widePath(directory + name + L".tmp");
+    HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
+                                CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
+                                nullptr);
+    if (handle != INVALID_HANDLE_VALUE) return streamOver(handle, _O_RDWR | _O_BINARY, "w+b");
+    if (GetLastError() != ERROR_FILE_EXISTS) return nullptr;
   }
   return nullptr;
 }
@@ -148,7 +162,7 @@ bool setFileSize(std::FILE* file, long long size) {
 
 bool setFileSize(const char* path, long long size) {
   if (path == nullptr || size < 0) return false;
-  int fd = _open(path, _O_RDWR | _O_BINARY | _O_NOINHERIT);
+  int fd = _wopen(win32::widePath(path).c_str(), _O_RDWR | _O_BINARY | _O_NOINHERIT);
   if (fd < 0) return false;
   bool done = _chsize_s(fd, size) == 0;
   _close(fd);

@@ -5,6 +5,7 @@
 #include "os/private_directory.h"
 
 #include "os/win32/file_owner.h"
+#include "os/win32/wide_text.h"
 
 #include <windows.h>
 
@@ -12,20 +13,11 @@
 
 namespace os {
 
-namespace {
-
-std::string systemMessage(DWORD error) {
-  char text[256] = "";
-  DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
-                           error, 0, text, sizeof text, nullptr);
-  while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == ' ')) text[--n] = 0;
-  return n > 0 ? std::string(text) : "error " + std::to_string(error);
-}
-
-}  // namespace
+using win32::systemMessage;
 
 bool checkPrivateDirectory(const char* directory, std::string* why) {
-  DWORD attributes = directory ? GetFileAttributesA(directory) : INVALID_FILE_ATTRIBUTES;
+  const std::wstring wide = win32::widePath(directory);
+  DWORD attributes = wide.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     *why = "it cannot be read: " + systemMessage(GetLastError());
     return false;
@@ -34,7 +26,7 @@ bool checkPrivateDirectory(const char* directory, std::string* why) {
     *why = "it is no directory";
     return false;
   }
-  HANDLE handle = CreateFileA(directory, READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  HANDLE handle = CreateFileW(wide.c_str(), READ_CONTROL, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) return true;   // no owner to read: the profile's rules hold
   bool ours = !win32::ownerReadable(handle) || win32::ownedByUser(handle);
@@ -47,7 +39,7 @@ bool checkPrivateDirectory(const char* directory, std::string* why) {
 }
 
 LockResult lockForProcess(const char* lockFile, std::string* why) {
-  HANDLE handle = CreateFileA(lockFile, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
+  HANDLE handle = CreateFileW(win32::widePath(lockFile).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
     DWORD error = GetLastError();
@@ -59,7 +51,7 @@ LockResult lockForProcess(const char* lockFile, std::string* why) {
 }
 
 bool lockHeldByAnother(const char* lockFile) {
-  HANDLE handle = CreateFileA(lockFile, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+  HANDLE handle = CreateFileW(win32::widePath(lockFile).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
   if (handle != INVALID_HANDLE_VALUE) {
     CloseHandle(handle);

@@ -5,12 +5,17 @@
 #include "platform/win32/own_windows.h"
 #include "platform/win32/native.h"
 
+#include "os/win32/wide_text.h"
+
 #include <string>
 #include <vector>
 
 namespace platform::win32 {
 
 namespace {
+
+using os::win32::utf8Of;
+using os::win32::wideOf;
 
 constexpr int kFirstChildId = 100;   // above IDOK and IDCANCEL, which Enter and Escape send
 
@@ -38,7 +43,7 @@ HFONT font() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
   TEXTMETRICW metrics;
   GetTextMetricsW(dc, &metrics);
   ::SIZE letters = {0, 0};
-  GetTextExtentPoint32A(dc, "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters);
+  GetTextExtentPoint32W(dc, L"ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz", 52, &letters);
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
   return ::SIZE{(letters.cx / 26 + 1) / 2, metrics.tmHeight};
@@ -48,11 +53,10 @@ int pixelsX(int units, ::SIZE base) { return MulDiv(units, base.cx, 4); }
 int pixelsY(int units, ::SIZE base) { return MulDiv(units, base.cy, 8); }
 
 std::string textOf(::HWND native) {
-  int n = GetWindowTextLengthA(native);
-  std::string text(static_cast<size_t>(n) + 1, '\0');
-  GetWindowTextA(native, &text[0], n + 1);
-  text.resize(static_cast<size_t>(n));
-  return text;
+  int n = GetWindowTextLengthW(native);
+  std::wstring text(static_cast<size_t>(n) + 1, L'\0');
+  n = GetWindowTextW(native, &text[0], n + 1);
+  return utf8Of(text.c_str(), n > 0 ? n : 0);
 }
 
 void syncControl(DialogWindow* d, int index) {
@@ -62,18 +66,18 @@ void syncControl(DialogWindow* d, int index) {
   ::HWND native = d->controls[static_cast<size_t>(index)];
   d->syncing = true;
   if (view.controlClass == ControlClass::ListBox) {
-    SendMessageA(native, LB_RESETCONTENT, 0, 0);
+    SendMessageW(native, LB_RESETCONTENT, 0, 0);
     for (int i = 0; const char* item = listItem(control, i); ++i)
-      SendMessageA(native, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(item));
-    SendMessageA(native, LB_SETCURSEL, static_cast<WPARAM>(view.selection), 0);
+      SendMessageW(native, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wideOf(item).c_str()));
+    SendMessageW(native, LB_SETCURSEL, static_cast<WPARAM>(view.selection), 0);
   } else {
     const char* text = view.text ? view.text : "";
-    if (textOf(native) != text) SetWindowTextA(native, text);
+    if (textOf(native) != text) SetWindowTextW(native, wideOf(text).c_str());
   }
   if (view.controlClass == ControlClass::Button)
-    SendMessageA(native, BM_SETCHECK, view.checked ? BST_CHECKED : BST_UNCHECKED, 0);
+    SendMessageW(native, BM_SETCHECK, view.checked ? BST_CHECKED : BST_UNCHECKED, 0);
   if (view.controlClass == ControlClass::Edit && view.textLimit > 0)
-    SendMessageA(native, EM_LIMITTEXT, static_cast<WPARAM>(view.textLimit), 0);
+    SendMessageW(native, EM_LIMITTEXT, static_cast<WPARAM>(view.textLimit), 0);
   EnableWindow(native, view.enabled);
   if (view.focused && GetFocus() != native) SetFocus(native);
   d->syncing = false;
@@ -81,7 +85,7 @@ void syncControl(DialogWindow* d, int index) {
 
 void syncAll(DialogWindow* d) {
   WindowView view;
-  if (windowView(d->dialog, &view)) SetWindowTextA(d->native, view.text ? view.text : "");
+  if (windowView(d->dialog, &view)) SetWindowTextW(d->native, wideOf(view.text ? view.text : "").c_str());
   for (size_t i = 0; i < d->controls.size(); ++i) syncControl(d, static_cast<int>(i));
 }
 
@@ -97,10 +101,16 @@ void notify(DialogWindow* d, int index, int code) {
       if (code == BN_CLICKED) userClick(control);
       break;
     case ControlClass::Edit:
-      if (code == EN_CHANGE) userSetText(control, textOf(native).c_str());
+      if (code == EN_CHANGE) {
+        // The core's limit counts bytes: a character that would not fit whole is left out.
+        std::string text = textOf(native);
+        if (view.textLimit > 0)
+          text.resize(os::win32::utf8Prefix(text.c_str(), static_cast<size_t>(view.textLimit)));
+        userSetText(control, text.c_str());
+      }
       break;
     case ControlClass::ListBox: {
-      LRESULT selection = SendMessageA(native, LB_GETCURSEL, 0, 0);
+      LRESULT selection = SendMessageW(native, LB_GETCURSEL, 0, 0);
       if (selection < 0) break;
       const char* entry = listItem(control, static_cast<int>(selection));
       if (!entry) break;
@@ -138,14 +148,14 @@ LRESULT CALLBACK dialogProc(::HWND native, UINT message, WPARAM wParam, LPARAM l
   return DefWindowProcW(native, message, wParam, lParam);
 }
 
-const char* classNameOf(ControlClass c) {
+const wchar_t* classNameOf(ControlClass c) {
   switch (c) {
-    case ControlClass::Button: return "BUTTON";
-    case ControlClass::Edit: return "EDIT";
-    case ControlClass::Static: return "STATIC";
-    case ControlClass::ListBox: return "LISTBOX";
+    case ControlClass::Button: return L"BUTTON";
+    case ControlClass::Edit: return L"EDIT";
+    case ControlClass::Static: return L"STATIC";
+    case ControlClass::ListBox: return L"LISTBOX";
   }
-  return "STATIC";
+  return L"STATIC";
 }
 
 // The native style for a control of the core: check boxes and radio buttons change only
@@ -177,7 +187,7 @@ void registerDialogClass() {
   WNDCLASSEXW c = {};
   c.cbSize = sizeof c;
   c.hInstance = GetModuleHandleW(nullptr);
-  c.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  c.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   c.hIcon = LoadIconW(c.hInstance, L"qm");
   c.hIconSm = static_cast<::HICON>(LoadImageW(c.hInstance, L"qm", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                             GetSystemMetrics(SM_CYSMICON), 0));
@@ -200,7 +210,7 @@ void openDialogWindow(HWND dialog) {
   // Owned by the window it belongs to, so it stays above it and the desktop treats it as a
   // dialog.
   ::HWND owner = static_cast<::HWND>(nativeOfOwn(view.parent ? view.parent : mainWindow()));
-  d->native = CreateWindowExA(WS_EX_DLGMODALFRAME, "QuillmateDialog", view.text ? view.text : "",
+  d->native = CreateWindowExW(WS_EX_DLGMODALFRAME, L"QuillmateDialog", wideOf(view.text ? view.text : "").c_str(),
                               style, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
                               (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, owner, nullptr,
                               GetModuleHandleW(nullptr), nullptr);
@@ -219,7 +229,7 @@ void openDialogWindow(HWND dialog) {
       d->controls.push_back(nullptr);
       continue;
     }
-    ::HWND native = CreateWindowExA(0, classNameOf(c.controlClass), "", nativeStyleOf(c),
+    ::HWND native = CreateWindowExW(0, classNameOf(c.controlClass), L"", nativeStyleOf(c),
                                     pixelsX(c.x, base), pixelsY(c.y, base), pixelsX(c.cx, base),
                                     pixelsY(c.cy, base), d->native,
                                     reinterpret_cast<HMENU__*>(static_cast<INT_PTR>(kFirstChildId + i)),

@@ -1,11 +1,13 @@
 // Other applications' windows on Windows: the focus and the caret of the foreground
-// thread (GetGUIThreadInfo, which needs no attaching to that thread), titles in the ANSI
-// code page, keys posted as real input with SendInput.
+// thread (GetGUIThreadInfo, which needs no attaching to that thread), titles and class
+// names in UTF-8, keys posted as real input with SendInput.
 #include "platform/backend_services.h"
 #include "platform/win32/desktop.h"
 #include "platform/win32/own_windows.h"
 #include "platform/win32/win32_backend.h"
 #include "platform/win32/native.h"
+
+#include "os/win32/wide_text.h"
 
 #include <cwchar>
 #include <cwctype>
@@ -82,10 +84,7 @@ int Win32AppWindows::title(HWND window, char* buffer, int size) {
   wchar_t wide[512];
   int n = GetWindowTextW(native, wide, 512);
   if (n <= 0) return 0;
-  int bytes = WideCharToMultiByte(CP_ACP, 0, wide, n, buffer, size - 1, nullptr, nullptr);
-  if (bytes < 0) bytes = 0;
-  buffer[bytes] = 0;
-  return bytes;
+  return os::win32::copyUtf8(os::win32::utf8Of(wide, n), buffer, size);
 }
 
 int Win32AppWindows::className(HWND window, char* buffer, int size) {
@@ -96,10 +95,7 @@ int Win32AppWindows::className(HWND window, char* buffer, int size) {
   wchar_t wide[256];
   int n = GetClassNameW(native, wide, 256);
   if (n <= 0) return 0;
-  int bytes = WideCharToMultiByte(CP_ACP, 0, wide, n, buffer, size - 1, nullptr, nullptr);
-  if (bytes < 0) bytes = 0;
-  buffer[bytes] = 0;
-  return bytes;
+  return os::win32::copyUtf8(os::win32::utf8Of(wide, n), buffer, size);
 }
 
 // A password edit has the focus. Read from the window's own record (style and class), which

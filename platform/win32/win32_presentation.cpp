@@ -10,6 +10,8 @@
 #include "platform/win32/win32_backend.h"
 #include "platform/win32/native.h"
 
+#include "os/win32/wide_text.h"
+
 #include <algorithm>
 #include <cctype>
 #include <cstdlib>
@@ -19,6 +21,8 @@
 namespace platform::win32 {
 
 namespace {
+
+using os::win32::wideOf;
 
 HFONT windowFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
 
@@ -36,15 +40,15 @@ void fillMenu(HMENU__* native, platform::HMENU menu) {
   for (int position = 0; menuItemView(menu, position, &item); ++position) {
     const char* text = item.text ? item.text : "";
     if (item.flags & MF_SEPARATOR) {
-      AppendMenuA(native, MF_SEPARATOR, 0, nullptr);
+      AppendMenuW(native, MF_SEPARATOR, 0, nullptr);
     } else if (item.flags & MF_POPUP) {
       HMENU__* sub = CreatePopupMenu();
       if (item.submenu) fillMenu(sub, item.submenu);
-      AppendMenuA(native, MF_POPUP | (item.flags & (MF_GRAYED | MF_DISABLED)),
-                  reinterpret_cast<UINT_PTR>(sub), text);
+      AppendMenuW(native, MF_POPUP | (item.flags & (MF_GRAYED | MF_DISABLED)),
+                  reinterpret_cast<UINT_PTR>(sub), wideOf(text).c_str());
     } else {
-      AppendMenuA(native, MF_STRING | (item.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED)),
-                  item.id, text);
+      AppendMenuW(native, MF_STRING | (item.flags & (MF_GRAYED | MF_DISABLED | MF_CHECKED)),
+                  item.id, wideOf(text).c_str());
     }
   }
 }
@@ -93,7 +97,8 @@ LRESULT CALLBACK mainProc(::HWND native, UINT message, WPARAM wParam, LPARAM lPa
         for (int i = 0; i < record->count; ++i) {
           const PaintedText& t = record->texts[i];
           ::RECT r = {t.rect.left, t.rect.top, t.rect.right, t.rect.bottom};
-          DrawTextA(dc, t.text, t.length, &r, t.format);
+          const std::wstring text = wideOf(t.text, t.length);
+          DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, t.format);
         }
       }
       EndPaint(native, &paint);
@@ -134,7 +139,8 @@ LRESULT CALLBACK popupProc(::HWND native, UINT message, WPARAM wParam, LPARAM lP
           ::RECT line = {row.left, (row.top + row.bottom) / 2, row.right, (row.top + row.bottom) / 2 + 1};
           FillRect(dc, &line, reinterpret_cast<HBRUSH__*>(COLOR_GRAYTEXT + 1));
         } else {
-          DrawTextA(dc, popup.items[i].c_str(), static_cast<int>(popup.items[i].size()), &row,
+          const std::wstring text = wideOf(popup.items[i]);
+          DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &row,
                     DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_EXPANDTABS);
         }
       }
@@ -157,7 +163,7 @@ std::vector<BoxWindow*> boxes;
 
 struct BoxButton {
   int id;
-  const char* label;
+  const wchar_t* label;
 };
 
 LRESULT CALLBACK boxProc(::HWND native, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -179,14 +185,14 @@ LRESULT CALLBACK boxProc(::HWND native, UINT message, WPARAM wParam, LPARAM lPar
         SetBkMode(dc, TRANSPARENT);
         int left = 12;
         if (box->informs) {
-          DrawIcon(dc, 12, 12, LoadIconA(nullptr, IDI_INFORMATION));
+          DrawIcon(dc, 12, 12, LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_INFORMATION)));
           left = 56;
         }
         ::RECT client;
         GetClientRect(native, &client);
         ::RECT r = {left, 14, client.right - 12, client.bottom - 44};
-        DrawTextA(dc, box->text.c_str(), static_cast<int>(box->text.size()), &r,
-                  DT_WORDBREAK | DT_NOPREFIX);
+        const std::wstring text = wideOf(box->text);
+        DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_WORDBREAK | DT_NOPREFIX);
       }
       EndPaint(native, &paint);
       return 0;
@@ -202,7 +208,7 @@ void registerClasses() {
   WNDCLASSEXW c = {};
   c.cbSize = sizeof c;
   c.hInstance = instance();
-  c.hCursor = LoadCursorA(nullptr, IDC_ARROW);
+  c.hCursor = LoadCursorW(nullptr, reinterpret_cast<LPCWSTR>(IDC_ARROW));
   c.hIcon = LoadIconW(instance(), L"qm");
   c.hIconSm = static_cast<::HICON>(LoadImageW(instance(), L"qm", IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
                                             GetSystemMetrics(SM_CYSMICON), 0));
@@ -278,7 +284,10 @@ SIZE Win32Presentation::textExtent(const char* text, int length) {
   ::SIZE size = {0, 0};
   TEXTMETRICW metrics;
   GetTextMetricsW(dc, &metrics);
-  if (length > 0) GetTextExtentPoint32A(dc, text, length, &size);
+  if (length > 0) {
+    const std::wstring wide = wideOf(text, length);
+    GetTextExtentPoint32W(dc, wide.c_str(), static_cast<int>(wide.size()), &size);
+  }
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
   return SIZE{size.cx, static_cast<int>(metrics.tmHeight)};
@@ -303,7 +312,7 @@ void Win32Presentation::windowChanged(HWND window) {
   ::HWND native = mainNative(window);
   WindowView view;
   if (!native || !windowView(window, &view)) return;
-  SetWindowTextA(native, view.text ? view.text : "");
+  SetWindowTextW(native, wideOf(view.text ? view.text : "").c_str());
   EnableWindow(native, view.enabled);
   HMENU__* old = GetMenu(native);
   SetMenu(native, nativeMenuOf(view.menu));
@@ -368,10 +377,10 @@ void Win32Presentation::messageBoxOpened(int box, HWND, const char* text, const 
                                          UINT style) {
   registerClasses();
   auto* b = new BoxWindow{box, nullptr, text ? text : "", (style & 0xF0) == MB_ICONINFORMATION};
-  static const BoxButton kOk[] = {{IDOK, "OK"}};
-  static const BoxButton kOkCancel[] = {{IDOK, "OK"}, {IDCANCEL, "Cancel"}};
-  static const BoxButton kYesNoCancel[] = {{IDYES, "&Yes"}, {IDNO, "&No"}, {IDCANCEL, "Cancel"}};
-  static const BoxButton kYesNo[] = {{IDYES, "&Yes"}, {IDNO, "&No"}};
+  static const BoxButton kOk[] = {{IDOK, L"OK"}};
+  static const BoxButton kOkCancel[] = {{IDOK, L"OK"}, {IDCANCEL, L"Cancel"}};
+  static const BoxButton kYesNoCancel[] = {{IDYES, L"&Yes"}, {IDNO, L"&No"}, {IDCANCEL, L"Cancel"}};
+  static const BoxButton kYesNo[] = {{IDYES, L"&Yes"}, {IDNO, L"&No"}};
   const BoxButton* buttons = kOk;
   int count = 1;
   switch (style & 0xF) {
@@ -383,7 +392,8 @@ void Win32Presentation::messageBoxOpened(int box, HWND, const char* text, const 
   HDC__* dc = GetDC(nullptr);
   ::HGDIOBJ old = SelectObject(dc, windowFont());
   ::RECT measure = {0, 0, 360, 0};
-  DrawTextA(dc, b->text.c_str(), static_cast<int>(b->text.size()), &measure,
+  const std::wstring wide = wideOf(b->text);
+  DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &measure,
             DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
@@ -395,13 +405,13 @@ void Win32Presentation::messageBoxOpened(int box, HWND, const char* text, const 
   AdjustWindowRectEx(&frame, frameStyle, FALSE, WS_EX_DLGMODALFRAME);
   const int w = frame.right - frame.left, h = frame.bottom - frame.top;
   SIZE screen = screenSize();
-  b->native = CreateWindowExA(WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_DLGMODALFRAME,
-                              "QuillmateBox", caption ? caption : "", frameStyle,
+  b->native = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_DLGMODALFRAME,
+                              L"QuillmateBox", wideOf(caption ? caption : "").c_str(), frameStyle,
                               (screen.cx - w) / 2, (screen.cy - h) / 2, w, h, nullptr, nullptr,
                               instance(), nullptr);
   SetWindowLongPtrW(b->native, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(b));
   for (int i = 0; i < count; ++i) {
-    ::HWND button = CreateWindowExA(0, "BUTTON", buttons[i].label,
+    ::HWND button = CreateWindowExW(0, L"BUTTON", buttons[i].label,
                                     WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON : 0),
                                     clientWidth - (count - i) * 88, clientHeight - 36, 80, 26,
                                     b->native, reinterpret_cast<HMENU__*>(static_cast<INT_PTR>(buttons[i].id)),

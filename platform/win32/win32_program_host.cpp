@@ -6,6 +6,7 @@
 #include "os/data_directory.h"
 
 #include "platform/win32/desktop.h"
+#include "platform/win32/program_files.h"
 #include "platform/win32/win32_backend.h"
 #include "platform/win32/native.h"
 
@@ -19,14 +20,6 @@ namespace {
 ::BOOL WINAPI onConsoleControl(::DWORD) {
   win32::requestQuit();
   return TRUE;
-}
-
-std::string ansiOf(const wchar_t* wide) {
-  int n = WideCharToMultiByte(CP_ACP, 0, wide, -1, nullptr, 0, nullptr, nullptr);
-  if (n <= 1) return std::string();
-  std::string text(static_cast<size_t>(n - 1), '\0');
-  WideCharToMultiByte(CP_ACP, 0, wide, -1, &text[0], n, nullptr, nullptr);
-  return text;
 }
 
 class Win32ProgramHost : public ProgramHost {
@@ -55,20 +48,10 @@ class Win32ProgramHost : public ProgramHost {
   std::string dataDirectory(std::string& error) override {
     std::string directory = os::programDataDirectory(&error);
     if (directory.empty()) return "";
-    std::string made = directory.substr(0, directory.size() - 1);
-    if (!CreateDirectoryA(made.c_str(), nullptr) && GetLastError() != ERROR_ALREADY_EXISTS) {
-      error = "cannot make " + made;
-      return "";
-    }
-    return directory;
+    return win32::madeDirectory(directory, &error) ? directory : "";
   }
 
-  std::string programFile() override {
-    wchar_t path[MAX_PATH + 1];
-    DWORD n = GetModuleFileNameW(nullptr, path, MAX_PATH + 1);
-    if (n == 0 || n > MAX_PATH) return "";
-    return ansiOf(path);
-  }
+  std::string programFile() override { return win32::programFile(); }
 
   void watchQuitRequests(void (*onQuitRequest)()) override {
     win32::setQuitHandler(onQuitRequest);
