@@ -7,8 +7,9 @@
 //   [X] Typing with SendInput in the foreground thread's layout, Shift and Control as real
 //       key presses, Caps Lock read from the state the hook follows, never toggled.
 //   [X] Other applications' windows: the focus from GetGUIThreadInfo, titles and window
-//       classes in the ANSI code page, the real caret; a password edit (ES_PASSWORD) has
-//       the focus: typing is private.
+//       classes in UTF-8, the real caret; a password edit (ES_PASSWORD) has the focus:
+//       typing is private.
+//   [X] Text and paths are UTF-8 inside, UTF-16 at every Windows call (os/win32/wide_text.h).
 //   [ ] UI Automation's IsPassword is not asked: a password field that is no Edit control
 //       with ES_PASSWORD is not recognised.
 //   [X] Our own windows as native windows mirroring the core's model: the main window with
