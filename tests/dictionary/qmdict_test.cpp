@@ -81,22 +81,30 @@ TEST_F(DictionaryTool, Harvest) {
 }
 
 // On a terminal, a large text file gets a progress line on standard error, erased at the end;
-// a small one gets none, and without a terminal nothing changes at all.
+// a small one gets none, and without a terminal nothing changes at all. Harvesting and the
+// savings replay alike.
 TEST_F(DictionaryTool, ProgressLineOnATerminalForLargeFilesOnly) {
   std::string big;
   while (big.size() < 6u << 20) big += "alphabetical internationalisation beta\n";
   writeFile(path("big.txt"), big);
   writeFile(path("small.txt"), "alphabetical internationalisation beta\n");
+  writeFile(path("empty.qmd"), newDictionaryFile(""));
 
-  // Runs qmdict with standard error on a terminal (stdout to a file); returns what the
-  // terminal showed.
-  auto onTerminal = [&](const std::string& file, int* status) {
+  // Runs qmdict `arguments` and `file` with standard error on a terminal (stdout to a file);
+  // returns what the terminal showed.
+  auto onTerminal = [&](const std::vector<std::string>& arguments, const std::string& file,
+                        int* status) {
+    std::vector<std::string> words = arguments;
+    words.push_back(path(file));
+    std::vector<char*> argv = {const_cast<char*>("qmdict")};
+    for (std::string& word : words) argv.push_back(word.data());
+    argv.push_back(nullptr);
     int master = -1;
     pid_t child = forkpty(&master, nullptr, nullptr, nullptr);
     if (child == 0) {
       int out = open(path("out").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       dup2(out, STDOUT_FILENO);
-      execl(QMDICT_PATH, "qmdict", "harvest", path(file).c_str(), static_cast<char*>(nullptr));
+      execv(QMDICT_PATH, argv.data());
       _exit(127);
     }
     std::string shown;
@@ -108,25 +116,35 @@ TEST_F(DictionaryTool, ProgressLineOnATerminalForLargeFilesOnly) {
     *status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
     return shown;
   };
-  const Run plain = qmdict("harvest " + q("big.txt"));
-  EXPECT_EQ(0, plain.status);
-  EXPECT_EQ("", plain.err);
-  EXPECT_EQ("alphabetical\ninternationalisation\n", plain.out);
+  const std::vector<std::vector<std::string>> commands = {{"harvest"},
+                                                          {"savings", path("empty.qmd")}};
+  for (const std::vector<std::string>& command : commands) {
+    SCOPED_TRACE(command[0]);
+    std::string quoted;
+    for (const std::string& word : command) quoted += "'" + word + "' ";
+    const Run plain = qmdict(quoted + q("big.txt"));
+    EXPECT_EQ(0, plain.status);
+    EXPECT_EQ("", plain.err);
+    if (command[0] == "harvest") {
+      EXPECT_EQ("alphabetical\ninternationalisation\n", plain.out);
+    }
 
-  int status = -1;
-  const std::string shown = onTerminal("big.txt", &status);
-  EXPECT_EQ(0, status);
-  EXPECT_EQ(plain.out, readFile(path("out")));
-  EXPECT_NE(shown.find("qmdict: big.txt: 0 of 6 MB read (0%)"), std::string::npos) << shown;
-  // The line is drawn over itself and erased: after the last carriage return only blanks.
-  const size_t lastReturn = shown.rfind('\r');
-  ASSERT_NE(lastReturn, std::string::npos);
-  EXPECT_EQ(shown.find_first_not_of(" \r", shown.rfind('\r', lastReturn - 1)), std::string::npos)
-      << shown;
-  EXPECT_EQ(shown.find('\n'), std::string::npos) << "the progress takes no line of its own";
+    int status = -1;
+    const std::string shown = onTerminal(command, "big.txt", &status);
+    EXPECT_EQ(0, status);
+    EXPECT_EQ(plain.out, readFile(path("out")));
+    EXPECT_NE(shown.find("qmdict: big.txt: 0 of 6 MB read (0%)"), std::string::npos) << shown;
+    // The line is drawn over itself and erased: after the last carriage return only blanks.
+    const size_t lastReturn = shown.rfind('\r');
+    ASSERT_NE(lastReturn, std::string::npos);
+    EXPECT_EQ(shown.find_first_not_of(" \r", shown.rfind('\r', lastReturn - 1)),
+              std::string::npos)
+        << shown;
+    EXPECT_EQ(shown.find('\n'), std::string::npos) << "the progress takes no line of its own";
 
-  EXPECT_EQ("", onTerminal("small.txt", &status));
-  EXPECT_EQ(0, status);
+    EXPECT_EQ("", onTerminal(command, "small.txt", &status));
+    EXPECT_EQ(0, status);
+  }
 }
 
 TEST_F(DictionaryTool, RefusalsAndFailures) {
