@@ -22,10 +22,10 @@ struct KeyBinding {
   uint8_t modifiers;
 };
 
-// use                            first key         keys  modifiers
+// use                            first key         keys              modifiers
 constexpr KeyBinding kKeyBindings[] = {
-    {KeyUse::SelectApplication, platform::VK_F7, 1, kTakenWithControl | kTakenWithAlt},
-    {KeyUse::ChooseEntry,       'A',             26, kTakenWithControl},
+    {KeyUse::SelectApplication, platform::VK_F7, 1,                kTakenWithControl | kTakenWithAlt},
+    {KeyUse::ChooseEntry,       'A',             kChoosingLetters, kTakenWithControl},
 };
 
 constexpr int rowsOfAllBindings() {

@@ -8,6 +8,9 @@
 
 namespace qm {
 
+// The choosing letters are Control+A to Control+Z: places 0 to 25.
+constexpr int kChoosingLetters = 'Z' - 'A' + 1;
+
 // The entry that the letter at place `letter` (0 for the first letter) chooses at a popup
 // that shows `shownEntries` entries: its own entry while there is one; past them, with
 // Letter ++ on, the last shown entry, and with it off none. -1 for none (also for a popup

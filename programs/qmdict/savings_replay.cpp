@@ -3,6 +3,7 @@
 #include "engine/active_settings.h"
 #include "engine/candidate_list.h"
 #include "engine/dictionary_buffer.h"
+#include "engine/entry_letters.h"
 #include "engine/prefix_matcher.h"
 #include "engine/word_tracker.h"
 
@@ -10,7 +11,6 @@ namespace qmdict {
 
 namespace {
 
-constexpr int kChoosingLetters = 'Z' - 'A' + 1;
 constexpr size_t kProgressStep = 1 << 16;
 
 bool isAsciiWordChar(unsigned char c) { return c < 128 && !qm::isWordBreak(c); }
@@ -21,14 +21,6 @@ long long countWords(const qm::DictionaryBuffer* list) {
   return count;
 }
 
-// Which entry Control with the letter at `letter` (0 for A) chooses at a popup of
-// `shownEntries` entries, or -1 when the key chooses none.
-int entryOfLetter(int letter, int shownEntries, bool letterPlusPlus) {
-  if (letter < 0 || shownEntries <= 0) return -1;
-  if (letter < shownEntries) return letter;
-  return letterPlusPlus ? shownEntries - 1 : -1;
-}
-
 // The letter (0 for A) whose choice at the popup that would open now types exactly `rest`,
 // or -1. The popup shows the candidates up to the list's popup item limit; a letter the
 // program does not take for a choice is not tried.
@@ -37,8 +29,8 @@ int letterTyping(std::string_view rest) {
   int shown = qm::candidateList.entryCount;
   const int limit = qm::getPopupItemLimit(qm::mainWordList);
   if (limit < shown) shown = limit;
-  for (int letter = 0; letter < kChoosingLetters; ++letter) {
-    if (entryOfLetter(letter, shown, qm::letterPlusPlus != 0) < 0) continue;
+  for (int letter = 0; letter < qm::kChoosingLetters; ++letter) {
+    if (qm::entryOfLetter(letter, shown, qm::letterPlusPlus != 0) < 0) continue;
     if (rest == qm::suffixToType(qm::mainWordList, static_cast<int16_t>(letter))) return letter;
   }
   return -1;
