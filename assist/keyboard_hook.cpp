@@ -8,12 +8,15 @@
 #include "assist/desktop_calls.h"
 #include "assist/program_context.h"
 #include "engine/active_settings.h"
+#include "engine/candidate_list.h"
 #include "engine/dictionary_buffer.h"
 #include "engine/word_tracker.h"
 #include "platform/hook_api.h"
 #include "platform/messages.h"
 #include "platform/virtual_keys.h"
 #include "platform/window_api.h"
+
+#include <cstdio>
 
 namespace qm {
 
@@ -47,7 +50,8 @@ bool isModifierKey(unsigned virtualKey) {
 const platform::TakenKey* takenKeyNow(unsigned virtualKey) {
   return platform::findTakenKey(
       assistState.hook.takenKeys, virtualKey,
-      platform::takenModifiers(keyIsDown(platform::VK_CONTROL), keyIsDown(platform::VK_MENU)));
+      platform::takenModifiers(keyIsDown(platform::VK_CONTROL), keyIsDown(platform::VK_MENU),
+                               keyIsDown(platform::VK_SHIFT)));
 }
 
 bool isTakenFor(const platform::TakenKey* taken, platform::KeyUse use) {
@@ -250,7 +254,15 @@ LRESULT KBHOOK(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 void takeKeys(int shownEntries) {
-  assistState.hook.takenKeys = takenKeysFor(shownEntries, letterPlusPlus != 0);
+  platform::TakenKeys keys =
+      takenKeysFor(shownEntries, letterPlusPlus != 0, platform::IsInputMethod());
+  // Each choice with the text it types, for a backend that commits it the moment it answers.
+  for (int i = 0; i < keys.count; ++i) {
+    platform::TakenKey& row = keys.rows[i];
+    if (row.use != platform::KeyUse::ChooseEntry) continue;
+    std::snprintf(row.text, sizeof row.text, "%s", suffixToType(mainWordList, row.place));
+  }
+  assistState.hook.takenKeys = keys;
   platform::SetTakenKeys(assistState.hook.takenKeys);
 }
 

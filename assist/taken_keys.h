@@ -11,9 +11,10 @@
 namespace qm {
 
 // The keys taken while a popup of `shownEntries` entries is open (0: none is), with
-// Letter ++ as given: the selection hotkey, and Control with each letter that chooses an
-// entry (entryOfLetter): with Letter ++ every letter, without it the letters of the entries
-// shown. A letter past them is not taken: it closes the popup and reaches the application.
-platform::TakenKeys takenKeysFor(int shownEntries, bool letterPlusPlus);
+// Letter ++ as given: the selection hotkey (for an input method also Control+Shift+F7), and
+// Control with each letter that chooses an entry (entryOfLetter): with Letter ++ every
+// letter, without it the letters of the entries shown. A letter past them is not taken: it
+// closes the popup and reaches the application. The rows' texts are left empty.
+platform::TakenKeys takenKeysFor(int shownEntries, bool letterPlusPlus, bool inputMethod = false);
 
 }  // namespace qm

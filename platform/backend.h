@@ -36,6 +36,9 @@ class EventSource {
   // Whether other applications' key events can be observed at all. Without them there is
   // no keyboard hook: SetWindowsHook fails.
   virtual bool observesKeys() = 0;
+  // Whether the backend is the desktop's input method: it has the keys of the focused text
+  // field alone, so a key the desktop keeps for itself never reaches it.
+  virtual bool isInputMethod() = 0;
 };
 
 // The keyboard state and the layout's translation (keyboard_api.h says what each returns).

@@ -1,6 +1,7 @@
 #include "platform/taken_keys.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "platform/virtual_keys.h"
 
@@ -14,7 +15,7 @@ constexpr uint8_t kModifierBits = kTakenWithControl | kTakenWithAlt;
 
 bool operator==(const TakenKey& a, const TakenKey& b) {
   return a.virtualKey == b.virtualKey && a.modifiers == b.modifiers && a.use == b.use &&
-         a.place == b.place;
+         a.place == b.place && std::strncmp(a.text, b.text, kTakenTextSize) == 0;
 }
 
 bool operator==(const TakenKeys& a, const TakenKeys& b) {
@@ -24,15 +25,17 @@ bool operator==(const TakenKeys& a, const TakenKeys& b) {
   return true;
 }
 
-uint8_t takenModifiers(bool controlDown, bool altDown) {
+uint8_t takenModifiers(bool controlDown, bool altDown, bool shiftDown) {
   return static_cast<uint8_t>((controlDown ? kTakenWithControl : 0) |
-                              (altDown ? kTakenWithAlt : 0));
+                              (altDown ? kTakenWithAlt : 0) | (shiftDown ? kTakenWithShift : 0));
 }
 
 const TakenKey* findTakenKey(const TakenKeys& keys, unsigned virtualKey, unsigned modifiers) {
   for (int i = 0; i < keys.count && i < kTakenKeyCapacity; ++i) {
     const TakenKey& row = keys.rows[i];
-    if (row.virtualKey == virtualKey && row.modifiers == (modifiers & kModifierBits))
+    const bool shiftMet = !(row.modifiers & kTakenWithShift) || (modifiers & kTakenWithShift);
+    if (row.virtualKey == virtualKey && (row.modifiers & kModifierBits) == (modifiers & kModifierBits) &&
+        shiftMet)
       return &row;
   }
   return nullptr;
@@ -48,8 +51,9 @@ const char* describeTakenKey(const TakenKey& key, char* buffer, int size) {
     std::snprintf(name, sizeof name, "F%u", vk - VK_F1 + 1);
   else
     std::snprintf(name, sizeof name, "key 0x%02X", vk);
-  std::snprintf(buffer, static_cast<size_t>(size), "%s%s%s",
+  std::snprintf(buffer, static_cast<size_t>(size), "%s%s%s%s",
                 (key.modifiers & kTakenWithControl) ? "Control+" : "",
+                (key.modifiers & kTakenWithShift) ? "Shift+" : "",
                 (key.modifiers & kTakenWithAlt) ? "Alt+" : "", name);
   return buffer;
 }

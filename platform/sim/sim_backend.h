@@ -14,6 +14,7 @@ class SimEvents final : public EventSource {
   void wait() override;
   void yield() override;
   bool observesKeys() override { return true; }
+  bool isInputMethod() override { return false; }
 };
 
 class SimKeyboard final : public Keyboard {

@@ -31,6 +31,7 @@ class Win32EventSource : public EventSource {
   void wait() override;
   void yield() override;
   bool observesKeys() override;
+  bool isInputMethod() override { return false; }
 };
 
 class Win32Keyboard : public Keyboard {

@@ -1,6 +1,7 @@
 #include "platform/x11/desktop.h"
 
 #include "platform/backend_services.h"
+#include "platform/freedesktop/input_source.h"
 #include "platform/x11/own_windows.h"
 #include "platform/x11/screen_scale.h"
 #include "platform/x11/virtual_keys.h"
@@ -135,6 +136,7 @@ bool Desktop::openDisplays(char* why, int whySize) {
 bool Desktop::openForOwnWindows(char* why, int whySize) {
   if (input_) return true;
   if (!openDisplays(why, whySize)) return false;
+  ownWindowsOnly_ = true;
   monitors_ = std::make_unique<Monitors>(input_);
   Fl::add_fd(ConnectionNumber(input_), FL_READ, onConnectionReadable);
   return true;
@@ -211,6 +213,7 @@ void Desktop::close() {
   beacon_.reset();
   XCloseDisplay(input_);
   input_ = nullptr;
+  ownWindowsOnly_ = false;
   passedCount_ = 0;
   grabbedCount_ = 0;
   frozen_ = false;
@@ -221,8 +224,20 @@ void Desktop::close() {
   popupWidth_ = 0;
 }
 
+void Desktop::setBackendNotices(const std::vector<std::string>& lines) {
+  if (lines == extraNotices_) return;
+  extraNotices_ = lines;
+  presentation().noticesChanged();
+}
+
 std::vector<std::string> Desktop::notices() {
   std::vector<std::string> lines = extraNotices_;
+  // On a Wayland session only the keys of X11 applications (XWayland's) reach us.
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  if (wayland && *wayland && !ownWindowsOnly_)
+    lines.push_back(std::string("this is a Wayland session, where Quillmate sees the keys of "
+                                "X11 applications only; for every application, ") +
+                    freedesktop::kHowToChooseInputSource);
   if (missing_[0]) lines.push_back(std::string("the X server lacks ") + missing_);
   if (hotkeyKept_) lines.push_back(kHotkeyKeptNotice);
   return lines;

@@ -42,8 +42,8 @@ class Desktop {
   // monitors, the selection a second start looks for). Nothing is recorded, typed or
   // grabbed: for a backend that has the keys from elsewhere (an input method).
   bool openForOwnWindows(char* why, int whySize);
-  // A line that backend adds to notices().
-  void addNotice(const std::string& line) { extraNotices_.push_back(line); }
+  // The lines that backend adds to notices() from now on; the main window follows.
+  void setBackendNotices(const std::vector<std::string>& lines);
 
   // Lets go of everything: the key grabs, keys we hold pressed, the recording, the
   // connections. Safe to call twice; runs at exit too.
@@ -159,6 +159,7 @@ class Desktop {
   ExtensionSupport support_;
   char missing_[256] = "";
   std::vector<std::string> extraNotices_;
+  bool ownWindowsOnly_ = false;   // opened by openForOwnWindows
   KeyboardLayout layout_;
   KeyboardState state_{layout_};
   KeyRecorder recorder_;

@@ -29,6 +29,8 @@ class X11EventSource : public EventSource {
   void yield() override;
   // False when RECORD or the keyboard map is missing (the start-up probe said which).
   bool observesKeys() override;
+  // No: the X11 desktop observes every key of every application.
+  bool isInputMethod() override { return false; }
 };
 
 }  // namespace platform::x11

@@ -9,6 +9,9 @@
 
 #include "engine/active_settings.h"
 #include "engine/dictionary_buffer.h"
+#include "assist/taken_keys.h"
+#include "platform/taken_keys.h"
+#include "platform/virtual_keys.h"
 #include "tests/assist/assist_desktop.h"
 #include "resources/command_ids.h"
 
@@ -137,6 +140,53 @@ TEST_F(AssistCompletionFlow, TheKeysTakenFollowThePopup) {
     ASSERT_EQ(sim.popups().size(), 1u);
     EXPECT_EQ(describe(sim.popups()[0].takenKeys), c.expectedAtPopup);
     EXPECT_EQ(describe(sim.takenKeys()), "Control+Alt+F7");
+  }
+}
+
+// Each choosing row carries what it types, so that a backend that commits text can answer
+// the key with it at once: the rest of the entry's word, for Letter ++ past the entries the
+// last one's.
+TEST_F(AssistCompletionFlow, EachChoiceCarriesTheTextItTypes) {
+  restart();
+  setWords({"apple", "apply", "apricot_Two"});
+  letterPlusPlus = 1;
+  sim.type("ap");
+  run();
+  ASSERT_EQ(sim.popups().size(), 1u);
+  const platform::TakenKeys& keys = sim.popups()[0].takenKeys;
+  auto textOf = [&](unsigned virtualKey) {
+    const platform::TakenKey* row = platform::findTakenKey(keys, virtualKey, platform::kTakenWithControl);
+    return row ? std::string(row->text) : std::string("(not taken)");
+  };
+  EXPECT_EQ(textOf('A'), "ple");
+  EXPECT_EQ(textOf('C'), "ricot_Two");
+  EXPECT_EQ(textOf('Z'), "ricot_Two");
+}
+
+// An input method has Control+Shift+F7 as a second selection key (Control+Alt+F7 never
+// reaches it where the desktop switches virtual terminals with it); Shift counts only for
+// the row that asks for it.
+TEST(TakenKeys, AnInputMethodSelectsWithControlShiftF7Too) {
+  const platform::TakenKeys desktop = qm::takenKeysFor(0, false, false);
+  const platform::TakenKeys inputMethod = qm::takenKeysFor(0, false, true);
+  struct Case {
+    const char* keys;
+    bool control, alt, shift;
+    bool selectsOnDesktop, selectsInInputMethod;
+  };
+  const Case cases[] = {
+      {"Control+Alt+F7", true, true, false, true, true},
+      {"Control+Alt+Shift+F7", true, true, true, true, true},
+      {"Control+Shift+F7", true, false, true, false, true},
+      {"Control+F7", true, false, false, false, false},
+      {"Shift+F7", false, false, true, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.keys);
+    const unsigned modifiers = platform::takenModifiers(c.control, c.alt, c.shift);
+    EXPECT_EQ(platform::findTakenKey(desktop, platform::VK_F7, modifiers) != nullptr, c.selectsOnDesktop);
+    EXPECT_EQ(platform::findTakenKey(inputMethod, platform::VK_F7, modifiers) != nullptr,
+              c.selectsInInputMethod);
   }
 }
 

@@ -29,6 +29,15 @@ for file in bin/quillmate bin/qmdict share/quillmate/windowsh.qmd \
 done
 grep -q '^Exec=quillmate$' "$usr/share/quillmate/autostart/quillmate.desktop" ||
   fail "the autostart entry does not start quillmate"
+# The input method, where the build has it: its program and the IBus component that starts
+# it (tests/ibus has a private IBus daemon list the engine from an installed component).
+if [ -f "$build/quillmate-ibus" ]; then
+  [ -x "$usr/libexec/quillmate-ibus" ] || fail "no /usr/libexec/quillmate-ibus in the package"
+  [ -f "$usr/share/man/man1/quillmate-ibus.1.gz" ] || fail "no man page of quillmate-ibus"
+  grep -q '<exec>/usr/libexec/quillmate-ibus</exec>' "$usr/share/ibus/component/quillmate.xml" ||
+    fail "the IBus component does not start /usr/libexec/quillmate-ibus"
+  "$usr/libexec/quillmate-ibus" --version | grep -q '^quillmate [0-9]' || fail "quillmate-ibus --version"
+fi
 
 # The installed programs run; quillmate answers without a display.
 "$usr/bin/quillmate" --version | grep -q '^quillmate [0-9]' || fail "quillmate --version"
@@ -49,7 +58,7 @@ cmp -s "$scratch/data/quillmate/windowsh.qmd" "$usr/share/quillmate/windowsh.qmd
   fail "the installed quillmate did not copy its windowsh.qmd"
 
 # The man pages format without a warning.
-for page in quillmate qmdict; do
+for page in quillmate qmdict $([ -f "$build/quillmate-ibus" ] && echo quillmate-ibus); do
   shown=$(MANWIDTH=80 man --warnings -l "$usr/share/man/man1/$page.1.gz" 2>"$scratch/man.err")
   [ ! -s "$scratch/man.err" ] || fail "man $page: $(cat "$scratch/man.err")"
   echo "$shown" | head -1 | grep -q "^$(echo $page | tr a-z A-Z)(1)" || fail "man $page has no title"

@@ -1,0 +1,321 @@
+#include "platform/ibus/input_method.h"
+
+#include "platform/backend_services.h"
+#include "platform/freedesktop/input_source.h"
+#include "platform/virtual_keys.h"
+#include "platform/x11/virtual_keys.h"
+
+#include <ibus.h>
+
+#include <cctype>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform::ibus {
+
+namespace {
+
+// The program a client name names: "gtk3-im:zenity" -> "zenity".
+std::string programOfClient(const char* client) {
+  const char* colon = std::strrchr(client, ':');
+  return colon ? colon + 1 : client;
+}
+
+// The class name of a program, as the X11 desktop has it for GTK programs: its name with a
+// capital first letter ("zenity" -> "Zenity"), so that one set-up serves both desktops.
+std::string classOfProgram(std::string program) {
+  if (!program.empty()) program[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(program[0])));
+  return program;
+}
+
+bool sameProgram(const std::string& a, const char* b) {
+  if (a.size() != std::strlen(b)) return false;
+  for (size_t i = 0; i < a.size(); ++i)
+    if (std::tolower(static_cast<unsigned char>(a[i])) != std::tolower(static_cast<unsigned char>(b[i])))
+      return false;
+  return true;
+}
+
+int copyOut(const std::string& text, char* buffer, int size) {
+  if (size < 1) return 0;
+  const int count = static_cast<int>(text.size()) < size - 1 ? static_cast<int>(text.size()) : size - 1;
+  std::memcpy(buffer, text.data(), static_cast<size_t>(count));
+  buffer[count] = 0;
+  return count;
+}
+
+// The program that stands between the applications and IBus on a Wayland desktop: its name
+// says nothing of the application.
+constexpr const char* kCompositorClient = "gnome-shell";
+
+}  // namespace
+
+InputMethod& inputMethod() {
+  static InputMethod method;
+  return method;
+}
+
+bool InputMethod::open(const std::string& programFile, char* why, int whySize) {
+  s_ = {};
+  s_.trace = std::getenv("QM_IBUS_TRACE") != nullptr;
+  if (!engine_.start(link_, programFile, why, whySize)) return false;
+  s_.selected = engine_.selectedAtStart();
+  accessibility_.setTrace(s_.trace);
+  if (accessibility_.open(nullptr)) accessibilityFd_ = accessibility_.fd();
+  return true;
+}
+
+void InputMethod::close() {
+  engine_.stop();
+  accessibility_.close();
+  accessibilityFd_ = -1;
+  s_ = {};
+}
+
+std::vector<std::string> InputMethod::notices() const {
+  std::vector<std::string> lines;
+  if (!engine_.running()) return lines;
+  if (s_.lost)
+    lines.push_back("the connection to IBus is gone: no keys come any more");
+  else if (!s_.selected)
+    lines.push_back(std::string("no keys come until Quillmate is the input source: ") +
+                    freedesktop::kHowToChooseInputSource);
+  return lines;
+}
+
+void InputMethod::readAccessibilityBus() {
+  if (accessibilityFd_ < 0) return;
+  accessibility_.dispatch();
+  if (!accessibility_.isOpen()) accessibilityFd_ = -1;
+}
+
+bool InputMethod::deliverEvents() {
+  link_.drain();
+  if (accessibilityFd_ >= 0 && accessibility_.hasQueued()) readAccessibilityBus();
+  bool any = false;
+  EngineEvent event;
+  while (link_.pop(event)) {
+    any = true;
+    s_.handledUpTo = event.sequence;
+    handle(event);
+  }
+  flushTyping();
+  return any;
+}
+
+InputMethod::Context* InputMethod::contextOf(uint32_t number, bool make) {
+  for (int i = 0; i < s_.contextCount; ++i)
+    if (s_.contexts[i].number == number) return &s_.contexts[i];
+  if (!make || number == 0) return nullptr;
+  // A full table forgets its oldest context: IBus makes one per text field that ever had
+  // the focus.
+  if (s_.contextCount == kMaxContexts) {
+    for (int i = 1; i < kMaxContexts; ++i) s_.contexts[i - 1] = s_.contexts[i];
+    --s_.contextCount;
+  }
+  Context& context = s_.contexts[s_.contextCount++];
+  context = Context{};
+  context.number = number;
+  return &context;
+}
+
+const InputMethod::Context* InputMethod::contextOf(HWND window) const {
+  const uintptr_t number = windowId(window);
+  for (int i = 0; i < s_.contextCount; ++i)
+    if (s_.contexts[i].number == number) return &s_.contexts[i];
+  return nullptr;
+}
+
+void InputMethod::handle(const EngineEvent& event) {
+  using Kind = EngineEvent::Kind;
+  if (s_.trace && event.kind != Kind::Key)
+    std::fprintf(stderr, "quillmate: ibus event %d of context %u: %s\n", static_cast<int>(event.kind),
+                 event.context, event.text);
+  switch (event.kind) {
+    case Kind::Key:
+      deliverKey(event);
+      break;
+    case Kind::Focused: {
+      Context* context = contextOf(event.context, true);
+      if (event.text[0]) std::snprintf(context->client, sizeof context->client, "%s", event.text);
+      s_.focused = event.context;
+      s_.selected = true;
+      break;
+    }
+    case Kind::Unfocused:
+      if (s_.focused == event.context) s_.focused = 0;
+      break;
+    case Kind::Cursor:
+      if (Context* context = contextOf(event.context, true)) {
+        context->cursor = RECT{event.x, event.y, event.x + event.width, event.y + event.height};
+        context->cursorKnown = true;
+      }
+      break;
+    case Kind::ContentType:
+      if (Context* context = contextOf(event.context, true)) context->purpose = event.purpose;
+      break;
+    case Kind::CandidateClicked:
+      if (event.text[0]) s_.committed.push_back(event.text);
+      choosePopupItem(event.candidate + (s_.popupHeading ? 1 : 0));
+      break;
+    case Kind::Lost:
+      s_.lost = true;
+      s_.focused = 0;
+      break;
+  }
+}
+
+void InputMethod::deliverKey(const EngineEvent& event) {
+  const KeyInput key = {event.keyval, event.keycode, event.state};
+  const uint8_t virtualKey = virtualKeyOf(key);
+  const bool wasDown = (s_.keys[virtualKey] & kKeyDown) != 0;
+  updateKeyboard(key);
+  if (event.taken && event.text[0]) s_.committed.push_back(event.text);
+  if (s_.trace)
+    std::fprintf(stderr, "quillmate: ibus key 0x%X code %u state 0x%X vk 0x%02X%s%s%s\n",
+                 event.keyval, event.keycode, event.state, virtualKey,
+                 event.taken ? " taken" : "", event.text[0] ? ", committed " : "", event.text);
+  s_.current = key;
+  s_.delivering = true;
+  // A key not taken is the application's already: the hook is told so, and nothing replays.
+  deliverKeyEvent(virtualKey, static_cast<LPARAM>(keyDataOf(key, wasDown)), !event.taken);
+  s_.delivering = false;
+}
+
+void InputMethod::updateKeyboard(const KeyInput& key) {
+  const bool release = isRelease(key);
+  const uint8_t virtualKey = virtualKeyOf(key);
+  auto set = [this](uint8_t code, bool down) {
+    s_.keys[code] = static_cast<uint8_t>((s_.keys[code] & ~kKeyDown) | (down ? kKeyDown : 0));
+  };
+  set(virtualKey, !release);
+  if (const uint8_t sided = sidedVirtualKeyOf(key)) set(sided, !release);
+  // A modifier held since before the field had the focus is known from the event's state.
+  struct Modifier {
+    uint8_t virtualKey;
+    bool held;
+  };
+  const Modifier modifiers[] = {
+      {static_cast<uint8_t>(VK_SHIFT), shiftHeld(key)},
+      {static_cast<uint8_t>(VK_CONTROL), controlHeld(key)},
+      {static_cast<uint8_t>(VK_MENU), altHeld(key)},
+  };
+  for (const Modifier& m : modifiers)
+    if (m.virtualKey != virtualKey) set(m.virtualKey, m.held);
+  // The state is the one before the key: a lock key's own press turns its lock over.
+  const bool pressed = !release;
+  const bool caps = capsLockOn(key) != (pressed && virtualKey == VK_CAPITAL);
+  const bool num = numLockOn(key) != (pressed && virtualKey == VK_NUMLOCK);
+  s_.keys[VK_CAPITAL] = static_cast<uint8_t>((s_.keys[VK_CAPITAL] & ~kKeyToggled) | (caps ? kKeyToggled : 0));
+  s_.keys[VK_NUMLOCK] = static_cast<uint8_t>((s_.keys[VK_NUMLOCK] & ~kKeyToggled) | (num ? kKeyToggled : 0));
+}
+
+void InputMethod::setKeys(const uint8_t* state256) { std::memcpy(s_.keys, state256, 256); }
+
+bool InputMethod::currentKey(KeyInput& key) const {
+  if (!s_.delivering) return false;
+  key = s_.current;
+  return true;
+}
+
+HWND InputMethod::focus() const {
+  return s_.focused ? windowFromId(s_.focused) : 0;
+}
+
+bool InputMethod::isContext(HWND window) const { return window && contextOf(window) != nullptr; }
+
+int InputMethod::className(HWND window, char* buffer, int size) {
+  const Context* context = contextOf(window);
+  if (!context) return copyOut("", buffer, size);
+  const std::string program = programOfClient(context->client);
+  // Under a Wayland compositor every field is the compositor's: the accessibility bus tells
+  // whose it is.
+  const char* application = accessibility_.focusApplication();
+  if ((program.empty() || program == kCompositorClient) && window == focus() && application[0])
+    return copyOut(classOfProgram(latin1OfUtf8(application)), buffer, size);
+  return copyOut(classOfProgram(program), buffer, size);
+}
+
+int InputMethod::title(HWND window, char* buffer, int size) {
+  const Context* context = contextOf(window);
+  if (!context) return copyOut("", buffer, size);
+  const std::string program = programOfClient(context->client);
+  const char* application = accessibility_.focusApplication();
+  const char* windowTitle = accessibility_.focusWindowTitle();
+  // The accessibility bus's window is believed only for the field's own program (or any,
+  // where the compositor speaks for all of them).
+  const bool sameOwner = program.empty() || program == kCompositorClient ||
+                         sameProgram(program, application);
+  if (window == focus() && sameOwner && windowTitle[0])
+    return copyOut(latin1OfUtf8(windowTitle), buffer, size);
+  return copyOut(classOfProgram(program), buffer, size);
+}
+
+bool InputMethod::caret(POINT* point) const {
+  const Context* context = s_.focused ? contextOf(windowFromId(s_.focused)) : nullptr;
+  if (!context || !context->cursorKnown) return false;
+  point->x = context->cursor.left;
+  point->y = context->cursor.top;
+  return true;
+}
+
+bool InputMethod::typingIsPrivate() {
+  const Context* context = s_.focused ? contextOf(windowFromId(s_.focused)) : nullptr;
+  if (context &&
+      (context->purpose == IBUS_INPUT_PURPOSE_PASSWORD || context->purpose == IBUS_INPUT_PURPOSE_PIN))
+    return true;
+  return accessibility_.focusIsPassword();
+}
+
+void InputMethod::typed(HWND, uint32_t keyData, bool down) {
+  if (!down) return;
+  const unsigned char c = typedCharacter(keyData);
+  if (c) matchTyping(c);
+}
+
+void InputMethod::matchTyping(unsigned char c) {
+  if (!s_.committed.empty()) {
+    const std::string& text = s_.committed.front();
+    if (s_.committedAt < text.size() && static_cast<unsigned char>(text[s_.committedAt]) == c) {
+      if (++s_.committedAt == text.size()) {
+        s_.committed.erase(s_.committed.begin());
+        s_.committedAt = 0;
+      }
+      return;
+    }
+    // The program types something else than the choice committed: that text stays as it
+    // is (it cannot be taken back), and what the program types goes out as well.
+    if (s_.trace)
+      std::fprintf(stderr, "quillmate: typing differs from the committed \"%s\"\n", text.c_str());
+    s_.committed.erase(s_.committed.begin());
+    s_.committedAt = 0;
+  }
+  s_.pendingTyping += static_cast<char>(c);
+}
+
+void InputMethod::flushTyping() {
+  if (s_.pendingTyping.empty()) return;
+  engine_.commit(utf8OfLatin1(s_.pendingTyping.c_str()));
+  s_.pendingTyping.clear();
+}
+
+void InputMethod::setTakenKeys(const TakenKeys& keys) {
+  PublishedKeys published;
+  published.keys = keys;
+  published.handledUpTo = s_.handledUpTo;
+  link_.publish(published);
+}
+
+void InputMethod::showPopup(const std::vector<TableEntry>& entries, const std::string& heading) {
+  s_.popupHeading = !heading.empty();
+  TableRequest request;
+  request.entries = entries;
+  request.title = heading;
+  request.handledUpTo = s_.handledUpTo;
+  engine_.showTable(request);
+}
+
+void InputMethod::hidePopup() { engine_.hideTable(); }
+
+}  // namespace platform::ibus
