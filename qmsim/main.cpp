@@ -55,6 +55,8 @@ void help() {
       "  retitle ID STRING | destroy ID     an application's window changes or goes\n"
       "  password ID on|off       the window becomes a password field, or stops being one\n"
       "  grab on|off              another program holds the keyboard, or lets it go\n"
+      "  sticky on|off            Sticky Keys: Shift, Control or Alt pressed and released\n"
+      "                           alone is held for the next key\n"
       "  type STRING | key COMBO... | down KEY | up KEY\n"
       "  menu N | choose N | close\n"
       "  command N                WM_COMMAND N to the main window, in its menu or not\n"

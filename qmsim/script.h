@@ -13,7 +13,7 @@ namespace qmsim {
 enum class Op {
   // set-up, before or after start; the world changing while the program runs
   Screen, File, Dict, Window, Focus, Caret, Start, Layout, Delete, Chmod, Retitle, Destroy,
-  Password, Grab,
+  Password, Grab, Sticky,
   Class, Monitor,
   // input while the program runs
   Type, Key, Down, Up, Menu, Choose, Answer, Dialog, Close, Command, EndSession,

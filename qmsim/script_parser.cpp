@@ -504,8 +504,8 @@ bool parseCommand(LineParser& p, Command& c) {
     c.op = Op::Retitle;
     return p.name("window ID", c.name) && p.string("title", c.text);
   }
-  if (verb == "password" || verb == "grab") {
-    c.op = verb == "password" ? Op::Password : Op::Grab;
+  if (verb == "password" || verb == "grab" || verb == "sticky") {
+    c.op = verb == "password" ? Op::Password : verb == "grab" ? Op::Grab : Op::Sticky;
     if (c.op == Op::Password && !p.name("window ID", c.name)) return false;
     if (p.keyword("on")) c.on = true;
     else if (!p.keyword("off")) return p.fail(verb + " takes on or off");

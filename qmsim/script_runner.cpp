@@ -261,6 +261,9 @@ class Runner {
       case Op::Grab:
         desktop.setKeyboardGrabbed(c.on);
         return false;
+      case Op::Sticky:
+        desktop.setStickyKeys(c.on);
+        return false;
       case Op::Class: {
         platform::HWND target = nullptr;
         if (window(c, c.name, &target)) desktop.setClassName(target, c.text);

@@ -131,6 +131,7 @@ void Desktop::setPasswordField(HWND window, bool on) {
 }
 
 void Desktop::setKeyboardGrabbed(bool on) { sim().keyboardGrabbed = on; }
+void Desktop::setStickyKeys(bool on) { sim().stickyKeys = on; }
 
 std::string Desktop::text(HWND window) const {
   AppWindow* a = findApp(window);

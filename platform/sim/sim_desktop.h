@@ -151,6 +151,9 @@ class Desktop {
   // Another program holds the keyboard (as a terminal's secure keyboard does), or lets it go.
   // The keys still go to the focus window; the program is only told they may be secret.
   void setKeyboardGrabbed(bool on);
+  // Sticky Keys on or off: Shift, Control or Alt pressed and released alone counts as held
+  // for the next key, and is released after it (as a keyboard with Sticky Keys reports it).
+  void setStickyKeys(bool on);
   // The characters the application made of the keys it received, since it was created.
   std::string text(HWND window) const;
   void clearText(HWND window);

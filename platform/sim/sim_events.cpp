@@ -27,9 +27,23 @@ LPARAM keyData(UINT vk, bool release, bool wasDown) {
   return data;
 }
 
+bool isStickyModifier(UINT vk) { return vk == VK_SHIFT || vk == VK_CONTROL || vk == VK_MENU; }
+
 void deliverKey(UINT vk, bool release) {
   SimState& s = sim();
   vk &= 0xFF;
+  if (s.stickyKeys && isStickyModifier(vk)) {
+    // Released alone: latched, its release comes after the next key's.
+    if (release && !s.keySinceDown[vk]) {
+      s.latched[vk] = true;
+      return;
+    }
+    if (!release) s.keySinceDown[vk] = false;
+  }
+  if (!release) {
+    for (UINT m : {VK_SHIFT, VK_CONTROL, VK_MENU})
+      if (m != vk) s.keySinceDown[m] = true;
+  }
   bool wasDown = (s.keys[vk] & kKeyDown) != 0;
   if (release) {
     s.keys[vk] &= static_cast<BYTE>(~kKeyDown);
@@ -39,15 +53,24 @@ void deliverKey(UINT vk, bool release) {
     s.keys[vk] |= kKeyDown;
   }
   LPARAM data = keyData(vk, release, wasDown);
-  if (deliverKeyEvent(vk, data)) return;   // a hook discarded it
-  bool alt = (s.keys[VK_MENU] & kKeyDown) && !(s.keys[VK_CONTROL] & kKeyDown);
-  UINT message = release ? (alt ? WM_SYSKEYUP : WM_KEYUP) : (alt ? WM_SYSKEYDOWN : WM_KEYDOWN);
-  HWND focus = s.focus;
-  if (!focus) return;
-  if (isOwnWindow(focus)) {
-    PostMessage(focus, message, vk, data);
-  } else if (findApp(focus)) {
-    s.appQueue.push_back(PostedMessage{focus, message, vk, data});
+  if (!deliverKeyEvent(vk, data)) {   // else a hook discarded it
+    bool alt = (s.keys[VK_MENU] & kKeyDown) && !(s.keys[VK_CONTROL] & kKeyDown);
+    UINT message = release ? (alt ? WM_SYSKEYUP : WM_KEYUP) : (alt ? WM_SYSKEYDOWN : WM_KEYDOWN);
+    HWND focus = s.focus;
+    if (focus && isOwnWindow(focus)) {
+      PostMessage(focus, message, vk, data);
+    } else if (focus && findApp(focus)) {
+      s.appQueue.push_back(PostedMessage{focus, message, vk, data});
+    }
+  }
+  // The key a latched modifier applied to is up: the modifier's held-back release follows.
+  if (release && !isStickyModifier(vk)) {
+    for (UINT m : {VK_SHIFT, VK_CONTROL, VK_MENU}) {
+      if (!s.latched[m]) continue;
+      s.latched[m] = false;
+      s.keySinceDown[m] = true;
+      deliverKey(m, true);
+    }
   }
 }
 

@@ -75,6 +75,11 @@ struct SimState {
   HWND caretOwner = 0;
   HWND capture = 0;
   bool keyboardGrabbed = false;   // another program holds the keyboard
+  // Sticky Keys: a modifier pressed and released alone stays down for the next key, its
+  // release held back until that key's release.
+  bool stickyKeys = false;
+  bool latched[256] = {};        // modifiers whose release is held back
+  bool keySinceDown[256] = {};   // a modifier down: another key was pressed meanwhile
   TakenKeys takenKeys = {};       // the program's last SetTakenKeys
   BYTE keys[256] = {};
   const KeyboardLayout* layout = &kUsLayout;

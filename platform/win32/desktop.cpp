@@ -21,6 +21,20 @@ LRESULT CALLBACK lowLevelKeyboard(int code, WPARAM message, LPARAM data) {
 
 bool isControl(unsigned vk) { return vk == VK_LCONTROL || vk == VK_RCONTROL || vk == VK_CONTROL; }
 bool isAlt(unsigned vk) { return vk == VK_LMENU || vk == VK_RMENU || vk == VK_MENU; }
+bool isModifier(unsigned vk) {
+  return isControl(vk) || isAlt(vk) || vk == VK_LSHIFT || vk == VK_RSHIFT || vk == VK_SHIFT ||
+         vk == VK_LWIN || vk == VK_RWIN;
+}
+
+// Whether Sticky Keys (the accessibility setting) has Control latched for the next key, or
+// locked: then it counts as held though no Control key is down.
+bool controlStuck() {
+  STICKYKEYS sticky = {};
+  sticky.cbSize = sizeof sticky;
+  if (!SystemParametersInfoW(SPI_GETSTICKYKEYS, sizeof sticky, &sticky, 0)) return false;
+  const DWORD stuck = SKF_LCTLLATCHED | SKF_LCTLLOCKED | SKF_RCTLLATCHED | SKF_RCTLLOCKED;
+  return (sticky.dwFlags & SKF_STICKYKEYSON) && (sticky.dwFlags & stuck);
+}
 
 // The generic key the program knows for a left or right modifier.
 uint8_t genericOf(unsigned vk) {
@@ -69,6 +83,7 @@ void Desktop::resetInput() {
   for (bool& down : appDown_) down = false;
   undecided_ = 0;
   holding_ = false;
+  stuckControlFor_ = 0;
 }
 
 bool Desktop::onLowLevelKey(unsigned vk, unsigned scan, unsigned flags, uintptr_t extraInfo) {
@@ -77,14 +92,15 @@ bool Desktop::onLowLevelKey(unsigned vk, unsigned scan, unsigned flags, uintptr_
   const bool release = (flags & LLKHF_UP) != 0;
   QueuedKey key{static_cast<uint8_t>(vk), static_cast<uint16_t>(scan),
                 (flags & LLKHF_EXTENDED) != 0, release, false,
-                injected && extraInfo == kTypedByUs, false};
+                injected && extraInfo == kTypedByUs, false, false};
   if (isControl(vk)) liveControl_ = !release;
   if (isAlt(vk)) liveAlt_ = !release;
   if (!key.ours && vk < 256) {
     bool swallow = holding_ || undecided_ > 0;
     if (!release) {
-      const TakenKey* row =
-          findTakenKey(taken_, genericOf(vk), takenModifiers(liveControl_, liveAlt_));
+      key.stickyControl = !liveControl_ && !isModifier(vk) && controlStuck();
+      const TakenKey* row = findTakenKey(taken_, genericOf(vk),
+                                         takenModifiers(liveControl_ || key.stickyControl, liveAlt_));
       if (row) swallow = true;
       key.hotkey = row && row->use == KeyUse::SelectApplication;
       pressKept_[vk] = !swallow ? PressKept::No : key.hotkey ? PressKept::ForGood : PressKept::Yes;
@@ -110,6 +126,15 @@ void Desktop::apply(const QueuedKey& key) {
   if (!key.release && key.virtualKey == VK_NUMLOCK && !(state_[VK_NUMLOCK] & 0x80))
     state_[VK_NUMLOCK] ^= 1;
   state_[key.virtualKey] = static_cast<BYTE>((state_[key.virtualKey] & 1) | down);
+  // A Control that Sticky Keys holds for a key is down from its press to its release.
+  if (!key.release && key.stickyControl) {
+    stuckControlFor_ = key.virtualKey;
+    state_[VK_CONTROL] |= 0x80;
+  } else if (key.release && key.virtualKey == stuckControlFor_) {
+    stuckControlFor_ = 0;
+    if (!(state_[VK_LCONTROL] & 0x80) && !(state_[VK_RCONTROL] & 0x80))
+      state_[VK_CONTROL] &= static_cast<BYTE>(~0x80);
+  }
   if (generic != key.virtualKey) {
     // The generic key is down while either side is.
     BYTE either = 0;

@@ -35,6 +35,7 @@ struct QueuedKey {
   bool swallowed;       // the application has not had it
   bool ours;            // typed by us: only the keyboard state follows it
   bool hotkey;          // a key that selects the application: the application never gets it
+  bool stickyControl;   // Sticky Keys had Control latched or locked for it: it counts as held
 };
 
 class Desktop {
@@ -106,6 +107,7 @@ class Desktop {
   PressKept pressKept_[256] = {};
   int undecided_ = 0;                // swallowed keys the chain has not had yet
   bool holding_ = false;             // a choice was taken: keys wait until it is typed
+  uint8_t stuckControlFor_ = 0;      // the key that Sticky Keys holds Control for, 0 for none
   std::vector<void*> foreign_;       // handle n is foreign_[n - 1]
   std::vector<unsigned char> typed_;  // INPUT records not yet given to SendInput
 };

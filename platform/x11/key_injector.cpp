@@ -2,6 +2,7 @@
 
 #include "platform/x11/virtual_keys.h"
 
+#include <X11/XKBlib.h>
 #include <X11/extensions/XTest.h>
 #include <X11/keysym.h>
 
@@ -13,12 +14,13 @@ struct ModifierKeys {
   uint8_t generic;
   KeySym left;
   KeySym right;
+  unsigned mask;   // its core modifier
 };
 
-// generic virtual key   left keysym    right keysym
+// generic virtual key   left keysym    right keysym   modifier
 constexpr ModifierKeys kModifierKeys[] = {
-    {vk::Shift, XK_Shift_L, XK_Shift_R},
-    {vk::Control, XK_Control_L, XK_Control_R},
+    {vk::Shift, XK_Shift_L, XK_Shift_R, ShiftMask},
+    {vk::Control, XK_Control_L, XK_Control_R, ControlMask},
 };
 
 const ModifierKeys* modifierKeys(uint8_t generic) {
@@ -90,6 +92,15 @@ void Injector::setModifier(uint8_t generic, bool down) {
   const ModifierKeys* row = modifierKeys(generic);
   if (!row || !available_) return;
   refreshHeld();
+  if (!down && !modifierHeld(generic)) {
+    // Up, though no key of it is held: Sticky Keys may have it latched or locked, which
+    // would reach the keys we type as much as a held key. Let go of that instead.
+    XkbStateRec state = {};
+    if (XkbGetState(display_, XkbUseCoreKbd, &state) != Success) return;
+    if (state.locked_mods & row->mask) XkbLockModifiers(display_, XkbUseCoreKbd, row->mask, 0);
+    if (state.latched_mods & row->mask) XkbLatchModifiers(display_, XkbUseCoreKbd, row->mask, 0);
+    return;
+  }
   if (down == modifierHeld(generic)) return;
   if (down) {
     unsigned keycode = layout_.keycodeOf(row->left);

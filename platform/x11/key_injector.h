@@ -53,7 +53,8 @@ class Injector {
   void postKey(unsigned keycodeForVirtualKey, uint32_t lParam);
 
   // Brings the real Shift or Control key to `down`: presses the left one when none is held,
-  // releases every held one otherwise. `generic` is 0x10 (Shift) or 0x11 (Control).
+  // releases every held one otherwise; up with none held, unlatches and unlocks it (Sticky
+  // Keys). `generic` is 0x10 (Shift) or 0x11 (Control).
   void setModifier(uint8_t generic, bool down);
 
   // Whether the server holds a key of this kind (Shift, Control) as last read or injected.

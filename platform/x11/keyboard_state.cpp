@@ -6,6 +6,8 @@
 #include <X11/Xutil.h>
 #include <X11/keysym.h>
 
+#include <utility>
+
 namespace platform::x11 {
 
 namespace {
@@ -98,15 +100,24 @@ KeyMessage KeyboardState::apply(const DeviceEvent& event) {
   if (sided) setDown(sided, press);
   if (isGenericModifier(key)) {
     // Shift stays down while either Shift key is held, and so do Control and Alt.
-    bool anyHeld = false;
-    for (int other = 8; other < 256 && !anyHeld; ++other)
-      anyHeld = keycodeDown_[other] && keycodeKey_[other] == key;
-    setDown(key, anyHeld);
+    setDown(key, genericHeld(key));
   } else {
     setDown(key, press);
+    // Sticky Keys: a modifier pressed and released before this key (latched), or locked,
+    // is in the key's state though no key of it is held; for this key it counts as held.
+    for (const auto& [generic, mask] : {std::pair<uint8_t, unsigned>{vk::Shift, ShiftMask},
+                                        {vk::Control, ControlMask},
+                                        {vk::Menu, Mod1Mask}})
+      if (!genericHeld(generic)) setDown(generic, (event.state & mask) != 0);
   }
   lastState_ = event.state;
   return message;
+}
+
+bool KeyboardState::genericHeld(uint8_t generic) const {
+  for (int keycode = 8; keycode < 256; ++keycode)
+    if (keycodeDown_[keycode] && keycodeKey_[keycode] == generic) return true;
+  return false;
 }
 
 int KeyboardState::toAscii(uint8_t virtualKey, uint16_t scanWord, const uint8_t state[256],

@@ -1,7 +1,8 @@
 // File: platform/x11/keyboard_state.h
 // The keyboard as the hook sees it: a 256-byte state by virtual key (bit 0x80 down, bit 0x01
 // toggled) kept up to date from the recorded key events in server order, so that the state
-// read while the hook handles a key is the state of that moment; and the key translation
+// read while the hook handles a key is the state of that moment (a modifier that Sticky Keys
+// latched or locked counts as held for the keys it applies to); and the key translation
 // (ToAscii, VkKeyScan, OemKeyScan) over the real keyboard layout. Owned by the backend.
 #pragma once
 
@@ -71,6 +72,8 @@ class KeyboardState {
 
  private:
   void setDown(uint8_t virtualKey, bool down);
+  // Whether a key of this generic modifier (Shift, Control, Alt) is held.
+  bool genericHeld(uint8_t generic) const;
 
   KeyboardLayout& layout_;
   uint8_t keys_[256] = {};

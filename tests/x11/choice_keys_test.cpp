@@ -103,6 +103,53 @@ TEST_P(ChoiceKeysAtThePopup, ArriveAsChosen) {
   EXPECT_EQ(session.stopQuillmate(), 0);
 }
 
+// Sticky Keys (AccessX, as `xkbset sticky` or the desktop's accessibility setting turn it
+// on): Control pressed and released, then the letter. Latched for one key, or locked by a
+// second press until pressed again, Control chooses as a held one does; the rest of the word
+// and the keys after it arrive without Control.
+struct StickyControl {
+  const char* name;
+  const char* latchLock;  // xkbset's option: a second press locks the modifier, or not
+  const char* control;    // the presses of Control before the letter
+};
+
+void PrintTo(const StickyControl& row, std::ostream* out) { *out << row.name; }
+
+class StickyKeys : public ::testing::TestWithParam<StickyControl> {};
+
+TEST_P(StickyKeys, ALatchedOrLockedControlChooses) {
+  const StickyControl& row = GetParam();
+  DesktopSession session;
+  ASSERT_TRUE(session.start(false));
+  if (qmtest::runProgram(session.display(), {"sh", "-c", "command -v xkbset >/dev/null"}) != 0)
+    GTEST_SKIP() << "xkbset is not installed";
+  ASSERT_TRUE(session.prepareData({"wonderfully", "workstation"}, "Choice Target", 0));
+  ASSERT_TRUE(session.startQuillmate());
+  const std::string file = session.tempPath("typed.txt");
+  Window xterm = session.startXterm("Choice Target", file);
+  ASSERT_NE(xterm, 0u);
+  ASSERT_TRUE(session.focus(xterm));
+  ASSERT_EQ(qmtest::runProgram(session.display(), {"xkbset", "sticky", "-twokey", row.latchLock}), 0);
+  ASSERT_TRUE(session.keys("w o"));
+  ASSERT_TRUE(session.waitPopupShown());
+  ASSERT_TRUE(session.keys(row.control));
+  ASSERT_TRUE(session.keys("a"));
+  EXPECT_TRUE(session.waitPopupHidden());
+  ASSERT_TRUE(session.keys("period"));
+  EXPECT_TRUE(session.waitFileEquals(file, "wonderfully.")) << session.readFile(file);
+  std::vector<int> down = session.keysDown();
+  EXPECT_TRUE(down.empty()) << "keycode " << (down.empty() ? 0 : down[0]) << " left down";
+  EXPECT_EQ(session.stopQuillmate(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Xterm, StickyKeys,
+                         ::testing::Values(StickyControl{"Latched", "-latchlock", "Control_L"},
+                                           StickyControl{"Locked", "latchlock",
+                                                         "Control_L Control_L"}),
+                         [](const ::testing::TestParamInfo<StickyControl>& info) {
+                           return std::string(info.param.name);
+                         });
+
 INSTANTIATE_TEST_SUITE_P(Xterm, ChoiceKeysAtThePopup, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<ChoiceKeys>& info) {
                            return std::string(info.param.name);
