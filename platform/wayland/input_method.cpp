@@ -98,6 +98,7 @@ void InputMethod::grab() {
                                                                       onRepeatInfo};
   zwp_input_method_keyboard_grab_v2_add_listener(grab_, &listener, this);
   keysDown_ = 0;
+  ++grabs_;
 }
 
 void InputMethod::releaseGrab() {

@@ -57,6 +57,9 @@ class InputMethod {
   const std::string& surroundingText() const { return surrounding_; }
   // Keys of the grab held down now.
   int keysDown() const { return keysDown_; }
+  // Grabs of the keyboard so far: a field activated within the grace of the one before
+  // continues its grab (GTK's own end and begin around a commit), a new grab is a new field.
+  int grabs() const { return grabs_; }
 
   // Commits `text` into the active field. Ignored when no field is active.
   void commitString(const std::string& text);
@@ -100,6 +103,7 @@ class InputMethod {
   uint32_t serial_ = 0;       // "done" events so far: a commit names the state it answers
   double inactiveSince_ = -1;  // monotonic seconds; -1 while a field is active or no grab
   int keysDown_ = 0;
+  int grabs_ = 0;
 };
 
 // Seconds of the monotonic clock.

@@ -116,6 +116,14 @@ uint32_t Keymap::baseKeysym(uint32_t evdevKey) const {
   return n > 0 ? syms[0] : 0;
 }
 
+uint32_t Keymap::levelKeysym(uint32_t evdevKey, int level) const {
+  if (!keymap_ || level < 0) return 0;
+  const xkb_keysym_t* syms = nullptr;
+  const int n = xkb_keymap_key_get_syms_by_level(keymap_, evdevKey + kEvdevOffset, 0,
+                                                 static_cast<xkb_level_index_t>(level), &syms);
+  return n > 0 ? syms[0] : 0;
+}
+
 uint32_t Keymap::activeGroup() const {
   if (!state_) return 0;
   const xkb_layout_index_t n = xkb_keymap_num_layouts(keymap_);

@@ -46,6 +46,8 @@ class Keymap {
   // The keysym of an evdev key at the first level of the active group, whatever is held
   // (a key's name: 'a' for the A key with Shift down); 0 for none.
   uint32_t baseKeysym(uint32_t evdevKey) const;
+  // The keysym of an evdev key at a shift level of the first group; 0 for none.
+  uint32_t levelKeysym(uint32_t evdevKey, int level) const;
   // The modifier masks of this keymap (0 where it has no such modifier).
   uint32_t shiftMask() const { return mask("Shift"); }
   uint32_t controlMask() const { return mask("Control"); }

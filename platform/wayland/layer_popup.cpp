@@ -29,6 +29,7 @@ bool LayerPopup::init(Connection& connection) {
 
 void LayerPopup::destroy() {
   close();
+  for (ShmBuffer& b : buffers_) b.destroy();
   if (pointer_) wl_pointer_destroy(pointer_);
   if (shell_) zwlr_layer_shell_v1_destroy(shell_);
   pointer_ = nullptr;

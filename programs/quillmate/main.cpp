@@ -12,6 +12,11 @@
 #include "platform/platform.h"
 #include "platform/program_host.h"
 #include "programs/quillmate/shipped_dictionary.h"
+#ifdef QM_HANDS_OVER_TO_INPUT_METHOD
+#include "programs/quillmate/input_method_choice.h"
+
+#include <unistd.h>
+#endif
 #include "resources/program_resources.h"
 #include "shell/program_reset.h"
 #include "shell/win_main.h"
@@ -64,6 +69,14 @@ int main(int argc, char** argv) {
     return 2;
   }
   platform::ProgramHost& host = platform::programHost();
+#ifdef QM_HANDS_OVER_TO_INPUT_METHOD
+  // On sway and its kin the input method is the way in: `exec quillmate` starts it.
+  const std::string inputMethod = qm::inputMethodProgram(host.programFile());
+  if (!inputMethod.empty()) {
+    execv(inputMethod.c_str(), argv);
+    std::perror("quillmate: cannot start quillmate-wayland");
+  }
+#endif
   std::string error;
   std::string directory = host.dataDirectory(error);
   if (directory.empty()) {

@@ -44,6 +44,7 @@ class SwaySession {
   const std::string& runtimeDirectory() const { return runtime_; }
   const std::string& waylandDisplay() const { return display_; }   // "wayland-N"
   uid_t uid() const { return uid_; }
+  gid_t gid() const { return gid_; }
 
   // Starts argv inside the session (with these "NAME=value" variables) and waits until its
   // pid is known. False when it does not start.

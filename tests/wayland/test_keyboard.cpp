@@ -23,7 +23,18 @@ bool TestKeyboard::create(platform::wayland::Connection& connection) {
   return connection.roundtrip();
 }
 
-void TestKeyboard::send(uint32_t evdevKey, bool down) { keyboard_.key(time_++, evdevKey, down); }
+// A virtual keyboard's keys do not change its modifiers: the compositor takes them from the
+// modifiers request, sent after each press and release of Shift, Control or Alt.
+void TestKeyboard::send(uint32_t evdevKey, bool down) {
+  keyboard_.key(time_++, evdevKey, down);
+  const uint32_t mask = evdevKey == kLeftShift     ? keymap_.shiftMask()
+                        : evdevKey == kLeftControl ? keymap_.controlMask()
+                        : evdevKey == kLeftAlt     ? keymap_.altMask()
+                                                   : 0;
+  if (mask == 0) return;
+  depressed_ = down ? depressed_ | mask : depressed_ & ~mask;
+  keyboard_.modifiers(depressed_, 0, locked_, 0);
+}
 
 void TestKeyboard::pause(int ms) {
   connection_->flush();

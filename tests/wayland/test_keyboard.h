@@ -37,6 +37,7 @@ class TestKeyboard {
   platform::wayland::Keymap keymap_;
   platform::wayland::VirtualKeyboard keyboard_;
   uint32_t time_ = 1;
+  uint32_t depressed_ = 0, locked_ = 0;
 };
 
 }  // namespace qmtest

@@ -1,0 +1,246 @@
+#include "platform/wayland/engine_thread.h"
+
+#include "platform/wayland/field_privacy.h"
+#include "platform/x11/virtual_keys.h"
+
+#include <poll.h>
+#include <sys/eventfd.h>
+#include <unistd.h>
+
+#include <cstdio>
+
+namespace platform::wayland {
+
+bool EngineThread::start(const char* display, im::KeyHandoff& handoff, bool trace, char* why,
+                         int whySize) {
+  stop();
+  handoff_ = &handoff;
+  trace_ = trace;
+  if (!connection_.open(display, why, whySize)) return false;
+  seatName_ = connection_.seatName();
+  auto* keyboards = static_cast<zwp_virtual_keyboard_manager_v1*>(
+      connection_.bind(&zwp_virtual_keyboard_manager_v1_interface, 1));
+  if (!method_.bind(connection_, this) || !keyboards) {
+    std::snprintf(why, static_cast<size_t>(whySize),
+                  "this Wayland compositor offers no %s protocol (sway and the other wlroots "
+                  "compositors do; on GNOME and KDE Quillmate is an IBus input source)",
+                  keyboards ? "input-method" : "virtual-keyboard");
+    if (keyboards) zwp_virtual_keyboard_manager_v1_destroy(keyboards);
+    connection_.close();
+    return false;
+  }
+  keyboard_.create(keyboards, connection_.seat());
+  // The manager is needed only to make the keyboard.
+  zwp_virtual_keyboard_manager_v1_destroy(keyboards);
+  // The compositor says at once when another client holds the input method.
+  connection_.roundtrip();
+  keymap_.loadNames("us");
+  wake_ = eventfd(0, EFD_NONBLOCK | EFD_CLOEXEC);
+  stopping_ = false;
+  thread_ = std::thread([this] { run(); });
+  return true;
+}
+
+void EngineThread::stop() {
+  if (thread_.joinable()) {
+    stopping_ = true;
+    const uint64_t one = 1;
+    ssize_t ignored = write(wake_, &one, sizeof one);
+    (void)ignored;
+    thread_.join();
+  }
+  if (wake_ >= 0) ::close(wake_);
+  wake_ = -1;
+  keyboard_.destroy();
+  method_.destroy();
+  connection_.close();
+  requests_.clear();
+  held_.clear();
+  down_.reset();
+  takenDown_.reset();
+  takenSeen_ = answered_ = 0;
+}
+
+void EngineThread::request(Request r) {
+  {
+    std::lock_guard<std::mutex> hold(lock_);
+    requests_.push_back(std::move(r));
+  }
+  const uint64_t one = 1;
+  ssize_t ignored = write(wake_, &one, sizeof one);
+  (void)ignored;
+}
+
+void EngineThread::commit(const std::string& utf8) { request({Request::Kind::Commit, utf8}); }
+
+void EngineThread::typeKey(uint32_t hardwareKey, bool pressed) {
+  request({Request::Kind::Key, "", hardwareKey, pressed});
+}
+
+void EngineThread::releaseHeld(uint32_t answered) {
+  Request r{Request::Kind::ReleaseHeld, ""};
+  r.answered = answered;
+  request(std::move(r));
+}
+
+void EngineThread::run() {
+  while (!stopping_) {
+    if (!connection_.dispatchPending()) {
+      im::HandedEvent lost;
+      lost.kind = im::HandedEvent::Kind::Lost;
+      handoff_->push(lost);
+      return;
+    }
+    handleRequests();
+    connection_.flush();
+    const double next = method_.tick(monotonicSeconds());
+    int timeout = -1;
+    if (next > 0) {
+      const double left = next - monotonicSeconds();
+      timeout = left <= 0 ? 0 : static_cast<int>(left * 1000) + 1;
+    }
+    pollfd fds[2] = {{connection_.fd(), POLLIN, 0}, {wake_, POLLIN, 0}};
+    poll(fds, 2, timeout);
+    if (fds[1].revents & POLLIN) {
+      uint64_t count = 0;
+      ssize_t ignored = read(wake_, &count, sizeof count);
+      (void)ignored;
+    }
+  }
+}
+
+void EngineThread::handleRequests() {
+  for (;;) {
+    Request r;
+    {
+      std::lock_guard<std::mutex> hold(lock_);
+      if (requests_.empty()) return;
+      r = std::move(requests_.front());
+      requests_.pop_front();
+    }
+    switch (r.kind) {
+      case Request::Kind::Commit:
+        method_.commitString(r.text);
+        break;
+      case Request::Kind::Key:
+        keyboard_.key(0, r.key, r.pressed);
+        break;
+      case Request::Kind::ReleaseHeld:
+        if (r.answered > answered_) answered_ = r.answered;
+        flushHeld();
+        break;
+    }
+  }
+}
+
+void EngineThread::pass(const Passed& p) {
+  if (p.isKey) keyboard_.key(p.time, p.key, p.pressed);
+  else keyboard_.modifiers(p.depressed, p.latched, p.locked, p.group);
+}
+
+void EngineThread::flushHeld() {
+  while (!held_.empty() && held_.front().waitsFor <= answered_) {
+    pass(held_.front());
+    held_.pop_front();
+  }
+}
+
+void EngineThread::passOrHold(Passed p) {
+  p.waitsFor = takenSeen_;
+  if (answered_ < takenSeen_) held_.push_back(p);
+  else pass(p);
+}
+
+void EngineThread::grabKeymap(const std::string& text) {
+  if (keyboard_.setKeymap(text)) {
+    ++keymapsSent_;
+    if (trace_) std::fprintf(stderr, "quillmate-trace: keymap sent %d\n", keymapsSent_.load());
+  }
+  if (text == keymapText_) return;
+  keymapText_ = text;
+  keymap_.load(text);
+  im::HandedEvent event;
+  event.kind = im::HandedEvent::Kind::Keymap;
+  event.text = text;
+  handoff_->push(std::move(event));
+}
+
+void EngineThread::grabModifiers(uint32_t depressed, uint32_t latched, uint32_t locked,
+                                 uint32_t group) {
+  keymap_.setModifiers(depressed, latched, locked, group);
+  const uint32_t effective = depressed | latched | locked;
+  controlDown_ = (effective & keymap_.controlMask()) != 0;
+  altDown_ = (effective & keymap_.altMask()) != 0;
+  capsLock_ = (locked & keymap_.capsMask()) != 0;
+  numLock_ = (locked & keymap_.numMask()) != 0;
+  passOrHold(Passed{false, 0, 0, false, depressed, latched, locked, group, 0});
+}
+
+void EngineThread::grabKey(uint32_t time, uint32_t key, bool pressed) {
+  if (key >= down_.size()) return;
+  const bool wasDown = down_[key];
+  down_[key] = pressed;
+  const uint32_t xKeycode = key + kEvdevOffset;
+  const uint32_t keysym = keymap_.baseKeysym(key);
+  uint8_t vk = x11::virtualKeyOfKeysym(keysym);
+  if (vk == 0) vk = x11::virtualKeyOfPosition(xKeycode);
+  if (vk == 0) vk = x11::vk::Unnamed;
+
+  im::HandedEvent event;
+  event.virtualKey = vk;
+  event.sidedKey = x11::sidedVirtualKey(keysym);
+  event.keyData = x11::keyLParam(x11::scanWordOfKeycode(xKeycode), !pressed, pressed && wasDown,
+                                 altDown_);
+  event.hardwareKey = key;
+  event.pressed = pressed;
+  event.capsLock = capsLock_;
+  event.numLock = numLock_;
+  notePrivacy();
+  event.isPrivate = fieldPrivate_;
+
+  // A press is the program's when the table has it; its release follows the press.
+  bool taken = false;
+  if (pressed) {
+    const TakenKeys keys = handoff_->takenKeys();
+    if (const TakenKey* row = findTakenKey(keys, vk, takenModifiers(controlDown_, altDown_))) {
+      taken = true;
+      event.use = row->use;
+    }
+    takenDown_[key] = taken;
+  } else {
+    taken = takenDown_[key];
+    takenDown_[key] = false;
+  }
+  event.taken = taken;
+  if (taken) {
+    if (pressed) ++takenSeen_;
+  } else {
+    passOrHold(Passed{true, time, key, pressed, 0, 0, 0, 0, 0});
+  }
+  handoff_->push(std::move(event));
+  connection_.flush();
+}
+
+void EngineThread::notePrivacy() {
+  if (method_.grabs() != fieldGrab_) {
+    fieldGrab_ = method_.grabs();
+    fieldPrivate_ = false;
+  }
+  if (fieldIsPrivate(method_.purpose(), method_.surroundingText().c_str())) fieldPrivate_ = true;
+}
+
+void EngineThread::fieldChanged() {
+  notePrivacy();
+  const bool active = method_.active();
+  if (active == wasActive_) return;
+  wasActive_ = active;
+  if (trace_) std::fprintf(stderr, "quillmate-trace: field %s\n", active ? "active" : "inactive");
+  im::HandedEvent event;
+  event.kind = im::HandedEvent::Kind::Field;
+  event.active = active;
+  handoff_->push(std::move(event));
+}
+
+void EngineThread::inputMethodUnavailable() { unavailable_ = true; }
+
+}  // namespace platform::wayland

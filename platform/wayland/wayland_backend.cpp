@@ -1,0 +1,67 @@
+#include "platform/wayland/wayland_backend.h"
+
+#include "platform/backend_services.h"
+#include "platform/wayland/input_method_holder.h"
+#include "platform/x11/virtual_keys.h"
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace platform::wayland {
+
+bool WaylandBackend::open(char* why, int whySize) {
+  if (opened) return true;
+  trace = std::getenv("QM_WAYLAND_TRACE") != nullptr;
+  if (!connection.open(nullptr, why, whySize)) return false;
+  toplevels.bind(connection);
+  if (!popup.init(connection)) {
+    std::snprintf(why, static_cast<size_t>(whySize),
+                  "this Wayland compositor offers no layer shell for the popup");
+    connection.close();
+    return false;
+  }
+  if (!engine.start(nullptr, handoff, trace, why, whySize)) {
+    connection.close();
+    return false;
+  }
+  if (engine.unavailable()) {
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    inputMethodHolder = findInputMethodHolders(display ? display : "wayland-0", runtime ? runtime : "");
+  }
+  keymap.loadNames("us");
+  connection.roundtrip();
+  opened = true;
+  return true;
+}
+
+void WaylandBackend::close() {
+  if (!opened) return;
+  opened = false;
+  engine.stop();
+  popup.destroy();
+  toplevels.destroy();
+  connection.close();
+}
+
+void WaylandBackend::readConnection() {
+  if (!connection.dispatchPending()) lost();
+  const int item = popup.takeClick();
+  if (item >= 0) choosePopupItem(item);
+  // The user went to another window: the popup of the one left closes.
+  if (openPopupMenu() && toplevels.changes() != focusChanges) dismissPopup();
+}
+
+void WaylandBackend::lost() {
+  if (onLost) onLost();
+  std::exit(1);
+}
+
+void TypedOutput::commitText(const std::string& utf8) { waylandBackend().engine.commit(utf8); }
+
+void TypedOutput::typeKey(uint16_t scanWord, bool pressed) {
+  const unsigned keycode = x11::keycodeOfScanWord(scanWord);
+  if (keycode >= kEvdevOffset) waylandBackend().engine.typeKey(keycode - kEvdevOffset, pressed);
+}
+
+}  // namespace platform::wayland

@@ -1,0 +1,163 @@
+#include "tests/wayland/quillmate_session.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+
+namespace qmtest {
+
+namespace {
+
+constexpr const char* kMainTitle = "Quillmate  [Ctrl+Alt+F7]";
+constexpr const char* kShown = "quillmate-trace: popup shown";
+constexpr const char* kHidden = "quillmate-trace: popup hidden";
+constexpr const char* kFieldActive = "quillmate-trace: field active";
+
+std::string shellQuoted(const std::string& word) {
+  std::string out = "'";
+  for (char c : word) out += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return out + "'";
+}
+
+}  // namespace
+
+bool QuillmateSession::start(const std::vector<std::string>& words,
+                             const std::vector<std::string>& setUp,
+                             const std::vector<std::string>& extraEnv) {
+  // Our own windows float, as a user may have them, so that they cover no corner.
+  if (!sway_.start("for_window [title=\"^Quillmate\"] floating enable\n")) {
+    why_ = sway_.why();
+    return false;
+  }
+  if (!keyboard_.create(sway_.connection())) {
+    why_ = "no virtual keyboard";
+    return false;
+  }
+  const std::string directory = dataDirectory();
+  for (const std::string& dir : {sway_.path("home/.local"), sway_.path("home/.local/share"), directory})
+    mkdir(dir.c_str(), 0700);
+  std::ofstream(sway_.path("words.txt")) << [&] {
+    std::string text;
+    for (const std::string& w : words) text += w + "\n";
+    return text;
+  }();
+  const std::string command = shellQuoted(QM_QMDICT_PATH) + " add --min 3 " +
+                              shellQuoted(directory + "noname.qmd") + " " +
+                              shellQuoted(sway_.path("words.txt")) + " > /dev/null";
+  if (std::system(command.c_str()) != 0) {
+    why_ = "qmdict add failed";
+    return false;
+  }
+  {
+    std::ofstream records(directory + "quillmat.hap", std::ios::binary);
+    for (const std::string& name : setUp) {
+      char record[26] = {};   // the name (at most 23 characters) and the depth 0
+      std::strncpy(record, name.c_str(), 23);
+      records.write(record, sizeof record);
+    }
+  }
+  if (geteuid() == 0) {
+    const std::string owner = std::to_string(sway_.uid()) + ":" + std::to_string(sway_.gid());
+    std::system(("chown -R " + owner + " " + shellQuoted(sway_.path("home"))).c_str());
+  }
+  std::vector<std::string> env = {"QM_WAYLAND_TRACE=1"};
+  const char* lsan = getenv("LSAN_OPTIONS");
+  env.push_back(std::string("LSAN_OPTIONS=") + (lsan ? std::string(lsan) + ":" : "") +
+                "suppressions=" + QM_LSAN_SUPPRESSIONS);
+  env.insert(env.end(), extraEnv.begin(), extraEnv.end());
+  if (!sway_.launch({QM_QUILLMATE_PATH}, env, &quillmate_)) {
+    why_ = "quillmate did not start";
+    return false;
+  }
+  // The main window is an XWayland window: its toplevel is on the screen once it maps.
+  if (!sway_.waitActivated(kMainTitle, 15000)) {
+    why_ = "quillmate's main window did not map: " + sway_.errors(quillmate_);
+    return false;
+  }
+  return true;
+}
+
+int QuillmateSession::stopQuillmate() {
+  if (!quillmate_.pid) return -1;
+  sway_.terminate(quillmate_);
+  return sway_.waitEnd(quillmate_, 15000);
+}
+
+bool QuillmateSession::startFoot(const std::string& title, const std::string& appId,
+                                 const std::string& file) {
+  Launched foot;
+  const int active = traceCount(kFieldActive);
+  const std::string shell = "stty -icanon -echo; exec cat > " + shellQuoted(file);
+  if (!sway_.launch({"foot", "--app-id=" + appId, "--title=" + title, "sh", "-c", shell}, {}, &foot))
+    return false;
+  return sway_.waitActivated(title, 10000) && waitFieldActive(active + 1);
+}
+
+bool QuillmateSession::waitFieldActive(int count) {
+  return sway_.waitFiles([&] { return traceCount(kFieldActive) >= count; }, 10000);
+}
+
+bool QuillmateSession::startZenity(const std::string& title, bool password, Launched* zenity) {
+  std::vector<std::string> argv = {"zenity", "--entry", "--title=" + title, "--text=Type"};
+  if (password) argv.push_back("--hide-text");
+  const int active = traceCount(kFieldActive);
+  if (!sway_.launch(argv, {"GDK_BACKEND=wayland", "NO_AT_BRIDGE=1"}, zenity)) return false;
+  return sway_.waitActivated(title, 10000) && waitFieldActive(active + 1);
+}
+
+int QuillmateSession::traceCount(const std::string& line) const {
+  const std::string text = sway_.errors(quillmate_);
+  int count = 0;
+  for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
+  return count;
+}
+
+int QuillmateSession::popupShows() const { return traceCount(kShown); }
+int QuillmateSession::popupHides() const { return traceCount(kHidden); }
+
+bool QuillmateSession::waitPopupShows(int count, int timeoutMs) {
+  return sway_.waitFiles([&] { return popupShows() >= count; }, timeoutMs);
+}
+
+bool QuillmateSession::waitPopupHides(int count, int timeoutMs) {
+  return sway_.waitFiles([&] { return popupHides() >= count; }, timeoutMs);
+}
+
+bool QuillmateSession::lastPopup(std::string* corner, int* x, int* y, int* width, int* height) const {
+  const std::string text = sway_.errors(quillmate_);
+  const size_t at = text.rfind(kShown);
+  if (at == std::string::npos) return false;
+  char name[32] = "";
+  if (std::sscanf(text.c_str() + at + std::strlen(kShown), " %31s %d %d %dx%d", name, x, y, width,
+                  height) != 5)
+    return false;
+  *corner = name;
+  return true;
+}
+
+bool QuillmateSession::typeUntilPopup(const std::string& prefix) {
+  const int before = popupShows();
+  return keyboard_.type(prefix) && waitPopupShows(before + 1);
+}
+
+bool QuillmateSession::waitFileEquals(const std::string& file, const std::string& text, int timeoutMs) {
+  return sway_.waitFiles([&] { return readFile(file) == text; }, timeoutMs);
+}
+
+std::vector<std::string> QuillmateSession::dictionaryWords() {
+  const std::string list = sway_.path("words.out");
+  const std::string command = shellQuoted(QM_QMDICT_PATH) + " words " +
+                              shellQuoted(dataDirectory() + "noname.qmd") + " > " + shellQuoted(list);
+  std::vector<std::string> words;
+  if (std::system(command.c_str()) != 0) return words;
+  std::stringstream in(readFile(list));
+  for (std::string w; in >> w;) words.push_back(w);
+  return words;
+}
+
+}  // namespace qmtest

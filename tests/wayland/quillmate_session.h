@@ -1,0 +1,67 @@
+// File: tests/wayland/quillmate_session.h
+// The real quillmate in a headless sway session, as a sway user starts it (`swaymsg exec
+// quillmate`, which hands over to the input-method program), in a fresh data directory, with
+// the test's own keyboard and real applications: foot running cat into a file, zenity's native
+// GTK3 entry. What the popup does is seen in quillmate's trace (QM_WAYLAND_TRACE) and on grim
+// screenshots. Every wait ends on an event: a file written, a toplevel activated.
+#pragma once
+
+#include "tests/wayland/sway_session.h"
+#include "tests/wayland/test_keyboard.h"
+
+#include <string>
+#include <vector>
+
+namespace qmtest {
+
+class QuillmateSession {
+ public:
+  // sway up, our windows floating, the dictionary of `words` and a record of each set-up
+  // application (a title prefix or an app id); then quillmate started and its main window on
+  // the screen.
+  bool start(const std::vector<std::string>& words, const std::vector<std::string>& setUp = {},
+             const std::vector<std::string>& extraEnv = {});
+  // SIGTERM to quillmate (it closes as from its system menu); its exit status.
+  int stopQuillmate();
+  const std::string& why() const { return why_; }
+
+  SwaySession& sway() { return sway_; }
+  TestKeyboard& keyboard() { return keyboard_; }
+  const Launched& quillmate() const { return quillmate_; }
+  std::string dataDirectory() const { return sway_.path("home/.local/share/quillmate/"); }
+
+  // foot titled `title` (app id `appId`) whose shell reads keys one by one into `file`;
+  // waits until it is the activated window and its text field active.
+  bool startFoot(const std::string& title, const std::string& appId, const std::string& file);
+  // Waits until the trace has said `count` times that a text field became active: from then
+  // on its keys come to the input method.
+  bool waitFieldActive(int count);
+  // zenity --entry titled `title` (native Wayland GTK3, `password` for a hidden entry).
+  bool startZenity(const std::string& title, bool password, Launched* zenity);
+
+  // How often the trace says the popup was shown (hidden) so far; waits until it says so
+  // `count` times.
+  int popupShows() const;
+  int popupHides() const;
+  bool waitPopupShows(int count, int timeoutMs = 5000);
+  bool waitPopupHides(int count, int timeoutMs = 5000);
+  // The last "popup shown" line: corner ("upper-right"/"upper-left"), where and how large.
+  bool lastPopup(std::string* corner, int* x, int* y, int* width, int* height) const;
+  // Types `prefix` and waits for one more popup.
+  bool typeUntilPopup(const std::string& prefix);
+
+  bool waitFileEquals(const std::string& file, const std::string& text, int timeoutMs = 5000);
+  std::string readFile(const std::string& file) const { return SwaySession::readFile(file); }
+  // The words of the dictionary noname.qmd in the data directory.
+  std::vector<std::string> dictionaryWords();
+
+ private:
+  int traceCount(const std::string& line) const;
+
+  SwaySession sway_;
+  TestKeyboard keyboard_;
+  Launched quillmate_;
+  std::string why_;
+};
+
+}  // namespace qmtest

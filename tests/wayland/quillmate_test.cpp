@@ -1,0 +1,151 @@
+// quillmate end to end as sway's input method, against applications nobody here wrote: foot
+// running cat into a file, and zenity's native GTK3 entry. The application must receive
+// exactly what the user typed and chose; the popup must stand in the corner the corner rule
+// chooses for the caret's stand-in (the output's centre), which a screenshot shows.
+#include <gtest/gtest.h>
+
+#include "tests/wayland/quillmate_session.h"
+#include "tests/wayland/screenshot.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+namespace {
+
+using qmtest::QuillmateSession;
+
+const std::vector<std::string> kWords = {"quintessential", "wonderfully", "workstation",
+                                         "MixedCase_42"};
+
+class OnSway : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(session.start(kWords, setUp())) << session.why();
+    file = session.sway().path("typed.txt");
+  }
+  void TearDown() override { EXPECT_EQ(session.stopQuillmate(), 0) << session.sway().errors(session.quillmate()); }
+  // sway keeps Control+Alt+F7 for itself (it switches virtual terminals), so no input method
+  // ever gets it: the applications are set up, foot's by its app id, zenity's by its title.
+  virtual std::vector<std::string> setUp() { return {"qm-target", "Entry Target", "Secret Target"}; }
+
+  // A foot terminal with the focus; the full stop is the first thing it gets, and shows that
+  // its keys go through the input method by then.
+  void startSelectedFoot() {
+    ASSERT_TRUE(session.startFoot("Typing Target", "qm-target", file));
+    ASSERT_TRUE(session.keyboard().type("."));
+    ASSERT_TRUE(session.waitFileEquals(file, ".")) << session.readFile(file);
+  }
+
+  QuillmateSession session;
+  std::string file;
+};
+
+// Each case: the keys after the selection, and what the terminal must hold then.
+struct KeyCase {
+  const char* name;
+  const char* prefix;   // typed, then the popup awaited
+  const char* keys;     // then these key combinations, one after the other
+  const char* typed;    // then typed as text
+  const char* expected;
+};
+
+const KeyCase kKeyCases[] = {
+    {"ControlLetterCompletes", "qu", "ctrl+a", ".", ".quintessential."},
+    {"SecondEntry", "wo", "ctrl+b", " ", ".workstation "},
+    {"LettersThroughThePopup", "wo", "", "nd", ".wond"},
+    {"EscapeReachesTheApplication", "qu", "Escape", "", ".qu\x1b"},
+    // A letter past the two entries is no choice: Control+E reaches the terminal (^E).
+    {"ShortcutPastTheEntries", "wo", "ctrl+e", "", ".wo\x05"},
+};
+
+class Keys : public OnSway, public ::testing::WithParamInterface<KeyCase> {};
+
+TEST_P(Keys, ReachTheTerminalInOrder) {
+  const KeyCase& c = GetParam();
+  startSelectedFoot();
+  ASSERT_TRUE(session.typeUntilPopup(c.prefix));
+  std::string keys = c.keys;
+  for (size_t at = 0; at < keys.size();) {
+    const size_t space = keys.find(' ', at);
+    const std::string combination = keys.substr(at, space == std::string::npos ? space : space - at);
+    ASSERT_TRUE(session.keyboard().keys(combination)) << combination;
+    at = space == std::string::npos ? keys.size() : space + 1;
+  }
+  ASSERT_TRUE(session.keyboard().type(c.typed));
+  EXPECT_TRUE(session.waitFileEquals(file, c.expected)) << session.readFile(file);
+  EXPECT_TRUE(session.waitPopupHides(1));
+}
+
+INSTANTIATE_TEST_SUITE_P(OnSway, Keys, ::testing::ValuesIn(kKeyCases),
+                         [](const ::testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
+
+// The popup in the corner the rule chooses for the caret's stand-in, the output's centre: a
+// caret not left of the middle takes the upper-left corner. The screenshot shows it there with
+// its title and lettered entries.
+TEST_F(OnSway, PopupStandsInTheCornerTheRuleChooses) {
+  startSelectedFoot();
+  ASSERT_TRUE(session.typeUntilPopup("wo"));
+  std::string corner;
+  int x = 0, y = 0, width = 0, height = 0;
+  ASSERT_TRUE(session.lastPopup(&corner, &x, &y, &width, &height));
+  EXPECT_EQ(corner, "upper-left");
+  EXPECT_EQ(x, 0);
+  EXPECT_EQ(y, 10);
+  mkdir(QM_SCREENSHOT_DIR, 0755);
+  const std::string shot = std::string(QM_SCREENSHOT_DIR) + "/popup_over_foot.png";
+  ASSERT_TRUE(session.sway().connection().roundtrip());
+  ASSERT_TRUE(session.sway().screenshot(shot));
+  qmtest::Picture picture;
+  ASSERT_TRUE(qmtest::readPicture(shot, &picture));
+  const qmtest::Box box = qmtest::popupBox(picture, {0, 0, 640, 200});
+  EXPECT_EQ(box.x, 0);
+  EXPECT_EQ(box.y, 10);
+  EXPECT_EQ(box.width, width);
+  EXPECT_EQ(box.height, height);
+  ASSERT_TRUE(session.keyboard().keys("Escape"));
+}
+
+TEST_F(OnSway, ZenityEntryReceivesTheCompletion) {
+  qmtest::Launched zenity;
+  ASSERT_TRUE(session.startZenity("Entry Target", false, &zenity));
+  ASSERT_TRUE(session.typeUntilPopup("wo"));
+  ASSERT_TRUE(session.keyboard().keys("ctrl+b"));
+  ASSERT_TRUE(session.keyboard().type(" done\n"));
+  EXPECT_EQ(session.sway().waitEnd(zenity), 0);
+  EXPECT_EQ(session.sway().output(zenity), "workstation done\n");
+}
+
+TEST_F(OnSway, LongWordsAreLearnedAndPasswordsAreNot) {
+  startSelectedFoot();
+  ASSERT_TRUE(session.keyboard().type("remarkable "));
+  ASSERT_TRUE(session.waitFileEquals(file, ".remarkable ")) << session.readFile(file);
+  qmtest::Launched zenity;
+  ASSERT_TRUE(session.startZenity("Secret Target", true, &zenity));
+  // As a person types: GTK tells the bullets of its text after each key it has handled.
+  ASSERT_TRUE(session.keyboard().type("supersecretword worker\n", 20));
+  EXPECT_EQ(session.sway().waitEnd(zenity), 0);
+  EXPECT_EQ(session.sway().output(zenity), "supersecretword worker\n");
+  EXPECT_EQ(session.popupShows(), 0);   // "wo" in the password field opened no popup
+  EXPECT_EQ(session.stopQuillmate(), 0);
+  const std::vector<std::string> words = session.dictionaryWords();
+  EXPECT_NE(std::find(words.begin(), words.end(), "remarkable"), words.end());
+  EXPECT_EQ(std::find(words.begin(), words.end(), "supersecretword"), words.end());
+}
+
+// Set up by app id, an application is assisted whatever its title; another is not.
+TEST_F(OnSway, SetUpByAppIdWhateverTheTitle) {
+  ASSERT_TRUE(session.startFoot("user@host: ~/letters", "qm-target", file));
+  ASSERT_TRUE(session.typeUntilPopup("qu"));
+  ASSERT_TRUE(session.keyboard().keys("ctrl+a"));
+  EXPECT_TRUE(session.waitFileEquals(file, "quintessential")) << session.readFile(file);
+  const std::string other = session.sway().path("other.txt");
+  ASSERT_TRUE(session.startFoot("Typing Target too", "qm-other", other));
+  ASSERT_TRUE(session.keyboard().type("qu."));
+  EXPECT_TRUE(session.waitFileEquals(other, "qu.")) << session.readFile(other);
+  EXPECT_EQ(session.popupShows(), 1);
+}
+
+}  // namespace
