@@ -38,6 +38,7 @@ class WaylandEvents : public EventSource {
   void wait() override;
   void yield() override;
   bool observesKeys() override;
+  bool isInputMethod() override { return true; }
 };
 
 class WaylandKeyboard : public Keyboard {

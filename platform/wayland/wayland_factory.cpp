@@ -29,11 +29,11 @@ class WaylandProgramHost : public x11::X11ProgramHost {
     wayland::WaylandBackend& b = wayland::waylandBackend();
     if (!b.open(why, whySize)) return false;
     if (b.engine.unavailable()) {
-      x11::desktop().addNotice(
+      x11::desktop().setBackendNotices({
           "another input method holds the keyboard of seat " + b.engine.seatName() +
           (b.inputMethodHolder.empty() ? std::string(" (its program is not known here)")
                                        : ": " + b.inputMethodHolder) +
-          "; Quillmate sees no keys until it ends");
+          "; Quillmate sees no keys until it ends"});
     }
     return true;
   }
