@@ -151,6 +151,9 @@ bool Desktop::open(char* why, int whySize) {
   if (support_.xkb) {
     unsigned mapEvents = XkbNewKeyboardNotifyMask | XkbMapNotifyMask;
     XkbSelectEvents(input_, XkbUseCoreKbd, mapEvents, mapEvents);
+    // The layout group changed (a key, a panel's switcher, another program's XkbLockGroup).
+    XkbSelectEventDetails(input_, XkbUseCoreKbd, XkbStateNotify, XkbGroupStateMask,
+                          XkbGroupStateMask);
     layout_.load(input_);
     hotkeyKept_ = hotkeySwitchesTerminals();
   }
@@ -219,6 +222,7 @@ void Desktop::close() {
   frozen_ = false;
   hotkeyHeld_ = false;
   hotkeyKept_ = false;
+  groupChanged_ = false;
   focusWatched_ = 0;
   focusLeft_ = false;
   popupWidth_ = 0;
@@ -280,6 +284,9 @@ void Desktop::readInputConnection() {
     } else if (support_.xkb && event.type == support_.xkbEventBase) {
       int kind = reinterpret_cast<XkbAnyEvent*>(&event)->xkb_type;
       if (kind == XkbNewKeyboardNotify || kind == XkbMapNotify) reloadLayout();
+      if (kind == XkbStateNotify &&
+          (reinterpret_cast<XkbStateNotifyEvent*>(&event)->changed & XkbGroupStateMask))
+        groupChanged_ = true;
     } else if (event.type == FocusOut && event.xfocus.window == focusWatched_) {
       // A grab (ours at a choice, another client's menu) is no focus change; the focus
       // moving to a window inside this one is none either.
@@ -397,6 +404,13 @@ bool Desktop::deliverRecordedEvents() {
     focusLeft_ = false;
     any = true;
     if (popupWidth_ > 0) dismissPopup();  // the focus left the popup's window
+  }
+  if (groupChanged_) {
+    // The keys now type another layout's characters: the entries' letters would type
+    // something else, so the popup closes, as at a key that switches the group.
+    groupChanged_ = false;
+    any = true;
+    if (popupWidth_ > 0) dismissPopup();
   }
   DeviceEvent event;
   while (recorder_.pop(event)) {
@@ -543,6 +557,7 @@ void Desktop::resetInput() {
   grabbedCount_ = 0;
   replayedKeycode_ = -1;
   hotkeyHeld_ = false;
+  groupChanged_ = false;
   watchFocus(0);
   setPopupRect(0, 0, 0, 0);
   DeviceEvent dropped;

@@ -196,6 +196,7 @@ class Desktop {
   // closes the popup, key or no key.
   Window focusWatched_ = 0;
   bool focusLeft_ = false;
+  bool groupChanged_ = false;   // the layout group changed since the last delivery
   void watchFocus(Window window);
 
   // A choice key that froze the keyboard, waiting for the hook's decision.

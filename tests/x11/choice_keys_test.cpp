@@ -10,6 +10,8 @@
 
 #include "tests/x11/desktop_session.h"
 
+#include <X11/XKBlib.h>
+
 #include <ostream>
 #include <string>
 #include <vector>
@@ -149,6 +151,39 @@ INSTANTIATE_TEST_SUITE_P(Xterm, StickyKeys,
                          [](const ::testing::TestParamInfo<StickyControl>& info) {
                            return std::string(info.param.name);
                          });
+
+// The layout group changed without a key (a panel's switcher, another program's
+// XkbLockGroup) while the popup is open: the popup closes, as at a key that switches the
+// group, and a Control+letter after it chooses nothing, in either layout.
+TEST(LayoutGroup, AChangeWithoutAKeyClosesThePopup) {
+  DesktopSession session;
+  ASSERT_TRUE(session.start(false));
+  ASSERT_EQ(qmtest::runProgram(session.display(), {"setxkbmap", "-layout", "us,ru", "-option",
+                                                   "srvrkeys:none"}),
+            0);
+  ASSERT_TRUE(session.prepareData({"guarantee", "guardian"}, "Choice Target", 0));
+  ASSERT_TRUE(session.startQuillmate());
+  const std::string file = session.tempPath("typed.txt");
+  Window xterm = session.startXterm("Choice Target", file);
+  ASSERT_NE(xterm, 0u);
+  ASSERT_TRUE(session.focus(xterm));
+  ASSERT_TRUE(session.keys("g u a r"));
+  ASSERT_TRUE(session.waitPopupShown());
+  ASSERT_TRUE(XkbLockGroup(session.watch(), XkbUseCoreKbd, 1));
+  XFlush(session.watch());
+  EXPECT_TRUE(session.waitPopupHidden()) << "the popup stays open in the other layout";
+  ASSERT_TRUE(session.startWatchingKeys());
+  ASSERT_TRUE(session.keys("ctrl+a"));
+  ASSERT_TRUE(XkbLockGroup(session.watch(), XkbUseCoreKbd, 0));
+  XFlush(session.watch());
+  ASSERT_TRUE(session.keys("period"));
+  EXPECT_TRUE(session.waitTyped(".")) << session.typedSoFar();
+  EXPECT_EQ(session.typedSoFar(), ".") << "a completion was typed";
+  EXPECT_EQ(session.readFile(file).substr(0, 4), "guar");
+  std::vector<int> down = session.keysDown();
+  EXPECT_TRUE(down.empty()) << "keycode " << (down.empty() ? 0 : down[0]) << " left down";
+  EXPECT_EQ(session.stopQuillmate(), 0);
+}
 
 INSTANTIATE_TEST_SUITE_P(Xterm, ChoiceKeysAtThePopup, ::testing::ValuesIn(kRows),
                          [](const ::testing::TestParamInfo<ChoiceKeys>& info) {
