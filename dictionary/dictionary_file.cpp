@@ -198,7 +198,9 @@ bool isDictionaryFile(const char* path) {
 
 DictionaryFileState examineDictionaryFile(const char* path) {
   if (!os::namesAnything(path)) return DictionaryFileState::kMissing;
-  if (os::isDirectory(path)) return DictionaryFileState::kNotAFile;
+  // What a link leads to counts: a device or pipe is no file to read, nor to set aside.
+  os::PathInfo target;
+  if (os::pathInfo(path, &target) && !target.regularFile) return DictionaryFileState::kNotAFile;
   if (!os::followsOnlyToOurs(path, nullptr)) return DictionaryFileState::kUnreadable;
   FILE* stream = os::openFile(path, os::OpenMode::kReadRegular);
   if (stream == nullptr) return DictionaryFileState::kUnreadable;

@@ -55,9 +55,10 @@ enum class DictionaryFileState {
   kWhole,          // a dictionary file holding all the text its header announces
   kTruncated,      // a dictionary file shorter than its header says
   kNotDictionary,  // a regular file that is no dictionary file (empty ones included)
-  kUnreadable,     // cannot be read: no permission, a device, a link that leads nowhere or
-                   // to a file that is not the user's
-  kNotAFile,       // a directory
+  kUnreadable,     // cannot be read: no permission, a link that leads nowhere or to a file
+                   // that is not the user's
+  kNotAFile,       // no regular file (itself or where its link leads): a directory, a
+                   // device, a pipe, a socket
 };
 DictionaryFileState examineDictionaryFile(const char* path);
 

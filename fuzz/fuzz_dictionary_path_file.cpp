@@ -1,6 +1,7 @@
-// Fuzzes quillmat.dpt: any file either leaves the dictionary path as it was (no file, or an
-// empty path) or gives a NUL-terminated path of at most 80 characters, the file's bytes over
-// the start of the buffer; the buffer written back and read again is the same 81 bytes.
+// Fuzzes quillmat.dpt: any file either leaves the dictionary path as it was (no file, an
+// empty path, or a path cut short: damaged) or gives a NUL-terminated path of at most 80
+// characters, the file's bytes over the start of the buffer; the buffer written back and read
+// again is the same 81 bytes.
 #include <cstring>
 
 #include "fuzz/fuzz_support.h"
@@ -28,14 +29,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   fillBefore(before);
   char path[kSize];
   std::memcpy(path, before, kSize);
-  bool read = qm::readDictionaryPathFile(in.c_str(), path);
+  const qm::PathFileRead read = qm::readDictionaryPathFile(in.c_str(), path);
   size_t taken = size < kSize ? size : kSize;
-  if (size == 0 || data[0] == 0) {
-    qm::fuzz::check(!read, "an empty path was taken");
+  if (size < kSize && std::memchr(data, 0, size) == nullptr) {
+    qm::fuzz::check(read == qm::PathFileRead::kDamaged, "a path cut short was not damaged");
+    qm::fuzz::check(std::memcmp(path, before, kSize) == 0, "a damaged file changed the path");
+    return 0;
+  }
+  if (data[0] == 0) {
+    qm::fuzz::check(read == qm::PathFileRead::kNoPath, "an empty path was taken");
     qm::fuzz::check(std::memcmp(path, before, kSize) == 0, "a refused file changed the path");
     return 0;
   }
-  qm::fuzz::check(read, "a path was refused");
+  qm::fuzz::check(read == qm::PathFileRead::kPath, "a path was refused");
   qm::fuzz::check(path[kSize - 1] == '\0', "the path is not terminated");
   qm::fuzz::check(std::strlen(path) <= static_cast<size_t>(qm::kPathLimit), "path over 80 characters");
   size_t compared = taken < kSize - 1 ? taken : kSize - 1;
@@ -46,7 +52,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qm::writeDictionaryPathFile(out.c_str(), path);
   char again[kSize];
   std::memset(again, 0x5A, kSize);
-  qm::fuzz::check(qm::readDictionaryPathFile(out.c_str(), again), "the written path does not read");
+  qm::fuzz::check(qm::readDictionaryPathFile(out.c_str(), again) == qm::PathFileRead::kPath,
+                  "the written path does not read");
   qm::fuzz::check(std::memcmp(again, path, kSize) == 0, "the path read back differs");
   return 0;
 }

@@ -36,8 +36,8 @@ class ProgramHost {
 
   // From now on a request from outside to end the program (a termination signal, the end of
   // the desktop session) calls `onQuitRequest` inside the program's wait, never in the middle
-  // of its own code.
-  virtual void watchQuitRequests(void (*onQuitRequest)()) = 0;
+  // of its own code, with what asked ("SIGTERM", "SIGHUP", "Control+C").
+  virtual void watchQuitRequests(void (*onQuitRequest)(const char* cause)) = 0;
 
   // From now on, when the desktop goes away under the program (the display server ends, our
   // window is killed), `onLost` is called once, at once, from inside whatever the program

@@ -61,6 +61,8 @@ void help() {
       "  menu N | choose N | close\n"
       "  command N                WM_COMMAND N to the main window, in its menu or not\n"
       "  end-session [0|1]        WM_QUERYENDSESSION, then WM_ENDSESSION 0 or 1 (default 1)\n"
+      "  signal TERM|HUP|INT      the signal a real desktop's program gets: it ends as Exit\n"
+      "                           does, from the top, whatever box or dialog is open\n"
       "  answer ok|yes|no|cancel  the next message box's answer (given before it opens)\n"
       "  answer later             the next box stays open while the script goes on, until\n"
       "                           the next answer line\n"

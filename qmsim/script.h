@@ -16,7 +16,7 @@ enum class Op {
   Password, Grab, Sticky,
   Class, Monitor,
   // input while the program runs
-  Type, Key, Down, Up, Menu, Choose, Answer, Dialog, Close, Command, EndSession,
+  Type, Key, Down, Up, Menu, Choose, Answer, Dialog, Close, Command, EndSession, Signal,
   // expectations
   ExpectText, ExpectPopup, ExpectNoPopup, ExpectCorner, ExpectMessage, ExpectNoMessage,
   ExpectStatus, ExpectWords, ExpectFile, ExpectNoFile, ExpectDict, ExpectCaption,
@@ -55,7 +55,8 @@ struct DialogAction {
 struct Command {
   Op op = Op::Start;
   int line = 0;                      // 1-based line of the script
-  std::string name;                  // window ID, file NAME, dialog NAME, layout NAME,
+  std::string name;                  // window ID, file NAME, dialog NAME, layout NAME, signal
+                                     // (its full name, "SIGTERM"),
                                      // expect menu's submenu text ("" the menu bar)
   std::string text;                  // the command's STRING
   std::vector<std::string> strings;  // WORDs of dict and words, items of popup and list;

@@ -488,6 +488,16 @@ bool parseCommand(LineParser& p, Command& c) {
     c.number = 1;
     return p.words.empty() || p.number("end-session's 0 or 1", 0, 1, c.number);
   }
+  if (verb == "signal") {
+    c.op = Op::Signal;
+    for (const char* name : {"TERM", "HUP", "INT"}) {
+      if (p.keyword(name)) {
+        c.name = std::string("SIG") + name;
+        return true;
+      }
+    }
+    return p.fail("signal takes TERM, HUP or INT");
+  }
   if (verb == "layout") {
     c.op = Op::Layout;
     return p.name("layout NAME", c.name);

@@ -335,6 +335,13 @@ class Runner {
       case Op::EndSession:
         desktop.endSession(c.number != 0);
         break;
+      case Op::Signal: {
+        // Delivered where the program waits, as a real signal is read there.
+        const std::string cause = c.name;
+        desktop.call([cause] { qm::requestEnd(cause.c_str()); });
+        closing_ = true;
+        break;
+      }
       default:
         return false;
     }

@@ -11,9 +11,22 @@ void rememberCurrentDictionary() {
   rememberDictionaryFile(&shellState.loadedDictionary, currentDictionaryPath, mainWordList);
 }
 
-int16_t saveCurrentDictionary() {
-  return saveDictionaryKeepingOthers(mainWordList, currentDictionaryPath,
-                                     &shellState.loadedDictionary, setAsideDamagedDictionary);
+namespace {
+
+// A file that changed on disk into no dictionary is moved aside; false when it stays.
+bool setAsideBeforeSave(const char* path) {
+  bool kept = false;
+  setAsideDamagedDictionary(path, &kept);
+  return !kept;
+}
+
+}  // namespace
+
+int16_t saveCurrentDictionary() { return saveCurrentDictionaryFrom(mainWordList); }
+
+int16_t saveCurrentDictionaryFrom(DictionaryBuffer* list) {
+  return saveDictionaryKeepingOthers(list, currentDictionaryPath, &shellState.loadedDictionary,
+                                     setAsideBeforeSave);
 }
 
 }  // namespace qm

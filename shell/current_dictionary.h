@@ -9,6 +9,8 @@
 
 namespace qm {
 
+struct DictionaryBuffer;
+
 // Remembers the words of the word list as what currentDictionaryPath holds, right after the
 // list was loaded from it, or emptied for a file that does not exist yet.
 void rememberCurrentDictionary();
@@ -17,5 +19,9 @@ void rememberCurrentDictionary();
 // there (and saying so), a file there that is no dictionary any more set aside as NAME.bad.
 // Returns 0 when saved; every failure has been said.
 int16_t saveCurrentDictionary();
+
+// The same for `list` in the word list's place (the shutdown save's copy, which the merge
+// then changes instead of the word list).
+int16_t saveCurrentDictionaryFrom(DictionaryBuffer* list);
 
 }  // namespace qm

@@ -19,16 +19,19 @@ bool mayBePathFile(const char* file) {
 
 }  // namespace
 
-bool readDictionaryPathFile(const char* file, char path[kPathBufferSize]) {
+PathFileRead readDictionaryPathFile(const char* file, char path[kPathBufferSize]) {
   std::FILE* stream = os::openDataFile(file, mayBePathFile);
-  if (stream == nullptr) return false;
+  if (stream == nullptr) return PathFileRead::kNoPath;
   char bytes[kPathBufferSize] = {};
   size_t count = std::fread(bytes, 1, sizeof bytes, stream);
   std::fclose(stream);
-  if (count == 0 || bytes[0] == '\0') return false;
+  if (count < sizeof bytes && std::memchr(bytes, '\0', count) == nullptr) {
+    return PathFileRead::kDamaged;
+  }
+  if (bytes[0] == '\0') return PathFileRead::kNoPath;
   std::memcpy(path, bytes, count);
   path[kPathLimit] = '\0';
-  return true;
+  return PathFileRead::kPath;
 }
 
 bool writeDictionaryPathFile(const char* file, const char path[kPathBufferSize]) {

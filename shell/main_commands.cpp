@@ -126,7 +126,7 @@ void loadDictionaryCommand() {
     } else {
       loadDictionary(mainWordList, currentDictionaryPath);
       // A file shorter than its header says gave part of its words: keep it from the save.
-      shellState.dictionaryKept = !setAsideDamagedDictionary(currentDictionaryPath);
+      setAsideDamagedDictionary(currentDictionaryPath, &shellState.dictionaryKept);
     }
     rememberCurrentDictionary();
     postRepaint();
@@ -216,8 +216,8 @@ bool inRange(unsigned id, unsigned first, unsigned last) { return id >= first &&
 }  // namespace
 
 void runMainCommand(unsigned id) {
-  // Once shutdown has released the word list (a session end), nothing may touch it.
-  if (mainWordList == nullptr) {
+  // Once the shutdown save has run (a session end), nothing may change what it saved.
+  if (mainWordList == nullptr || shellState.shutdownSaved) {
     if (id == kExit) PostMessage(mainWindowHandle, WM_CLOSE, 0, 0);
     return;
   }

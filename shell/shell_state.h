@@ -29,11 +29,18 @@ struct ShellState {
   platform::HMENU addedDictionaryMenu = nullptr;   // belongs to the menu bar; not owned
   char statusText[kStatusTextSize] = {};
   bool unattended = false;       // ending without the user at the menu: no box waits
+  bool closing = false;          // the program is ending: a box closed unanswered cancels
   bool shutdownSaving = false;   // inside shutdownSave: every message also goes to stderr
+  bool shutdownSaved = false;    // shutdownSave has run: no command touches the list now
   bool dictionaryKept = false;   // the current dictionary could not be read whole nor set
                                  // aside: no save may replace it
   LoadedDictionary loadedDictionary = {};  // what the current dictionary held when the word
                                            // list came from it or went to it
+  // What the shutdown save did, for the exit status and the line a signal's end prints.
+  enum class DictionarySave : uint8_t { kNotYet, kSaved, kFailed, kAutoSaveOff };
+  DictionarySave dictionarySave = DictionarySave::kNotYet;
+  bool pathFileFailed = false;   // quillmat.dpt could not be written
+  char endCause[16] = {};        // what asked the program to end from outside ("SIGTERM")
 };
 
 extern ShellState shellState;

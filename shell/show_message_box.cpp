@@ -28,12 +28,15 @@ int16_t showMessageBox(const char* text, const char* choices) {
   bool askYesNo = choices != nullptr && choices[0] != '\0';
   if (text == nullptr) text = "";
   if (shellState.shutdownSaving || shellState.unattended) printMessage(text);
-  // Nobody is there to answer: an OK is taken as read, a question as not answered.
-  if (shellState.unattended) return askYesNo ? kAnswerNo : kAnswerYes;
+  // Nobody is there to answer: an OK is taken as read, a question as cancelled, so that the
+  // command that asks does nothing more.
+  if (shellState.unattended) return askYesNo ? kAnswerCancel : kAnswerYes;
   UINT style = MB_ICONINFORMATION | (askYesNo ? MB_YESNOCANCEL : MB_OK);
   int result = MessageBox(nullptr, text, " ", style);
   if (result == IDOK || result == IDYES) return kAnswerYes;
   if (result == IDCANCEL) return kAnswerCancel;
+  // A box that the program's end closed unanswered: the question was not answered.
+  if (result == 0 && shellState.closing) return kAnswerCancel;
   return kAnswerNo;
 }
 

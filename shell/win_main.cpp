@@ -1,5 +1,6 @@
 #include "shell/win_main.h"
 
+#include <cstdio>
 #include <cstring>
 #include <initializer_list>
 
@@ -58,10 +59,22 @@ void readOptions() {
   }
 }
 
+// The dictionary path from quillmat.dpt when auto reload is on and it holds one that names
+// a regular file (or nothing yet), else the default dictionary.
 void takeDictionaryPath() {
-  if (optionsRecord.autoReload != 0 &&
-      readDictionaryPathFile(dataFilePath("quillmat.dpt"), currentDictionaryPath)) {
-    return;
+  if (optionsRecord.autoReload != 0) {
+    char pathFile[kPathBufferSize];
+    std::snprintf(pathFile, sizeof pathFile, "%s", dataFilePath("quillmat.dpt"));
+    switch (readDictionaryPathFile(pathFile, currentDictionaryPath)) {
+      case PathFileRead::kPath:
+        if (isDictionaryToTake(currentDictionaryPath)) return;
+        break;
+      case PathFileRead::kDamaged:
+        setAsideDamagedPathFile(pathFile);
+        break;
+      case PathFileRead::kNoPath:
+        break;
+    }
   }
   std::strncpy(currentDictionaryPath, dataFilePath("noname.qmd"), kPathLimit);
   currentDictionaryPath[kPathLimit] = '\0';
@@ -83,6 +96,64 @@ int runMessageLoop() {
     DispatchMessage(&message);
   }
   return static_cast<int>(message.wParam);
+}
+
+// Saves the word list to the current dictionary as shutdown does. The list itself is only
+// read: the save may run inside a box of work that still uses it (a merge, an insertion),
+// so windowsh.qmd's words are taken out of a copy, and the copy is what is written, whatever
+// is learned while a message of the save is up. Returns whether the dictionary was saved.
+bool saveWordListAtShutdown() {
+  if (shellState.dictionaryKept) {
+    reportCannotWrite(currentDictionaryPath);
+    return false;
+  }
+  DictionaryBuffer* copy = createDictionaryBuffer();
+  if (copy == nullptr) {
+    // Better the list with windowsh.qmd's words in it than no save at all.
+    showMessage("Memory Allocation Error", "");
+    return saveCurrentDictionary() == 0;
+  }
+  setText(copy, mainWordList->text, mainWordList->textLength);
+  if (optionsRecord.programmingWindows != 0) {
+    subtractFile(copy, dataFilePath(kProgrammingWindowsFile));
+  }
+  // Says what fails, and what another program wrote meanwhile (merged into the copy).
+  const bool saved = saveCurrentDictionaryFrom(copy) == 0;
+  releaseDictionaryBuffer(copy);
+  return saved;
+}
+
+// The one line that says on standard error what ended the program from outside and what
+// became of the user's files.
+void sayHowItEnded() {
+  using Save = ShellState::DictionarySave;
+  const char* dictionary = "the dictionary was saved";
+  switch (shellState.dictionarySave) {
+    case Save::kSaved: break;
+    case Save::kAutoSaveOff: dictionary = "auto save is off: the dictionary was not saved"; break;
+    case Save::kFailed: dictionary = "the dictionary could not be saved"; break;
+    case Save::kNotYet: dictionary = "nothing was saved"; break;
+  }
+  std::fprintf(stderr, "quillmate: ended by %s; %s%s\n", shellState.endCause, dictionary,
+               shellState.pathFileFailed ? ", and its path (quillmat.dpt) could not be saved"
+                                         : "");
+  std::fflush(stderr);
+}
+
+// The end at the top, once everything the program was doing has unwound. An end requested
+// from outside arrives here with the main window still open: closing it now saves what the
+// user has, as Exit does. Only then is the word list let go. Returns the exit status: 1
+// when a file of the shutdown save could not be saved, else the message loop's.
+int endProgram(int loopStatus) {
+  if (mainWindowHandle != nullptr && IsWindow(mainWindowHandle)) {
+    SendMessage(mainWindowHandle, WM_CLOSE, 0, 0);
+  }
+  if (shellState.endCause[0] != '\0') sayHowItEnded();
+  releaseMainWordList();
+  addedDictionaryList.setWordList(nullptr);
+  const bool failed = shellState.dictionarySave == ShellState::DictionarySave::kFailed ||
+                      shellState.pathFileFailed;
+  return failed ? 1 : loopStatus;
 }
 
 }  // namespace
@@ -141,7 +212,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* /*commandLine*/,
   os::removeStaleReplacements(currentDictionaryPath);
   loadDictionary(mainWordList, currentDictionaryPath);
   // What could not be read whole must not be replaced by the part that was read.
-  shellState.dictionaryKept = !setAsideDamagedDictionary(currentDictionaryPath);
+  setAsideDamagedDictionary(currentDictionaryPath, &shellState.dictionaryKept);
   // Before windowsh.qmd is merged: a later save compares in the file's own terms, the list
   // as the shutdown save writes it (windowsh.qmd subtracted) against the words the file held.
   rememberCurrentDictionary();
@@ -152,30 +223,44 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* /*commandLine*/,
   PostMessage(mainWindowHandle, WM_PAINT, 0, 0);
   rebuildUnsetupMenu();
   rebuildAddedDictionaryMenu();
-  return runMessageLoop();
+  return endProgram(runMessageLoop());
 }
 
 void shutdownSave() {
+  if (shellState.shutdownSaved) return;
+  shellState.shutdownSaved = true;
+  shellState.closing = true;
   shellState.shutdownSaving = true;
-  if (mainWordList != nullptr && autoSave != 0) {
-    if (optionsRecord.programmingWindows != 0) {
-      subtractFile(mainWordList, dataFilePath(kProgrammingWindowsFile));
-    }
-    if (shellState.dictionaryKept) {
-      reportCannotWrite(currentDictionaryPath);
-    } else {
-      saveCurrentDictionary();  // says what fails, and what another program wrote meanwhile
-    }
+  using Save = ShellState::DictionarySave;
+  if (mainWordList == nullptr || autoSave == 0) {
+    shellState.dictionarySave = Save::kAutoSaveOff;
+  } else {
+    shellState.dictionarySave = saveWordListAtShutdown() ? Save::kSaved : Save::kFailed;
   }
   if (!writeDictionaryPathFile(dataFilePath("quillmat.dpt"), currentDictionaryPath)) {
     reportCannotWrite(dataFilePath("quillmat.dpt"));
+    shellState.pathFileFailed = true;
   }
-  releaseMainWordList();
-  addedDictionaryList.setWordList(nullptr);
   shellState.shutdownSaving = false;
 }
 
 void beginUnattendedEnd() { shellState.unattended = true; }
+
+void requestEnd(const char* cause) {
+  std::snprintf(shellState.endCause, sizeof shellState.endCause, "%s", cause);
+  beginUnattendedEnd();
+  shellState.closing = true;
+  if (hookProcInstance == nullptr) {
+    // Start-up never got as far as loading anything (it is showing why it cannot run).
+    std::fprintf(stderr, "quillmate: ended by %s before it had started; nothing was saved\n",
+                 shellState.endCause);
+    std::fflush(stderr);
+    shellState.endCause[0] = '\0';
+  }
+  // Every box, dialog and popup ends at once, unanswered, and what opened it unwinds; the
+  // message loop at the top then ends, and endProgram closes the main window there.
+  PostQuitMessage(0);
+}
 
 void saveBeforeDesktopLoss() {
   beginUnattendedEnd();

@@ -17,9 +17,20 @@ namespace platform {
 
 namespace {
 
-::BOOL WINAPI onConsoleControl(::DWORD) {
+// What the console said, set on the console's own thread before the request is made.
+const char* volatile consoleCause = "Control+C";
+
+::BOOL WINAPI onConsoleControl(::DWORD type) {
+  consoleCause = type == CTRL_BREAK_EVENT ? "Control+Break"
+                 : type == CTRL_C_EVENT   ? "Control+C"
+                                          : "the console's end";
   win32::requestQuit();
   return TRUE;
+}
+
+void (*quitRequested)(const char* cause) = nullptr;
+void onConsoleQuit() {
+  if (quitRequested) quitRequested(consoleCause);
 }
 
 class Win32ProgramHost : public ProgramHost {
@@ -53,8 +64,9 @@ class Win32ProgramHost : public ProgramHost {
 
   std::string programFile() override { return win32::programFile(); }
 
-  void watchQuitRequests(void (*onQuitRequest)()) override {
-    win32::setQuitHandler(onQuitRequest);
+  void watchQuitRequests(void (*onQuitRequest)(const char* cause)) override {
+    quitRequested = onQuitRequest;
+    win32::setQuitHandler(onConsoleQuit);
     SetConsoleCtrlHandler(onConsoleControl, TRUE);
   }
 

@@ -13,20 +13,30 @@ namespace platform::x11 {
 namespace {
 
 int signalPipe[2] = {-1, -1};
-void (*quitRequested)() = nullptr;
+void (*quitRequested)(const char* cause) = nullptr;
 
-// Only what is safe in a signal handler: a byte into the pipe, read in the wait.
-void onSignal(int) {
-  char byte = 1;
+// Only what is safe in a signal handler: the signal's number into the pipe, read in the wait.
+void onSignal(int signalNumber) {
+  unsigned char byte = static_cast<unsigned char>(signalNumber);
   ssize_t ignored = write(signalPipe[1], &byte, 1);
   (void)ignored;
 }
 
-void onSignalReadable(int fd, void*) {
-  char bytes[16];
-  while (read(fd, bytes, sizeof bytes) > 0) {
+const char* signalName(int signalNumber) {
+  switch (signalNumber) {
+    case SIGTERM: return "SIGTERM";
+    case SIGINT: return "SIGINT";
+    case SIGHUP: return "SIGHUP";
+    default: return "a signal";
   }
-  if (quitRequested) quitRequested();
+}
+
+void onSignalReadable(int fd, void*) {
+  unsigned char bytes[16];
+  int first = 0;
+  for (ssize_t n; (n = read(fd, bytes, sizeof bytes)) > 0;)
+    if (first == 0) first = bytes[0];
+  if (quitRequested && first != 0) quitRequested(signalName(first));
 }
 
 }  // namespace
@@ -43,7 +53,7 @@ std::string X11ProgramHost::dataDirectory(std::string& error) {
 
 std::string X11ProgramHost::programFile() { return runningProgramFile(); }
 
-void X11ProgramHost::watchQuitRequests(void (*onQuitRequest)()) {
+void X11ProgramHost::watchQuitRequests(void (*onQuitRequest)(const char* cause)) {
   quitRequested = onQuitRequest;
   if (signalPipe[0] >= 0) return;
   if (pipe(signalPipe) != 0) return;

@@ -20,7 +20,7 @@ class X11ProgramHost : public ProgramHost {
   std::string programFile() override;
   // SIGHUP comes at the end of the session (the terminal or the session manager going away),
   // SIGTERM and SIGINT from the user.
-  void watchQuitRequests(void (*onQuitRequest)()) override;
+  void watchQuitRequests(void (*onQuitRequest)(const char* cause)) override;
   void watchDesktopLoss(void (*onLost)()) override;
   bool activateRunningInstance(const std::string& dataDirectory) override;
   void announceInstance(const std::string& dataDirectory) override;

@@ -5,7 +5,7 @@
 // connects to the desktop, and runs the program (WinMain) until its window is closed; a
 // request from outside to end (a signal, the end of the session) closes it the same way,
 // unattended, so the dictionary is saved and no key is left pressed; the desktop's loss runs
-// the shutdown save at once.
+// the shutdown save at once. The exit status is 1 when a file could not be saved.
 #include "os/file_system.h"
 #include "os/private_directory.h"
 #include "platform/backend_services.h"
@@ -33,19 +33,9 @@ constexpr const char* kHelp =
     "fill the word list from your own writing (File, Add... or qmdict add), as it starts empty;\n"
     "words of 9 letters or more are learned as you finish typing them; Control+letter chooses.\n";
 
-// Closes the main window as its system menu would, so that the shutdown save runs; nobody
-// is there to answer a message now. Before the start-up got as far as the keyboard hook
-// (while "Unable to open Quillmate" is shown, for one) nothing was loaded and nothing is
-// saved: the program just ends.
-void onQuitRequest() {
-  qm::beginUnattendedEnd();
-  platform::HWND main = platform::mainWindow();
-  if (main && platform::keyboardHookInstalled()) {
-    platform::PostMessage(main, platform::WM_CLOSE, 0, 0);
-  } else {
-    platform::PostQuitMessage(0);
-  }
-}
+// Asks the program to end as Exit would, from its top, once what it is doing has unwound
+// (qm::requestEnd); nobody is there to answer a message now.
+void onQuitRequest(const char* cause) { qm::requestEnd(cause); }
 
 void closeDesktop() { platform::programHost().close(); }
 

@@ -140,9 +140,10 @@ TEST(ScriptParser, ReadsWhatTheUserSeesAndTheWorldChanging) {
       "expect menu \"&Option\" 15 \"&Set...\" checked grayed popup \"&Un-Setup\" - 13 \"A\" disabled\n"
       "expect menu bar\n"
       "expect list FOPEN_BOX 303\n"
-      "expect unchecked SETQMATEOPT 1011\n");
+      "expect unchecked SETQMATEOPT 1011\n"
+      "signal HUP\n");
   ASSERT_TRUE(s.errors.empty()) << s.errors[0];
-  ASSERT_EQ(s.commands.size(), 12u);
+  ASSERT_EQ(s.commands.size(), 13u);
   EXPECT_EQ(s.commands[0].name, "italian");
   EXPECT_EQ(s.commands[1].number, 0444);
   EXPECT_EQ(s.commands[2].number, 1);
@@ -165,6 +166,8 @@ TEST(ScriptParser, ReadsWhatTheUserSeesAndTheWorldChanging) {
   EXPECT_TRUE(s.commands[9].strings.empty());
   EXPECT_EQ(s.commands[10].op, Op::ExpectList);
   EXPECT_EQ(s.commands[11].number, 1011);
+  EXPECT_EQ(s.commands[12].op, Op::Signal);
+  EXPECT_EQ(s.commands[12].name, "SIGHUP");
 }
 
 TEST(ScriptParser, ReportsEachBadLineWithItsNumber) {
@@ -200,6 +203,7 @@ TEST(ScriptParser, ReportsEachBadLineWithItsNumber) {
       {"chmod ../a 444", "relative name inside"},
       {"delete /tmp/x", "relative name inside"},
       {"end-session 2", "from 0 to 1"},
+      {"signal KILL", "signal takes TERM, HUP or INT"},
       {"grab maybe", "grab takes on or off"},
       {"password ed", "password takes on or off"},
       {"expect box \"x\" icon hand", "icon takes none, stop"},

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <climits>
@@ -82,8 +83,9 @@ class DataFiles : public ::testing::Test {
   }
   fs::path notes() const { return root_ / "notes.txt"; }
 
-  // Runs the program; it learns `word` (when given), then is closed.
-  void run(const char* word = "zucchinis") {
+  // Runs the program; it learns `word` (when given), then is closed, ending with `status`
+  // (1: a file of the shutdown save could not be saved).
+  void run(const char* word = "zucchinis", int status = 0) {
     desktop().reset();
     desktop().setProgramDirectory(dir_.string());
     resetProgramState();
@@ -97,7 +99,7 @@ class DataFiles : public ::testing::Test {
       done = true;
       return false;
     });
-    EXPECT_EQ(platform::runTask(WinMain, programResources(), platform::SW_SHOWNORMAL), 0);
+    EXPECT_EQ(platform::runTask(WinMain, programResources(), platform::SW_SHOWNORMAL), status);
   }
 
   std::vector<std::string> messages() {
@@ -176,7 +178,8 @@ TEST_F(DataFiles, LinksAreFollowedOnlyToFilesOfOurs) {
     SCOPED_TRACE(c.what);
     fresh();
     c.arrange(dir_, notes());
-    run();
+    const bool unsaved = !c.told.empty() && c.told[0] == std::string("Cannot write file");
+    run("zucchinis", unsaved ? 1 : 0);
     EXPECT_EQ(readAll(notes()), kNotes);
     EXPECT_FALSE(fs::exists(root_ / "made.qmd"));
     EXPECT_FALSE(fs::exists(dir_ / kNotes.substr(0, 80)));
@@ -213,10 +216,70 @@ TEST_F(DataFiles, AtTheEndOfTheSessionFailuresGoToStandardError) {
   resetProgramState();
   desktop().endSession(true);
   testing::internal::CaptureStderr();
+  // The program ends with the session, inside its wait: its exit status is the system's.
   EXPECT_EQ(desktop().runProgram(WinMain, programResources(), platform::SW_SHOWNORMAL), 0);
   std::string said = testing::internal::GetCapturedStderr();
   EXPECT_TRUE(messages().empty());
   EXPECT_EQ(said, "quillmate: Cannot write file " + (dir_ / "quillmat.dpt").string() + "\n");
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// A dictionary path that names no regular file (a pipe, a device; through a link too) is
+// neither read nor moved aside nor replaced: from quillmat.dpt the default dictionary is
+// taken instead; as the default dictionary itself it is kept from every save.
+TEST_F(DataFiles, ADictionaryThatIsNoRegularFileIsNeverSetAsideNorReplaced) {
+  struct Case {
+    const char* what;
+    bool device;       // a character device (made by root only), else a pipe
+    bool asDefault;    // noname.qmd is a link to it, rather than quillmat.dpt naming it
+  };
+  const Case cases[] = {
+      {"quillmat.dpt names a pipe", false, false},
+      {"quillmat.dpt names a character device", true, false},
+      {"noname.qmd links to a pipe", false, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fresh();
+    const fs::path special = root_ / "special";
+    if (c.device) {
+      if (geteuid() != 0) continue;  // only root makes devices
+      ASSERT_EQ(mknod(special.c_str(), S_IFCHR | 0600, makedev(1, 5)), 0);  // as /dev/zero
+    } else {
+      ASSERT_EQ(mkfifo(special.c_str(), 0600), 0);
+    }
+    if (c.asDefault) {
+      fs::create_symlink(special, dir_ / "noname.qmd");
+    } else {
+      std::string pathFile(81, '\0');
+      pathFile.replace(0, special.string().size(), special.string());
+      writeAll(dir_ / "quillmat.dpt", pathFile);
+    }
+    run("zucchinis", c.asDefault ? 1 : 0);
+    EXPECT_EQ(fs::status(special).type(),
+              c.device ? fs::file_type::character : fs::file_type::fifo);
+    EXPECT_FALSE(fs::exists(root_ / "special.bad"));
+    std::vector<std::string> told = messages();
+    ASSERT_FALSE(told.empty());
+    const std::string shown = (c.asDefault ? dir_ / "noname.qmd" : special).string();
+    EXPECT_EQ(told[0], "The dictionary " + shown + " is not a regular file.\r\n" +
+                           (c.asDefault ? "It is neither read nor saved."
+                                        : "The default dictionary is used instead."));
+    if (c.asDefault) {
+      EXPECT_TRUE(fs::is_symlink(dir_ / "noname.qmd"));
+      ASSERT_EQ(told.size(), 2u);
+      EXPECT_EQ(told[1].rfind("Cannot write file ", 0), 0u) << told[1];
+    } else {
+      EXPECT_EQ(told.size(), 1u);
+      EXPECT_NE(readAll(dir_ / "noname.qmd").find("\nzucchinis"), std::string::npos);
+      EXPECT_EQ(readAll(dir_ / "quillmat.dpt").rfind((dir_ / "noname.qmd").string() + '\0', 0), 0u);
+    }
+  }
 }
 
 }  // namespace

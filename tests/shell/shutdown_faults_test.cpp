@@ -1,7 +1,7 @@
 // The shutdown save under every fault the file system can give it: each counted operation of
 // its replacements (os/fault_injection.h) is failed in turn, once and from there on, and after
 // each run the dictionary and every data file are whole (old or new, nothing torn, no fresh
-// file left behind) and the user was told.
+// file left behind), the user was told, and the program ended with exit status 1.
 #include <gtest/gtest.h>
 
 #include <unistd.h>
@@ -115,7 +115,7 @@ TEST_F(ShutdownFaults, NoFaultOfTheSaveLeavesAFileTornAndEveryOneIsSaid) {
         }
         return false;
       });
-      EXPECT_EQ(platform::runTask(WinMain, programResources(), platform::SW_SHOWNORMAL), 0);
+      const int status = platform::runTask(WinMain, programResources(), platform::SW_SHOWNORMAL);
       const int counted = os::countedFileOperations();
       os::injectFileFault(0, false);
       ASSERT_TRUE(learned);
@@ -139,10 +139,12 @@ TEST_F(ShutdownFaults, NoFaultOfTheSaveLeavesAFileTornAndEveryOneIsSaid) {
       if (counted < nth) {  // every operation went through: nothing was failed
         EXPECT_TRUE(dictionary == newDictionary);
         EXPECT_FALSE(told);
+        EXPECT_EQ(status, 0);
         break;
       }
       EXPECT_TRUE(told) << "the failure was not said; " << desktop().messageBoxes().size()
                         << " boxes, dictionary " << (dictionary == newDictionary ? "new" : "old");
+      EXPECT_EQ(status, 1) << "a failed save ended as a success";
       ++pointsSwept;
     }
   }

@@ -140,13 +140,14 @@ TEST_F(WinMainTest, CreatesTheMainWindowWithItsCaptionSizeAndMenu) {
 
 TEST_F(WinMainTest, EndOfSessionSavesOnlyWhenTheSessionEnds) {
   bool listAfterCancelledEnd = false;
-  bool listAfterEnd = true;
+  bool listAfterEnd = false;
   desktop().setIdleHandler([&] {
     platform::SendMessage(mainWindowHandle, platform::WM_ENDSESSION, 0, 0);
     listAfterCancelledEnd = mainWordList != nullptr && !fs::exists(dir_ / "noname.qmd");
     EXPECT_EQ(platform::SendMessage(mainWindowHandle, platform::WM_ENDSESSION, 1, 0), 1);
+    // The save only read the list: it is released at the end, at the top.
     listAfterEnd = mainWordList != nullptr;
-    // Commands that need the released word list now do nothing.
+    // Commands now do nothing: what the save wrote stays what the user has.
     using namespace command_ids;
     for (unsigned id : {kLoad, kSave, kSaveAs, kSubtract, kAddPhrase, kEdit, kShowPopup,
                         kFirstCompletion, kAdd, kFirstAddedRemoval}) {
@@ -156,7 +157,8 @@ TEST_F(WinMainTest, EndOfSessionSavesOnlyWhenTheSessionEnds) {
   });
   EXPECT_EQ(run(), 0);
   EXPECT_TRUE(listAfterCancelledEnd);
-  EXPECT_FALSE(listAfterEnd);
+  EXPECT_TRUE(listAfterEnd);
+  EXPECT_EQ(mainWordList, nullptr);
   EXPECT_TRUE(fs::exists(dir_ / "noname.qmd"));
   EXPECT_EQ(fs::file_size(dir_ / "quillmat.dpt"), 81u);
   EXPECT_TRUE(desktop().dialogs().empty());
