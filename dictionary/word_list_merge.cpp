@@ -18,9 +18,13 @@ struct Entry {
 // passed over unexamined (it is the first entry's newline).
 class MemoryEntries {
  public:
-  explicit MemoryEntries(const char* list) : at_(reinterpret_cast<const unsigned char*>(list)) {
+  explicit MemoryEntries(const char* list)
+      : at_(reinterpret_cast<const unsigned char*>(list)),
+        end_(at_ + std::strlen(list)) {
     if (*at_ != 0) ++at_;
   }
+  // Bytes of the list not yet read: what its remaining entries take in an output.
+  size_t rest() const { return static_cast<size_t>(end_ - at_); }
   // The next non-empty entry, cut after 60 bytes; false at the end of the list.
   bool next(Entry* entry) {
     for (;;) {
@@ -43,6 +47,7 @@ class MemoryEntries {
 
  private:
   const unsigned char* at_;
+  const unsigned char* end_;
 };
 
 // Entries of a word-list stream, read to its end; a read error ends it too. Zero bytes
@@ -99,6 +104,7 @@ class Output {
     return true;
   }
   bool passedLimit() const { return n_ > kMergeOutputLimit; }
+  size_t length() const { return static_cast<size_t>(n_); }
   uint16_t finish() {
     buffer_[n_] = 0;
     return static_cast<uint16_t>(n_);
@@ -140,6 +146,47 @@ bool mergeUnion(SourceA& a, SourceB& b, Output& out) {
       return true;
     }
     if (!out.append(*pick) || out.passedLimit()) return false;
+  }
+}
+
+// The union of `a` into the word list `list`, whose own entries are never dropped: where
+// both do not fit, A's entries are taken in order only while the output, with every entry of
+// the list still to come, stays within the output limit, and from the first one refused on
+// the rest of A is left out. On equal entries the list's is written once. Returns false when
+// some of A was left out.
+template <typename SourceA>
+bool mergeKeepingList(SourceA& a, MemoryEntries& list, Output& out) {
+  Entry ea, el;
+  bool hasA = false, hasL = false;
+  bool moreA = true, moreL = true;
+  bool complete = true;
+  for (;;) {
+    if (!hasA && moreA) moreA = hasA = a.next(&ea);
+    if (!hasL && moreL) moreL = hasL = list.next(&el);
+    bool takeA;
+    if (hasA && hasL) {
+      int c = compareEntries(ea, el);
+      if (c == 0) hasA = false;
+      takeA = c < 0;
+    } else if (hasA || hasL) {
+      takeA = hasA;
+    } else {
+      return complete;
+    }
+    if (!takeA) {
+      if (!out.append(el)) return false;  // only an entry longer than the list had room for
+      hasL = false;
+      continue;
+    }
+    hasA = false;
+    const size_t listStill = list.rest() + (hasL ? 1 + static_cast<size_t>(el.length) : 0);
+    if (out.length() + 1 + static_cast<size_t>(ea.length) + listStill >
+        static_cast<size_t>(kMergeOutputLimit)) {
+      complete = false;
+      moreA = false;
+      continue;
+    }
+    out.append(ea);
   }
 }
 
@@ -190,7 +237,7 @@ int16_t addBufFromDisk(DictionaryBuffer* list, FILE* stream) {
   StreamEntries fromFile(stream);
   MemoryEntries fromList(list->text);
   Output out(scratch);
-  bool complete = mergeUnion(fromFile, fromList, out);
+  bool complete = mergeKeepingList(fromFile, fromList, out);
   uint16_t length = out.finish();
   if (!complete) showMessage("Quillmate Buffer Full in addBufFromDisk", "");
   // Only now, after the message, is the word list rewritten: a word learned while the box
@@ -254,9 +301,24 @@ int16_t subBufFromDisk(const char* wordList, FILE* stream, char* destination,
 
 void joinIntoDictionary(const char* wordList, DictionaryBuffer* list) {
   if (list == nullptr || wordList == nullptr) return;
-  dropKeyIndex(list);  // words learned while a full list's message is up see the new text
-  joinBuf(wordList, list->text, list->text, &list->textLength);
+  char* scratch = static_cast<char*>(obtainWorkBuffer(kWorkBufferSize));
+  if (scratch == nullptr) {
+    showMessage("Memory Allocation Error", "");
+    return;
+  }
+  size_t n = strnlen(list->text, kTextCapacity);
+  if (n > static_cast<size_t>(kMaxTextLength)) n = kMaxTextLength;
+  std::memcpy(scratch, list->text, n);
+  scratch[n] = 0;
+  MemoryEntries fromWords(wordList);
+  MemoryEntries fromList(scratch);
+  Output out(list->text);
+  bool complete = mergeKeepingList(fromWords, fromList, out);
+  // Text and length agree before the message: a word may be learned while its box is up.
+  list->textLength = out.finish();
   textRewritten(list);
+  if (!complete) showMessage("Quillmate Buffer Full in joinBuf", "");
+  releaseWorkBuffer(scratch);
 }
 
 }  // namespace qm

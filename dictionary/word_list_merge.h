@@ -22,8 +22,10 @@ constexpr int kMergeOutputLimit = 59940; // a merge stops once its output passes
 // and changes nothing.
 void joinBuf(const char* a, const char* b, char* destination, uint16_t* destinationLength);
 
-// Merges the word-list `stream` (its first byte is skipped) into the list's text. Takes the
-// stream over and closes it. Returns 0, 16 after a read error (what was read is merged), or 1
+// Merges the word-list `stream` (its first byte is skipped) into the list's text. Every entry
+// the list holds stays: when both do not fit, the stream's entries are taken in order while
+// the list with them stays within 59,940 bytes, the rest are left out and "Quillmate Buffer
+// Full in addBufFromDisk" is shown. Takes the stream over and closes it. Returns 0, 16 after a read error (what was read is merged), or 1
 // when `stream` is null or no memory could be had (the list is unchanged). The list is
 // rewritten only after any message, so it is consistent while a message is shown.
 int16_t addBufFromDisk(DictionaryBuffer* list, FILE* stream);
@@ -36,7 +38,10 @@ int16_t addBufFromDisk(DictionaryBuffer* list, FILE* stream);
 int16_t subBufFromDisk(const char* wordList, FILE* stream, char* destination,
                        uint16_t* destinationLength);
 
-// joinBuf of `wordList` into the list's own text.
+// The union of `wordList` into the list's own text, as joinBuf forms it, except that every
+// entry the list holds stays: when both do not fit, the words of `wordList` are taken in
+// order while the list with them stays within 59,940 bytes, the rest are left out and
+// "Quillmate Buffer Full in joinBuf" is shown (text and length already stored).
 void joinIntoDictionary(const char* wordList, DictionaryBuffer* list);
 
 }  // namespace qm

@@ -172,20 +172,42 @@ void snapshotWatchedList(const char*) {
   EXPECT_EQ(std::strlen(watchedList->text), watchedList->textLength);
 }
 
+// A merge into the word list that does not fit keeps every word of the list (the user's):
+// the other side's words are taken in order while the list with them stays within 59,940
+// bytes. `kept` is the list's text, `added` the other side's words, all sorting before it.
+std::string expectedKeeping(const std::string& kept, const std::vector<std::string>& added) {
+  std::string taken;
+  for (const std::string& w : added) {
+    if (taken.size() + 1 + w.size() + kept.size() > static_cast<size_t>(kMergeOutputLimit)) break;
+    taken += "\n" + w;
+  }
+  return taken + kept;
+}
+
 TEST_F(DictionaryMerge, JoinBufStopsAtTheLimitWithTheListConsistent) {
   FullLists f = fullLists();
+  std::string expected = expectedCut(f.all);
+  EXPECT_EQ(59950u, expected.size());
+  std::vector<char> out(kTextCapacity);
+  uint16_t length = 0;
+  joinBuf(f.low.c_str(), f.high.c_str(), out.data(), &length);
+  EXPECT_EQ(std::vector<std::string>{"Quillmate Buffer Full in joinBuf"}, shownMessages);
+  EXPECT_TRUE(std::string(out.data(), length) == expected);
+
+  // Into the word list, the list's own words all stay.
+  shownMessages.clear();
   ListPtr list = makeList(f.high);
   watchedList = list.get();
   whileMessageShown = snapshotWatchedList;
   joinIntoDictionary(f.low.c_str(), list.get());
-  std::string expected = expectedCut(f.all);
+  expected = expectedKeeping(f.high, std::vector<std::string>(f.all.begin(), f.all.begin() + 3500));
   EXPECT_EQ(std::vector<std::string>{"Quillmate Buffer Full in joinBuf"}, shownMessages);
-  EXPECT_EQ(59950u, expected.size());
+  EXPECT_LE(expected.size(), static_cast<size_t>(kMergeOutputLimit));
   EXPECT_TRUE(textOf(*list) == expected);
   EXPECT_TRUE(textWhileShown == expected);  // length stored before the message
 }
 
-TEST_F(DictionaryMerge, AddBufFromDiskRewritesTheListOnlyAfterItsMessage) {
+TEST_F(DictionaryMerge, AddBufFromDiskRewritesTheListOnlyAfterItsMessageAndKeepsItsWords) {
   FullLists f = fullLists();
   ListPtr list = makeList(f.high);
   watchedList = list.get();
@@ -193,7 +215,8 @@ TEST_F(DictionaryMerge, AddBufFromDiskRewritesTheListOnlyAfterItsMessage) {
   ASSERT_EQ(0, addBufFromDisk(list.get(), streamOf(f.low)));
   EXPECT_EQ(std::vector<std::string>{"Quillmate Buffer Full in addBufFromDisk"}, shownMessages);
   EXPECT_TRUE(textWhileShown == f.high);  // the old list, whole, while the box is up
-  EXPECT_TRUE(textOf(*list) == expectedCut(f.all));
+  EXPECT_TRUE(textOf(*list) ==
+              expectedKeeping(f.high, std::vector<std::string>(f.all.begin(), f.all.begin() + 3500)));
 }
 
 TEST_F(DictionaryMerge, NoEntryIsWrittenPastTheBuffer) {

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/sysmacros.h>
+#endif
 #include <unistd.h>
 
 #include <climits>
@@ -229,6 +231,7 @@ TEST_F(DataFiles, AtTheEndOfTheSessionFailuresGoToStandardError) {
 namespace qm {
 namespace {
 
+#ifndef _WIN32  // pipes and devices in the file system are POSIX's
 // A dictionary path that names no regular file (a pipe, a device; through a link too) is
 // neither read nor moved aside nor replaced: from quillmat.dpt the default dictionary is
 // taken instead; as the default dictionary itself it is kept from every save.
@@ -281,6 +284,7 @@ TEST_F(DataFiles, ADictionaryThatIsNoRegularFileIsNeverSetAsideNorReplaced) {
     }
   }
 }
+#endif
 
 }  // namespace
 }  // namespace qm

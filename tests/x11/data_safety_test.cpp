@@ -87,6 +87,39 @@ TEST_F(DataSafety, TheMainWindowKilledSavesTheLearnedWords) {
   EXPECT_EQ(occurrences(said, "connection to the X server was lost"), 1u) << said;
 }
 
+// SIGTERM while the start-up's Buffer Full box is open (the shipped windowsh.qmd, merged at
+// start with Programming Windows on, overflows a list of 54,700 bytes): the merge the box
+// interrupted unwinds, then the program ends as Exit does, the user's words saved whole, and
+// says so on standard error.
+TEST_F(DataSafety, SigtermInsideTheBufferFullBoxAtStartSavesEveryWord) {
+  std::vector<std::string> words;
+  for (int i = 0; i < 5470; ++i) {  // "Aa" and 7 letters: before every shipped word but "A[A-Z]"
+    std::string word = "Aa";
+    for (int n = i, d = 0; d < 7; ++d, n /= 26) word += char('a' + n % 26);
+    words.push_back(word);
+  }
+  ASSERT_TRUE(session.prepareData(words));
+  const std::string dictionary = session.programDirectory() + "noname.qmd";
+  const std::string before = dictionaryWords(dictionary);
+  ASSERT_GT(before.size(), 54000u);
+  // Auto reload and save on, Programming Windows on, the rest the defaults.
+  const char options[20] = {0, 0, 1, 0, 1, 0, 5, 0, 2, 0, 9, 0, 1, 0, 0, 0, 1, 0, 1, 0};
+  {
+    FILE* out = std::fopen((session.programDirectory() + "quillmat.opt").c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fwrite(options, 1, sizeof options, out);
+    std::fclose(out);
+  }
+  ASSERT_TRUE(session.startQuillmate(errors));
+  Window box = session.waitWindow(" ");
+  ASSERT_NE(box, 0u) << "no Buffer Full box";
+  EXPECT_EQ(session.stopQuillmate(), 0);
+  EXPECT_EQ(dictionaryWords(dictionary), before);
+  const std::string said = session.readFile(errors);
+  EXPECT_NE(said.find("quillmate: ended by SIGTERM; the dictionary was saved\n"), std::string::npos)
+      << said;
+}
+
 // Stacked last among the root's children: on top.
 bool onTop(Display* display, Window window) {
   Window root, parent, *children = nullptr;
