@@ -112,8 +112,11 @@ class QuitInsideABox : public ::testing::Test {
     desktop().setIdleHandler(nullptr);
     desktop().reset();
     resetProgramState();
-    if (!saved_.empty()) EXPECT_EQ(chdir(saved_.c_str()), 0);
-    fs::remove_all(root_);
+    if (!saved_.empty()) {
+      EXPECT_EQ(chdir(saved_.c_str()), 0);
+    }
+    std::error_code ignored;  // see the test: a file may still be open on Windows
+    fs::remove_all(root_, ignored);
   }
 
   fs::path root_;
@@ -169,12 +172,14 @@ TEST_F(QuitInsideABox, EveryQuitInsideEveryBoxKeepsWhatTheUserHas) {
       {Waiting::kOptionsDialog, "SETQMATEOPT", false, 15},
       {Waiting::kFileDialog, "FOPEN_BOX", false, 250},
   };
+  int runs = 0;
   for (Quit quit : {Quit::kSigterm, Quit::kSighup, Quit::kEndSession, Quit::kClose}) {
     for (const Case& c : cases) {
       SCOPED_TRACE(std::string(quitName(quit)) + " inside " + c.what + " (case " +
                    std::to_string(static_cast<int>(c.waiting)) + ")");
-      const fs::path dir = root_ / "data";
-      fs::remove_all(dir);
+      // A directory of its own: a program the session ended inside a box never closed what
+      // it had open (its process would have ended), and Windows removes no open file.
+      const fs::path dir = root_ / ("run" + std::to_string(++runs));
       fs::create_directories(dir);
       ASSERT_EQ(chdir(dir.string().c_str()), 0);
       const bool buffer = c.waiting == Waiting::kBufferFullAtStart;
@@ -240,9 +245,13 @@ TEST_F(QuitInsideABox, EveryQuitInsideEveryBoxKeepsWhatTheUserHas) {
       } else {
         EXPECT_EQ(saved, dictionaryFile(small + "\n" + learnedDuring + "\n" + learnedBefore));
       }
-      if (c.waiting == Waiting::kDamagedSetAside) EXPECT_EQ(readAll(dir / "noname.qmd.bad"), cut);
+      if (c.waiting == Waiting::kDamagedSetAside) {
+        EXPECT_EQ(readAll(dir / "noname.qmd.bad"), cut);
+      }
       // The command that asked goes no further: Load opens no file dialog.
-      if (c.command == 21) EXPECT_EQ(desktop().lastDialog("FOPEN_BOX"), nullptr);
+      if (c.command == 21) {
+        EXPECT_EQ(desktop().lastDialog("FOPEN_BOX"), nullptr);
+      }
 
       const bool signal = quit == Quit::kSigterm || quit == Quit::kSighup;
       const bool unsaved = c.waiting == Waiting::kDamagedKeptNotice;
