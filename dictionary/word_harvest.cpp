@@ -14,6 +14,7 @@
 #include "dictionary/work_buffer.h"
 #include "engine/prefix_matcher.h"
 #include "engine/show_message.h"
+#include "os/open_file.h"
 
 namespace qm {
 
@@ -313,8 +314,10 @@ int16_t harvestWords(const char* path, char* output, uint16_t* outputLength,
     release();
     return 1;
   }
-  FILE* stream = openOrComplain(path, "rb");
+  // A regular file only: a pipe or device would never end, or wait for a writer.
+  FILE* stream = os::openFile(path, os::OpenMode::kReadRegular);
   if (stream == nullptr) {
+    reportCannotOpen(path);
     release();
     return 1;
   }

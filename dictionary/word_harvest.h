@@ -22,8 +22,8 @@ constexpr int kHarvestReadSize = 1 << 17; // bytes read at a time: a block that 
 // have at least `minimumLength` and fewer than 60 characters and touch no byte of 128 or more
 // on either side, and `outputLength` with its
 // length. Returns 0; 16 after a read error (what was read is kept); 1 when memory could not
-// be had ("Memory Allocation Error") or the file could not be opened ("Cannot open file
-// ..."). The output is a terminated word list in every case, the empty one on failure. Once
+// be had ("Memory Allocation Error") or the file could not be opened as a regular file
+// ("Cannot open file ..."; a pipe or device is never read: it could go on for ever). The output is a terminated word list in every case, the empty one on failure. Once
 // the result passes 59,940 bytes, "Quillmate Buffer Full in joinBuf" is shown for each chunk
 // that no longer fits, and the alphabetically first words are kept. While it reads, the
 // dictionaryState's harvestProgress, when set, is told the bytes read now and then.

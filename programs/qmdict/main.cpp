@@ -17,6 +17,7 @@
 #include "engine/show_message.h"
 #include "os/data_directory.h"
 #include "os/file_system.h"
+#include "os/open_file.h"
 #include "os/private_directory.h"
 #include "programs/qmdict/progress_line.h"
 #include "programs/qmdict/savings.h"
@@ -66,7 +67,9 @@ constexpr const char* kUsage =
     "\n"
     "Messages go to standard error, each beginning with 'qmdict: '. Exit status: 0 on\n"
     "success, 1 when an operation failed, a file was refused (for example 'Not a\n"
-    "dictionary file') or the word list was full (words were dropped), 2 on a usage\n"
+    "dictionary file'; a pipe or device: 'not a regular file'; 'cannot read FILE:' and\n"
+    "the system's reason; a dictionary 'shorter than its header says') or the word list\n"
+    "was full (words were dropped), 2 on a usage\n"
     "error. add and subtract write DICT only when every FILE could be read and the list\n"
     "held them all, and then whole or not at all. What another program wrote into DICT\n"
     "meanwhile is merged in; beside a running quillmate, whose next save keeps these\n"
@@ -134,11 +137,44 @@ int finishOutput(int status) {
   return status;
 }
 
-int runWords(const char* path) {
-  if (!qm::isDictionaryFile(path)) {
-    complain("Not a dictionary file", path);
-    return kExitFailed;
+// Whether `path` can be read as a FILE operand: a regular file that opens for reading. A
+// pipe or device is refused (it could go on for ever, or wait for a writer), and a file
+// that cannot be read is named with the system's reason; both are said.
+bool readableFile(const char* path) {
+  os::PathInfo info;
+  if (os::pathInfo(path, &info) && !info.regularFile) {
+    complain("not a regular file:", path);
+    return false;
   }
+  errno = 0;
+  std::FILE* stream = os::openFile(path, os::OpenMode::kReadRegular);
+  if (stream == nullptr) {
+    const char* reason = errno == EINVAL ? "not a regular file" : std::strerror(errno);
+    std::fprintf(stderr, "qmdict: cannot read %s: %s\n", path, reason);
+    return false;
+  }
+  std::fclose(stream);
+  return true;
+}
+
+// Whether `path` is a readable dictionary file holding all the text its header announces.
+// Says what it is not.
+bool wholeDictionary(const char* path) {
+  if (!readableFile(path)) return false;
+  switch (qm::examineDictionaryFile(path)) {
+    case qm::DictionaryFileState::kWhole:
+      return true;
+    case qm::DictionaryFileState::kTruncated:
+      std::fprintf(stderr, "qmdict: %s is shorter than its header says\n", path);
+      return false;
+    default:
+      complain("Not a dictionary file", path);
+      return false;
+  }
+}
+
+int runWords(const char* path) {
+  if (!wholeDictionary(path)) return kExitFailed;
   OwnedList work;
   if (work.list == nullptr) {
     qm::showMessage("Memory Allocation Error", "");
@@ -152,10 +188,7 @@ int runWords(const char* path) {
 }
 
 int runInfo(const char* path) {
-  if (!qm::isDictionaryFile(path)) {
-    complain("Not a dictionary file", path);
-    return kExitFailed;
-  }
+  if (!wholeDictionary(path)) return kExitFailed;
   qm::DictionaryFileHeader header;
   FILE* stream = qm::openDictionaryFile(path, &header);
   if (stream == nullptr) return kExitFailed;
@@ -212,10 +245,8 @@ int runMerge(bool adding, const char* dictPath, char** files, int fileCount) {
     return kExitFailed;
   }
   if (fileExists(dictPath)) {
-    if (!qm::isDictionaryFile(dictPath)) {
-      complain("Not a dictionary file", dictPath);
-      return kExitFailed;
-    }
+    // A DICT that is not whole would be saved with the part that was read, or never end.
+    if (!wholeDictionary(dictPath)) return kExitFailed;
     int16_t loaded = qm::loadDictionary(work.list, dictPath);
     if (loaded != 0) {
       // Saving a list that did not load whole would lose words of DICT.
@@ -229,13 +260,10 @@ int runMerge(bool adding, const char* dictPath, char** files, int fileCount) {
   // change (nor be made) by a run that fails.
   int status = kExitOk;
   for (int i = 0; i < fileCount; ++i) {
-    FILE* probe = std::fopen(files[i], "rb");
-    if (probe == nullptr) {
-      qm::reportCannotOpen(files[i]);
-      status = kExitFailed;
-      continue;
-    }
-    std::fclose(probe);
+    // A dictionary file cut short would bring its cut-off last entry in as a word.
+    const bool usable = qm::isDictionaryFile(files[i]) ? wholeDictionary(files[i])
+                                                       : readableFile(files[i]);
+    if (!usable) status = kExitFailed;
   }
   if (status != kExitOk) return status;
   qm::AddedDictionaryList added(work.list);
@@ -264,6 +292,7 @@ int runMerge(bool adding, const char* dictPath, char** files, int fileCount) {
 }
 
 int runHarvest(const char* path, int16_t minimum) {
+  if (!readableFile(path)) return kExitFailed;
   char* words = static_cast<char*>(std::malloc(qm::kTextCapacity));
   if (words == nullptr) {
     qm::showMessage("Memory Allocation Error", "");

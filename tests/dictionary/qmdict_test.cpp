@@ -1,6 +1,7 @@
 // The qmdict tool, run as a program: output, messages on standard error and exit status.
 #include <fcntl.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -39,7 +40,7 @@ class DictionaryTool : public DictionaryTestBase {
 
 TEST_F(DictionaryTool, WordsAndInfo) {
   writeFile(path("d.qmd"),
-            headerBytes(153, 7, 1, -388, 14, "my label") + std::string(85, '\xFF') +
+            headerBytes(153, 7, 1, -388, 13, "my label") + std::string(85, '\xFF') +
                 "\nzeta\n\nalpha\n");
   Run words = qmdict("words " + q("d.qmd"));
   EXPECT_EQ(0, words.status);
@@ -49,7 +50,7 @@ TEST_F(DictionaryTool, WordsAndInfo) {
   EXPECT_EQ(0, info.status);
   EXPECT_EQ(
       "textOffset 153\nformatCode 7\nextraBlockCount 1\nsignature -388\nlabel my label\n"
-      "textBytes 14\n",
+      "textBytes 13\n",
       info.out);
 }
 
@@ -156,23 +157,41 @@ TEST_F(DictionaryTool, RefusalsAndFailures) {
   };
   writeFile(path("plain.qmd"), "not a dictionary at all");
   writeFile(path("d.qmd"), newDictionaryFile("\nword"));
+  // A dictionary cut short: its header says 30 more bytes than there are, the last entry cut.
+  const std::string cut = headerBytes(69, 102, 0, -388, 48, "") + "\xFF\nexcellent\nexco";
+  writeFile(path("cut.qmd"), cut);
   std::string missing = path("missing.txt");
+  const std::string missingReason = "qmdict: cannot read " + missing + ": No such file or directory";
   writeFile(path("words.txt"), "extraordinary additional");
+  ASSERT_EQ(0, mkfifo(path("fifo").c_str(), 0600));
+  const std::string notRegular = "qmdict: not a regular file: ";
+  const std::string shorter = "qmdict: " + path("cut.qmd") + " is shorter than its header says";
   const Case cases[] = {
       {"words of a text file", "words " + q("plain.qmd"), 1,
        "qmdict: Not a dictionary file " + path("plain.qmd")},
-      {"info of a missing file", "info " + q("missing.txt"), 1,
-       "qmdict: Not a dictionary file " + missing},
+      {"info of a missing file", "info " + q("missing.txt"), 1, missingReason},
       {"add to a text file", "add " + q("plain.qmd") + " " + q("d.qmd"), 1,
        "qmdict: Not a dictionary file " + path("plain.qmd")},
       {"add of a file that is missing", "add " + q("d.qmd") + " " + q("missing.txt"), 1,
-       "qmdict: Cannot open file " + missing.substr(0, 58)},
+       missingReason},
       {"add of a good file and a missing one", "add " + q("d.qmd") + " " + q("words.txt") + " " +
-       q("missing.txt"), 1, "qmdict: Cannot open file " + missing.substr(0, 58)},
+       q("missing.txt"), 1, missingReason},
       {"add of a missing file to a new DICT", "add " + q("new.qmd") + " " + q("missing.txt"), 1,
-       "qmdict: Cannot open file " + missing.substr(0, 58)},
-      {"harvest of a missing file", "harvest " + q("missing.txt"), 1,
-       "qmdict: Cannot open file " + missing.substr(0, 58)},
+       missingReason},
+      {"harvest of a missing file", "harvest " + q("missing.txt"), 1, missingReason},
+      // Files that would never end, or wait for ever for a writer.
+      {"harvest of a device", "harvest /dev/zero", 1, notRegular + "/dev/zero"},
+      {"add of a device", "add " + q("d.qmd") + " /dev/zero", 1, notRegular + "/dev/zero"},
+      {"harvest of a pipe without a writer", "harvest " + q("fifo"), 1, notRegular + path("fifo")},
+      {"subtract of a pipe", "subtract " + q("d.qmd") + " " + q("fifo"), 1,
+       notRegular + path("fifo")},
+      {"words of a device", "words /dev/zero", 1, notRegular + "/dev/zero"},
+      {"a device as DICT", "add /dev/zero " + q("words.txt"), 1, notRegular + "/dev/zero"},
+      // A dictionary shorter than its header says: its cut-off last entry is no word.
+      {"words of a cut dictionary", "words " + q("cut.qmd"), 1, shorter},
+      {"info of a cut dictionary", "info " + q("cut.qmd"), 1, shorter},
+      {"add to a cut dictionary", "add " + q("cut.qmd") + " " + q("words.txt"), 1, shorter},
+      {"add of a cut dictionary", "add " + q("d.qmd") + " " + q("cut.qmd"), 1, shorter},
       {"no command", "", 2, "qmdict: a command is needed"},
       {"unknown command", "list " + q("d.qmd"), 2, "qmdict: unknown command"},
       {"--min below 2", "harvest --min 1 " + q("d.qmd"), 2,
@@ -193,10 +212,61 @@ TEST_F(DictionaryTool, RefusalsAndFailures) {
     Run run = qmdict(c.arguments);
     EXPECT_EQ(c.status, run.status) << c.what;
     EXPECT_EQ(c.err, run.err.substr(0, run.err.find('\n'))) << c.what;
+    if (c.err == shorter) EXPECT_EQ("", run.out) << c.what;
   }
   EXPECT_EQ("not a dictionary at all", readFile(path("plain.qmd")));
   EXPECT_EQ(newDictionaryFile("\nword"), readFile(path("d.qmd")));
+  EXPECT_EQ(cut, readFile(path("cut.qmd")));
   EXPECT_FALSE(std::filesystem::exists(path("new.qmd"))) << "a failed run made DICT";
+}
+
+// A FILE or DICT that may not be read is named with the system's reason. Run as an ordinary
+// user (nobody, when the tests run as root: root reads every file).
+TEST_F(DictionaryTool, AFileThatMayNotBeReadIsNamedWithTheReason) {
+  char dir[] = "/tmp/qm-qmdict-unreadable-XXXXXX";
+  ASSERT_NE(mkdtemp(dir), nullptr);
+  const std::string d = std::string(dir) + "/d.qmd", secret = std::string(dir) + "/secret.txt";
+  writeFile(d, newDictionaryFile("\nword"));
+  writeFile(secret, "extraordinary additional");
+  std::string as;
+  if (geteuid() == 0) {
+    if (std::system("command -v setpriv >/dev/null") != 0) GTEST_SKIP() << "no setpriv";
+    ASSERT_EQ(0, chown(dir, 65534, 65534));
+    ASSERT_EQ(0, chown(d.c_str(), 65534, 65534));
+    as = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  }
+  ASSERT_EQ(0, chmod(secret.c_str(), 0));
+  const std::string run = as + "'" + QMDICT_PATH + "' ";
+  struct Case {
+    std::string arguments;
+    std::string unreadable;
+  };
+  const Case cases[] = {{"add '" + d + "' '" + secret + "'", secret},
+                        {"harvest '" + secret + "'", secret}};
+  for (const Case& c : cases) {
+    std::string command = run + c.arguments + " 2>&1";
+    std::string said;
+    FILE* p = popen(command.c_str(), "r");
+    ASSERT_NE(p, nullptr);
+    char buffer[512];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, p)) said.append(buffer, n);
+    const int status = pclose(p);
+    EXPECT_EQ(1, WIFEXITED(status) ? WEXITSTATUS(status) : -1) << c.arguments;
+    EXPECT_EQ("qmdict: cannot read " + c.unreadable + ": Permission denied\n", said) << c.arguments;
+  }
+  // The same for DICT.
+  ASSERT_EQ(0, chmod(d.c_str(), 0));
+  std::string command = run + "add '" + d + "' /dev/null 2>&1";
+  FILE* p = popen(command.c_str(), "r");
+  ASSERT_NE(p, nullptr);
+  char buffer[512];
+  std::string said;
+  while (size_t n = std::fread(buffer, 1, sizeof buffer, p)) said.append(buffer, n);
+  pclose(p);
+  EXPECT_EQ("qmdict: cannot read " + d + ": Permission denied\n", said);
+  ASSERT_EQ(0, chmod(d.c_str(), 0600));
+  EXPECT_EQ(newDictionaryFile("\nword"), readFile(d));
+  std::filesystem::remove_all(dir);
 }
 
 // Words that do not fit are dropped: the run fails, and DICT keeps what it held.

@@ -113,10 +113,17 @@ TEST_F(DictionaryHarvest, AFileThatCannotBeOpened) {
 }
 
 TEST_F(DictionaryHarvest, AReadErrorGivesSixteen) {
-  // A directory opens for reading but every read fails.
-  Harvest h = harvest(dir(), 3);
+  // A regular file whose every read fails: this process's memory from address 0, never mapped.
+  Harvest h = harvest("/proc/self/mem", 3);
   EXPECT_EQ(16, h.result);
   EXPECT_EQ("", h.list);
+  // What is no regular file is not read at all: it might never end.
+  for (const std::string& special : {dir(), std::string("/dev/zero")}) {
+    shownMessages.clear();
+    h = harvest(special, 3);
+    EXPECT_EQ(1, h.result) << special;
+    EXPECT_EQ(std::vector<std::string>{"Cannot open file " + special.substr(0, 58)}, shownMessages);
+  }
 }
 
 TEST_F(DictionaryHarvest, WithoutMemoryTheOutputIsEmpty) {
