@@ -164,7 +164,10 @@ bool Desktop::open(char* why, int whySize) {
   grabs_ = std::make_unique<KeyGrabs>(input_, layout_);
   monitors_ = std::make_unique<Monitors>(input_);
   // Nothing we type may go to a keyboard we hold: it is let go first.
-  injector_->setBeforeSend([] { desktop().releaseHeldKeyboard(); });
+  injector_->setBeforeSend([] {
+    desktop().settlePopup();
+    desktop().releaseHeldKeyboard();
+  });
 
   // Without XTEST the keys are still observed (words are learned, the popup shows); only
   // the typing of completions is missing, as the message at start-up says.
@@ -223,6 +226,8 @@ void Desktop::close() {
   hotkeyHeld_ = false;
   hotkeyKept_ = false;
   groupChanged_ = false;
+  closing_ = false;
+  closingPopup_ = 0;
   focusWatched_ = 0;
   focusLeft_ = false;
   popupWidth_ = 0;
@@ -493,6 +498,12 @@ void Desktop::setTakenKeys(const TakenKeys& keys) {
   if (!input_ || !recorder_.running()) return;
   bool choosing = false;
   for (int i = 0; i < keys.count; ++i) choosing |= keys.rows[i].use == KeyUse::ChooseEntry;
+  // The popup has closed, perhaps to open again at once: its grabs wait for that.
+  if (closing_ && !choosing) {
+    keysAfterClose_ = keys;
+    return;
+  }
+  takenNow_ = keys;
   unsigned locks = 0;
   if (choosing) {
     // The locks as the server has them now; a lock key pressed while the popup is open closes
@@ -513,6 +524,19 @@ void Desktop::popupOpened(unsigned long window, int x, int y, int width, int hei
   // Nothing else of ours listens on other applications' windows through this connection.
   Window focus = appWindows().lastRawFocus();
   watchFocus(focus == PointerRoot || focus == DefaultRootWindow(input_) ? 0 : focus);
+  if (closing_ && window && window == closingPopup_) {
+    // Still mapped: it stays so, drawn anew in place, moved only when its place changed.
+    closing_ = false;
+    closingPopup_ = 0;
+    if (x != shownX_ || y != shownY_ || width != shownWidth_ || height != shownHeight_)
+      XMoveResizeWindow(input_, window, x, y, static_cast<unsigned>(width),
+                        static_cast<unsigned>(height));
+    shownX_ = x, shownY_ = y, shownWidth_ = width, shownHeight_ = height;
+    flushConnection(input_, inputFlushedUpTo_);
+    return;
+  }
+  settlePopup();
+  shownX_ = x, shownY_ = y, shownWidth_ = width, shownHeight_ = height;
   // Placed and shown through the connection that set the grabs of the keys that choose
   // (setTakenKeys, just before): the server takes the grabs before the user can see the
   // popup, with no round trip.
@@ -527,10 +551,28 @@ void Desktop::popupOpened(unsigned long window, int x, int y, int width, int hei
 }
 
 void Desktop::popupClosed(unsigned long window) {
+  settlePopup();
+  closing_ = true;
+  closingPopup_ = window;
+  // Unless the program says otherwise meanwhile, the keys that select stay and those that
+  // choose go.
+  keysAfterClose_ = {};
+  for (int i = 0; i < takenNow_.count; ++i)
+    if (takenNow_.rows[i].use != KeyUse::ChooseEntry)
+      keysAfterClose_.rows[keysAfterClose_.count++] = takenNow_.rows[i];
+}
+
+void Desktop::settlePopup() {
+  if (!closing_ || !input_) return;
+  closing_ = false;
   watchFocus(0);
+  // The keys that chose go now (the table as it was handed over after the close).
+  takenNow_ = keysAfterClose_;
+  if (recorder_.running()) grabs_->take(keysAfterClose_, 0);
   // Unmapped on the connection that maps it, so that a close and the next open keep their
   // order.
-  if (window) XUnmapWindow(input_, window);
+  if (closingPopup_) XUnmapWindow(input_, closingPopup_);
+  closingPopup_ = 0;
   flushConnection(input_, inputFlushedUpTo_);
 }
 
@@ -548,6 +590,7 @@ void Desktop::releaseHeldKeyboard() {
 
 void Desktop::resetInput() {
   if (!input_) return;
+  settlePopup();
   if (frozen_) thawKeyboard();
   grabs_->ungrabChoiceKeys();
   grabs_->releaseKeyboard();

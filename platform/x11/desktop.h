@@ -124,9 +124,15 @@ class Desktop {
 
   // The popup opens or closes. On open, `window` (0 before it exists) is placed at (x, y,
   // width, height) and mapped after the grabs of the keys that choose, on the same
-  // connection; on close it is unmapped there.
+  // connection; on close it is unmapped there. A close is carried out only when the program
+  // next waits or types (settlePopup): a popup that opens again before that (a key typed
+  // at the popup, the next prefix still matching) stays mapped, is moved only where it must
+  // be, and keeps the grabs of the letters that still choose.
   void popupOpened(unsigned long window, int x, int y, int width, int height);
   void popupClosed(unsigned long window);
+  // Carries out a close that is still to be done: the popup unmapped, the keys that chose
+  // let go. Runs whenever the program waits, and before we type anything.
+  void settlePopup();
 
   // Lets go of the keyboard held since a choice, then types the keys that the hook let
   // through while it was held, in order. Runs before we type anything and whenever the
@@ -197,6 +203,12 @@ class Desktop {
   Window focusWatched_ = 0;
   bool focusLeft_ = false;
   bool groupChanged_ = false;   // the layout group changed since the last delivery
+  // A popup closed but still mapped, with its grabs, until settlePopup or the next open.
+  Window closingPopup_ = 0;
+  bool closing_ = false;
+  TakenKeys keysAfterClose_ = {};   // the table handed over since it closed
+  TakenKeys takenNow_ = {};         // the table the grabs follow
+  int shownX_ = 0, shownY_ = 0, shownWidth_ = 0, shownHeight_ = 0;   // where it is mapped
   void watchFocus(Window window);
 
   // A choice key that froze the keyboard, waiting for the hook's decision.

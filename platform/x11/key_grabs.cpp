@@ -49,10 +49,52 @@ void KeyGrabs::take(const TakenKeys& keys, unsigned locks) {
   const TakenKeys select = rowsFor(keys, KeyUse::SelectApplication);
   if (select != selectRows_) takeSelectKeys(select);
   const TakenKeys choice = rowsFor(keys, KeyUse::ChooseEntry);
-  if (choice != choiceRows_ || (choice.count > 0 && locks != choiceLocks_)) {
-    ungrabChoiceKeys();
-    if (choice.count > 0) takeChoiceKeys(choice, locks);
+  if (choice == choiceRows_ && (choice.count == 0 || locks == choiceLocks_)) return;
+  if (choice.count > 0 && choiceRows_.count > 0 && locks == choiceLocks_) {
+    changeChoiceKeys(choice);  // the popup stays open: only the letters that came or went
+    return;
   }
+  ungrabChoiceKeys();
+  if (choice.count > 0) takeChoiceKeys(choice, locks);
+}
+
+bool KeyGrabs::sameGrab(const Grab& a, const Grab& b) {
+  return a.keycode == b.keycode && a.modifiers == b.modifiers;
+}
+
+void KeyGrabs::grabChoiceKey(const Grab& grab, bool take) {
+  if (!grab.keycode) return;
+  Window root = DefaultRootWindow(display_);
+  for (unsigned shift : {0u, static_cast<unsigned>(ShiftMask)}) {
+    const unsigned modifiers = grab.modifiers | choiceLocks_ | shift;
+    if (take)
+      XGrabKey(display_, static_cast<int>(grab.keycode), modifiers, root, False, GrabModeAsync,
+               GrabModeSync);
+    else
+      XUngrabKey(display_, static_cast<int>(grab.keycode), modifiers, root);
+  }
+}
+
+void KeyGrabs::changeChoiceKeys(const TakenKeys& rows) {
+  Grab next[kTakenKeyCapacity] = {};
+  for (int i = 0; i < rows.count; ++i) next[i] = grabOf(rows.rows[i]);
+  droppedCount_ = 0;
+  for (int i = 0; i < choiceCount_; ++i) {
+    bool kept = false;
+    for (int j = 0; j < rows.count && !kept; ++j) kept = sameGrab(choiceGrabs_[i], next[j]);
+    if (kept) continue;
+    grabChoiceKey(choiceGrabs_[i], false);
+    droppedGrabs_[droppedCount_++] = choiceGrabs_[i];
+    ungrabSerial_ = NextRequest(display_) - 1;
+  }
+  for (int j = 0; j < rows.count; ++j) {
+    bool had = false;
+    for (int i = 0; i < choiceCount_ && !had; ++i) had = sameGrab(choiceGrabs_[i], next[j]);
+    if (!had) grabChoiceKey(next[j], true);
+  }
+  for (int j = 0; j < rows.count; ++j) choiceGrabs_[j] = next[j];
+  choiceCount_ = rows.count;
+  choiceRows_ = rows;
 }
 
 void KeyGrabs::takeSelectKeys(const TakenKeys& rows) {
@@ -96,17 +138,11 @@ void KeyGrabs::takeChoiceKeys(const TakenKeys& rows, unsigned locks) {
   // time before it maps the popup, so only the two that can fire are set.
   std::unique_ptr<ErrorTrap> trap;
   if (!choiceGrabsChecked_) trap = std::make_unique<ErrorTrap>(display_);
-  Window root = DefaultRootWindow(display_);
   choiceLocks_ = locks;
   choiceRows_ = rows;
   choiceCount_ = rows.count;
-  for (int i = 0; i < rows.count; ++i) {
-    const Grab& grab = choiceGrabs_[i] = grabOf(rows.rows[i]);
-    if (!grab.keycode) continue;
-    for (unsigned shift : {0u, static_cast<unsigned>(ShiftMask)})
-      XGrabKey(display_, static_cast<int>(grab.keycode), grab.modifiers | locks | shift, root,
-               False, GrabModeAsync, GrabModeSync);
-  }
+  droppedCount_ = 0;
+  for (int i = 0; i < rows.count; ++i) grabChoiceKey(choiceGrabs_[i] = grabOf(rows.rows[i]), true);
   if (trap && trap->failed())
     std::fprintf(stderr, "quillmate: another program has taken some of the keys that choose "
                          "from the popup: those do not choose\n");
@@ -115,14 +151,8 @@ void KeyGrabs::takeChoiceKeys(const TakenKeys& rows, unsigned locks) {
 
 void KeyGrabs::ungrabChoiceKeys() {
   if (choiceRows_.count == 0) return;
-  Window root = DefaultRootWindow(display_);
-  for (int i = 0; i < choiceRows_.count; ++i) {
-    const Grab& grab = choiceGrabs_[i];
-    if (!grab.keycode) continue;
-    for (unsigned shift : {0u, static_cast<unsigned>(ShiftMask)})
-      XUngrabKey(display_, static_cast<int>(grab.keycode), grab.modifiers | choiceLocks_ | shift,
-                 root);
-  }
+  for (int i = 0; i < choiceCount_; ++i) grabChoiceKey(choiceGrabs_[i], false);
+  droppedCount_ = 0;
   // choiceGrabs_ stay known: the server may not have dropped them yet (isChoiceKey).
   choiceRows_ = {};
   ungrabSerial_ = NextRequest(display_) - 1;
@@ -158,8 +188,8 @@ bool KeyGrabs::choiceKeysMayHoldEvents() const {
 }
 
 bool KeyGrabs::isChoiceKey(unsigned keycode, unsigned modifiers) const {
-  for (int i = 0; i < choiceCount_; ++i) {
-    const Grab& grab = choiceGrabs_[i];
+  for (int i = 0; i < choiceCount_ + droppedCount_; ++i) {
+    const Grab& grab = i < choiceCount_ ? choiceGrabs_[i] : droppedGrabs_[i - choiceCount_];
     if (grab.keycode && grab.keycode == keycode && grab.takenModifiers == modifiers) return true;
   }
   return false;

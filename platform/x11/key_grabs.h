@@ -70,6 +70,11 @@ class KeyGrabs {
   void takeSelectKeys(const TakenKeys& rows);
   void ungrabSelectKeys();
   void takeChoiceKeys(const TakenKeys& rows, unsigned locks);
+  // The popup stays open with other entries: grabs only the letters that came, lets go only
+  // of those that went.
+  void changeChoiceKeys(const TakenKeys& rows);
+  void grabChoiceKey(const Grab& grab, bool take);
+  static bool sameGrab(const Grab& a, const Grab& b);
   Grab grabOf(const TakenKey& row) const;
   void forEachModifierCombination(unsigned keycode, unsigned baseModifiers, bool grab,
                                   bool synchronous);
@@ -81,6 +86,10 @@ class KeyGrabs {
   Grab selectGrabs_[kTakenKeyCapacity] = {};
   Grab choiceGrabs_[kTakenKeyCapacity] = {};
   int choiceCount_ = 0;        // choice grabs last set, known after they were let go
+  // Choice grabs let go by the last change while the popup stayed open: a key the server
+  // took with one of them before it was dropped is still known.
+  Grab droppedGrabs_[kTakenKeyCapacity] = {};
+  int droppedCount_ = 0;
   unsigned choiceLocks_ = 0;   // the locks the choice grabs were set under
   bool choiceGrabsChecked_ = false;
   unsigned long ungrabSerial_ = 0;   // the last request that drops the choice grabs

@@ -19,6 +19,8 @@ constexpr double kFrozenPatience = 1.0;
 
 void X11EventSource::wait() {
   Desktop& d = desktop();
+  // A popup that closed and did not open again goes now.
+  d.settlePopup();
   // The program has done what a choice asked of it: the keyboard held since is let go.
   if (openPopupMenu() == nullptr) d.releaseHeldKeyboard();
   d.readBuffered();

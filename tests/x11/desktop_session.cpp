@@ -235,6 +235,7 @@ void DesktopSession::pump() {
       ++popupMaps_;
     } else if (event.type == UnmapNotify && event.xunmap.window == popup_) {
       popupVisible_ = false;
+      ++popupUnmaps_;
     } else if ((event.type == FocusIn || event.type == FocusOut) &&
                (event.xfocus.mode == NotifyGrab || event.xfocus.mode == NotifyUngrab)) {
       keyboardGrabbed_ = event.xfocus.mode == NotifyGrab;
@@ -441,10 +442,14 @@ bool DesktopSession::click(int x, int y) {
 }
 
 bool DesktopSession::waitPopupShown(int timeoutMs) {
+  return waitUntil([this] { return popupVisible_; }, timeoutMs);
+}
+
+bool DesktopSession::waitUntil(const std::function<bool()>& done, int timeoutMs) {
   long end = nowMs() + timeoutMs;
   for (;;) {
     pump();
-    if (popupVisible_) return true;
+    if (done()) return true;
     long left = end - nowMs();
     if (left <= 0) return false;
     pollfd p = {ConnectionNumber(watch_), POLLIN, 0};

@@ -114,6 +114,10 @@ class DesktopSession {
   bool waitPopupHidden(int timeoutMs = 5000);
   bool popupGeometry(int& x, int& y, int& width, int& height);
   int popupMaps() const { return popupMaps_; }
+  int popupUnmaps() const { return popupUnmaps_; }
+  // Waits until `done` holds, looking again after every event of the watch connection (the
+  // popup's and the other top-level windows' map, unmap and configure events among them).
+  bool waitUntil(const std::function<bool()>& done, int timeoutMs = 5000);
   // Waits until the popup has been mapped `count` times since quillmate started.
   bool waitPopupMaps(int count, int timeoutMs = 5000);
 
@@ -184,6 +188,7 @@ class DesktopSession {
   Window popup_ = 0;
   bool popupVisible_ = false;
   int popupMaps_ = 0;
+  int popupUnmaps_ = 0;
   bool keyboardGrabbed_ = false;
 
   platform::x11::KeyboardLayout layout_;

@@ -137,17 +137,36 @@ TEST_P(EndToEnd, EscapeClosesThePopupAndReachesTheApplication) {
   EXPECT_TRUE(session.waitFileEquals(file, kHotkey + "qu\x1b")) << session.readFile(file);
 }
 
-TEST_P(EndToEnd, AKeyTypedAtThePopupIsReplayedAndANewPopupFollows) {
+TEST_P(EndToEnd, AKeyTypedAtThePopupReachesTheApplicationAndThePopupStaysWithNewEntries) {
   startSelectedXterm();
   typeUntilPopup("wo");
-  int mapsBefore = session.popupMaps();
+  const int mapsBefore = session.popupMaps(), unmapsBefore = session.popupUnmaps();
+  int x = 0, y = 0, width = 0, twoEntries = 0, oneEntry = 0;
+  ASSERT_TRUE(session.popupGeometry(x, y, width, twoEntries));
   ASSERT_TRUE(session.keys("n"));
-  // The n closes the popup, reaches the xterm, and "won" still has a match.
+  // The n reaches the xterm, and "won" still has a match: the popup stays on the screen,
+  // with the one entry left, and is never unmapped and mapped again.
   EXPECT_TRUE(session.waitFileEquals(file, kHotkey + "won")) << session.readFile(file);
-  ASSERT_TRUE(session.waitPopupShown());
-  EXPECT_GT(session.popupMaps(), mapsBefore);
+  ASSERT_TRUE(session.waitUntil([&] {
+    return session.popupGeometry(x, y, width, oneEntry) && oneEntry < twoEntries;
+  })) << "the popup kept its two entries";
+  EXPECT_EQ(session.popupMaps(), mapsBefore);
+  EXPECT_EQ(session.popupUnmaps(), unmapsBefore);
   ASSERT_TRUE(session.keys("ctrl+a"));
   EXPECT_TRUE(session.waitFileEquals(file, kHotkey + "wonderfully")) << session.readFile(file);
+}
+
+// While the popup stays, the letter of an entry that went chooses no more: Control with it
+// reaches the application, as any key past the entries does.
+TEST_P(EndToEnd, TheLetterOfAnEntryThatWentReachesTheApplication) {
+  startSelectedXterm();
+  typeUntilPopup("wo");
+  ASSERT_TRUE(session.keys("n"));
+  EXPECT_TRUE(session.waitFileEquals(file, kHotkey + "won")) << session.readFile(file);
+  ASSERT_TRUE(session.waitPopupShown());
+  ASSERT_TRUE(session.keys("ctrl+b"));
+  EXPECT_TRUE(session.waitPopupHidden());
+  EXPECT_TRUE(session.waitFileEquals(file, kHotkey + "won\x02")) << session.readFile(file);
 }
 
 TEST_P(EndToEnd, ZenityEntryReceivesTheCompletion) {
