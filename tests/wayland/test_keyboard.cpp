@@ -17,8 +17,11 @@ bool TestKeyboard::create(platform::wayland::Connection& connection) {
   connection_ = &connection;
   auto* manager = static_cast<zwp_virtual_keyboard_manager_v1*>(
       connection.bind(&zwp_virtual_keyboard_manager_v1_interface, 1));
-  if (!manager || !keymap_.loadNames("us")) return false;
-  if (!keyboard_.create(manager, connection.seat())) return false;
+  if (!manager) return false;
+  // The manager only makes keyboards: its proxy goes once ours is made.
+  const bool made = keymap_.loadNames("us") && keyboard_.create(manager, connection.seat());
+  zwp_virtual_keyboard_manager_v1_destroy(manager);
+  if (!made) return false;
   keyboard_.setKeymap(keymap_.text());
   return connection.roundtrip();
 }
