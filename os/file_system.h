@@ -56,7 +56,9 @@ bool makeFreshDirectory(char* pattern);
 bool setPermissions(const char* path, unsigned mode);
 
 // Gives the file at `from` the name `to` in the same file system; its bytes, mode and owner
-// stay. false when that fails (the caller makes sure that `to` names nothing).
+// stay. false when that fails (the caller makes sure that `to` names nothing), and for a
+// file directly in the private directory held once it is no longer intact
+// (os/private_directory.h).
 bool renameFile(const char* from, const char* to);
 
 // The letters of the drives there are ("cz"), in order; "" on a system without drives.

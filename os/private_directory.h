@@ -13,6 +13,23 @@ namespace os {
 // sentence without the path) otherwise.
 bool checkPrivateDirectory(const char* directory, std::string* why);
 
+// Checks `directory` as checkPrivateDirectory does and holds it open from now on (on POSIX
+// systems: a directory descriptor), so that every later replacement of a file directly in it
+// (os/replacement_file.h) makes its fresh file and renames it there through that handle,
+// after checking the directory again: the path still names the directory held (it was not
+// moved, nor replaced by a link to elsewhere), and it is still the user's and writable by
+// nobody else. Otherwise the replacement is refused. On Windows, whose profile directory
+// keeps others out, nothing is held and this is checkPrivateDirectory. Holding another
+// directory lets go of the first.
+bool holdPrivateDirectory(const char* directory, std::string* why);
+
+// Whether the directory held is as it was when it was held (true when none is); false with
+// `why` (a sentence without the path) otherwise.
+bool heldDirectoryIntact(std::string* why);
+
+// Lets go of the directory held, if any: replacements no longer check it.
+void releaseHeldDirectory();
+
 enum class LockResult {
   kLocked,    // this process holds `lockFile` until it ends
   kHeld,      // another process holds it

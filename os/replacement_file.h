@@ -32,6 +32,12 @@ struct ReplacementFile {
   unsigned targetMode;         // permission bits of the existing target
   unsigned targetOwner;
   unsigned targetGroup;
+  // Where the target lies directly in the private directory held (os/private_directory.h):
+  // its descriptor, through which the fresh file is made and renamed (-1: paths are used),
+  // and the offsets of the two names in targetPath and tempPath.
+  int directoryDescriptor;
+  size_t targetNameAt;
+  size_t tempNameAt;
 };
 
 enum class BeginResult {
@@ -53,7 +59,9 @@ enum class ReplaceResult {
 // Creates a fresh file (mode 0600, named ".<name>.XXXXXX") beside `path` for its new
 // content. A symbolic link is followed only as followsOnlyToOurs(path, check) allows, so
 // nothing is written through a link to a file that is not ours, nor made where a dangling
-// link points.
+// link points. A path directly in the private directory held is refused when that directory
+// was moved, replaced or opened to others since it was held; otherwise its fresh file is
+// made, and later renamed, through the directory's handle.
 BeginResult beginReplacement(const char* path, ReplacementFile* file, TargetCheck check);
 
 // Ends the replacement. When `written` is true and flushing, syncing and closing succeed,

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 #include <initializer_list>
+#include <string>
 
 #include "assist/app_list.h"
 #include "assist/app_registry.h"
@@ -19,6 +20,8 @@
 #include "settings/options_record.h"
 #include "shell/added_dictionary_menu.h"
 #include "shell/current_dictionary.h"
+#include "dictionary/shown_path.h"
+#include "os/private_directory.h"
 #include "os/replacement_file.h"
 #include "shell/damaged_dictionary.h"
 #include "shell/data_file_path.h"
@@ -121,6 +124,19 @@ bool saveWordListAtShutdown() {
   const bool saved = saveCurrentDictionaryFrom(copy) == 0;
   releaseDictionaryBuffer(copy);
   return saved;
+}
+
+// The data directory held since start-up was moved, replaced (by a link to elsewhere) or
+// opened to others: its saves are refused, and the user is told why first.
+void sayWhenTheDataDirectoryChanged() {
+  std::string why;
+  if (os::heldDirectoryIntact(&why)) return;
+  char shown[shownPathSize(kShownPathLimit)];
+  formatShownPath(dataFilePath(""), kShownPathLimit, shown, sizeof shown);
+  char text[128 + sizeof shown + 160];
+  std::snprintf(text, sizeof text, "The data directory %s is not written:\r\n%s.", shown,
+                why.c_str());
+  showMessage(text, "");
 }
 
 // The one line that says on standard error what ended the program from outside and what
@@ -231,6 +247,7 @@ void shutdownSave() {
   shellState.shutdownSaved = true;
   shellState.closing = true;
   shellState.shutdownSaving = true;
+  sayWhenTheDataDirectoryChanged();
   using Save = ShellState::DictionarySave;
   if (mainWordList == nullptr || autoSave == 0) {
     shellState.dictionarySave = Save::kAutoSaveOff;

@@ -1,5 +1,7 @@
 #include "os/file_system.h"
 
+#include "os/posix/held_directory.h"
+
 #include <cstdio>
 #include <dirent.h>
 #include <fnmatch.h>
@@ -54,7 +56,16 @@ bool setPermissions(const char* path, unsigned mode) {
 }
 
 bool renameFile(const char* from, const char* to) {
-  return from != nullptr && to != nullptr && std::rename(from, to) == 0;
+  if (from == nullptr || to == nullptr) return false;
+  // Nothing is moved about in the private directory once it was moved, replaced or opened
+  // to others (os/private_directory.h).
+  int held = -1;
+  const char* name = nullptr;
+  for (const char* path : {from, to}) {
+    if (detail::checkHeldDirectory(path, &held, &name) == detail::HeldDirectoryCheck::kChanged)
+      return false;
+  }
+  return std::rename(from, to) == 0;
 }
 
 std::string driveLetters() { return std::string(); }

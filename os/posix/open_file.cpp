@@ -1,5 +1,7 @@
 #include "os/open_file.h"
 
+#include "os/posix/held_directory.h"
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -31,8 +33,27 @@ std::FILE* openRegularFile(const char* path) {
 
 }  // namespace
 
+namespace {
+
+// A file to be written directly in the private directory held, which was moved, replaced
+// or opened to others since: nothing is written there (os/private_directory.h).
+bool inChangedHeldDirectory(const char* path) {
+  int descriptor = -1;
+  const char* name = nullptr;
+  if (detail::checkHeldDirectory(path, &descriptor, &name) != detail::HeldDirectoryCheck::kChanged)
+    return false;
+  errno = EACCES;
+  return true;
+}
+
+}  // namespace
+
 std::FILE* openFile(const char* path, OpenMode mode) {
   if (path == nullptr) return nullptr;
+  if ((mode == OpenMode::kUpdate || mode == OpenMode::kCreatePrivate) &&
+      inChangedHeldDirectory(path)) {
+    return nullptr;
+  }
   switch (mode) {
     case OpenMode::kRead:
       return std::fopen(path, "rbe");   // "e": close-on-exec

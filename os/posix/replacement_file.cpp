@@ -4,12 +4,14 @@
 #include <fcntl.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 
 #include "os/fault_injection.h"
+#include "os/posix/held_directory.h"
 #include "os/replacement_parts.h"
 
 namespace os {
@@ -65,6 +67,35 @@ ssize_t writeCounted(void* cookie, const char* bytes, size_t size) {
 
 int closeNothing(void*) { return 0; }  // finishReplacement closes the descriptor itself
 
+// mkostemp in the directory of `directory`: replaces the six X at the end of `name` until a
+// new file of mode 0600 can be made there. The name need not be secret (the file is made
+// exclusively); it has to be new.
+int makeFreshFileAt(int directory, char* name) {
+  static const char kLetters[] =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+  char* letters = name + std::strlen(name) - 6;
+  struct timespec now;
+  clock_gettime(CLOCK_MONOTONIC, &now);
+  unsigned long long seed = static_cast<unsigned long long>(now.tv_nsec) ^
+                            (static_cast<unsigned long long>(getpid()) << 32);
+  for (int attempt = 0; attempt < 1000; ++attempt) {
+    unsigned long long v = seed += 0x9E3779B97F4A7C15ull;
+    for (int i = 0; i < 6; ++i, v /= 62) letters[i] = kLetters[v % 62];
+    int fd = openat(directory, name, O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0 || errno != EEXIST) return fd;
+  }
+  return -1;
+}
+
+// Removes the fresh file, through the held directory where it was made there.
+void removeFresh(const ReplacementFile& file) {
+  if (file.directoryDescriptor >= 0) {
+    unlinkat(file.directoryDescriptor, file.tempPath + file.tempNameAt, 0);
+  } else {
+    unlink(file.tempPath);
+  }
+}
+
 
 }  // namespace
 
@@ -73,16 +104,27 @@ BeginResult beginReplacement(const char* path, ReplacementFile* file, TargetChec
   file->descriptor = -1;
   file->targetExists = false;
   file->targetSize = 0;
+  file->directoryDescriptor = -1;
   if (path == nullptr || path[0] == 0 || std::strlen(path) >= sizeof file->targetPath) {
     return BeginResult::kRefused;
   }
   std::strcpy(file->targetPath, path);
 
+  // In the private directory: only while it is the one held, and then through its handle,
+  // so that nothing follows its path to another place.
+  int held = -1;
+  const char* heldName = nullptr;
+  if (detail::checkHeldDirectory(path, &held, &heldName) == detail::HeldDirectoryCheck::kChanged) {
+    return BeginResult::kRefused;
+  }
+
   struct stat st;
-  if (lstat(path, &st) == 0) {
+  const int found = held >= 0 ? fstatat(held, heldName, &st, AT_SYMLINK_NOFOLLOW) : lstat(path, &st);
+  if (found == 0) {
     if (S_ISLNK(st.st_mode)) {
       // Renaming over the link would replace the link; replace what it points to, when
-      // that is ours.
+      // that is ours. That file may lie anywhere: its own directory's path is used.
+      held = -1;
       if (!followsOnlyToOurs(path, check)) return BeginResult::kRefused;
       if (realpath(path, file->targetPath) == nullptr) return BeginResult::kRefused;
       if (stat(file->targetPath, &st) != 0) return BeginResult::kRefused;
@@ -108,16 +150,21 @@ BeginResult beginReplacement(const char* path, ReplacementFile* file, TargetChec
   int n = std::snprintf(file->tempPath, sizeof file->tempPath, "%.*s.%s.XXXXXX",
                         static_cast<int>(dirLength), file->targetPath, name);
   if (n < 0 || static_cast<size_t>(n) >= sizeof file->tempPath) return BeginResult::kRefused;
+  file->directoryDescriptor = held;
+  file->targetNameAt = dirLength;
+  file->tempNameAt = dirLength;
 
   if (injectedFault()) return BeginResult::kNoNewFile;
-  int fd = mkostemp(file->tempPath, O_CLOEXEC);  // mode 0600, never an existing file
+  // Mode 0600, never an existing file.
+  int fd = held >= 0 ? makeFreshFileAt(held, file->tempPath + dirLength)
+                     : mkostemp(file->tempPath, O_CLOEXEC);
   if (fd < 0) return BeginResult::kNoNewFile;
   file->descriptor = fd;
   cookie_io_functions_t io = {nullptr, writeCounted, nullptr, closeNothing};
   file->stream = fopencookie(&file->descriptor, "wb", io);
   if (file->stream == nullptr) {
     close(fd);
-    unlink(file->tempPath);
+    removeFresh(*file);
     file->descriptor = -1;
     return BeginResult::kNoNewFile;
   }
@@ -141,12 +188,30 @@ ReplaceResult finishReplacement(ReplacementFile* file, bool written) {
   if (close(fd) != 0) ok = false;
   file->descriptor = -1;
   if (!ok) {
-    unlink(file->tempPath);
+    removeFresh(*file);
     return ReplaceResult::kWriteFailed;
   }
-  if (!attributesKept || injectedFault() || rename(file->tempPath, file->targetPath) != 0) {
-    unlink(file->tempPath);
+  const int held = file->directoryDescriptor;
+  // The held directory is checked once more right before the rename, as the save may have
+  // shown a message meanwhile.
+  int checked = -1;
+  const char* ignored = nullptr;
+  const bool stillHeld =
+      held < 0 || detail::checkHeldDirectory(file->targetPath, &checked, &ignored) ==
+                      detail::HeldDirectoryCheck::kIntact;
+  const bool renamed =
+      stillHeld && !injectedFault() &&
+      (held >= 0 ? renameat(held, file->tempPath + file->tempNameAt, held,
+                            file->targetPath + file->targetNameAt) == 0
+                 : rename(file->tempPath, file->targetPath) == 0);
+  if (!attributesKept || !renamed) {
+    removeFresh(*file);
     return ReplaceResult::kNotReplaced;
+  }
+  if (held >= 0) {
+    if (injectedFault()) return ReplaceResult::kNotDurable;
+    return fsync(held) == 0 || errno == EINVAL ? ReplaceResult::kReplaced
+                                               : ReplaceResult::kNotDurable;
   }
   return syncDirectoryOf(file->targetPath) ? ReplaceResult::kReplaced
                                            : ReplaceResult::kNotDurable;

@@ -38,6 +38,14 @@ bool checkPrivateDirectory(const char* directory, std::string* why) {
   return true;
 }
 
+bool holdPrivateDirectory(const char* directory, std::string* why) {
+  return checkPrivateDirectory(directory, why);
+}
+
+bool heldDirectoryIntact(std::string*) { return true; }
+
+void releaseHeldDirectory() {}
+
 LockResult lockForProcess(const char* lockFile, std::string* why) {
   HANDLE handle = CreateFileW(win32::widePath(lockFile).c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);

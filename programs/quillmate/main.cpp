@@ -76,7 +76,8 @@ int main(int argc, char** argv) {
   // The directory holds what the user typed, and the path of the file every save replaces:
   // nobody else may put files there, and one instance at a time uses it.
   std::string refusal;
-  if (!os::checkPrivateDirectory(directory.c_str(), &refusal)) {
+  // Held open from now on: a save goes there, or nowhere, whatever its path names later.
+  if (!os::holdPrivateDirectory(directory.c_str(), &refusal)) {
     std::fprintf(stderr, "quillmate: will not use the data directory %s: %s\n", directory.c_str(),
                  refusal.c_str());
     return 1;

@@ -120,6 +120,45 @@ TEST_F(DataSafety, SigtermInsideTheBufferFullBoxAtStartSavesEveryWord) {
       << said;
 }
 
+// The data directory replaced by a link to another user's directory, open to all, while
+// quillmate runs: the shutdown save writes nothing through it (the files planted there stay
+// as they were), says why, and the program ends with exit status 1.
+TEST_F(DataSafety, ADataDirectoryReplacedWhileRunningIsNotWrittenThrough) {
+  learnAWord();
+  std::string dir = session.programDirectory();
+  dir.pop_back();
+  const std::string planted = session.tempPath("planted");
+  ASSERT_EQ(mkdir(planted.c_str(), 0777), 0);
+  ASSERT_EQ(chmod(planted.c_str(), 0777), 0);
+  for (const char* name : {"noname.qmd", "quillmat.dpt"}) {
+    const std::string file = planted + "/" + name;
+    FILE* out = std::fopen(file.c_str(), "wb");
+    ASSERT_NE(out, nullptr);
+    std::fputs("planted", out);
+    std::fclose(out);
+    if (geteuid() == 0) ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+  }
+  if (geteuid() == 0) ASSERT_EQ(chown(planted.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(rename(dir.c_str(), (dir + ".mine").c_str()), 0);
+  ASSERT_EQ(symlink(planted.c_str(), dir.c_str()), 0);
+
+  EXPECT_EQ(session.stopQuillmate(), 1);
+  for (const char* name : {"noname.qmd", "quillmat.dpt"})
+    EXPECT_EQ(session.readFile(planted + "/" + name), "planted") << name;
+  const std::string said = session.readFile(errors);
+  EXPECT_NE(said.find("quillmate: The data directory " + dir + "/ is not written: it was moved"),
+            std::string::npos)
+      << said;
+  EXPECT_NE(said.find("quillmate: ended by SIGTERM; the dictionary could not be saved, and its "
+                      "path (quillmat.dpt) could not be saved\n"),
+            std::string::npos)
+      << said;
+  // What the user had stays in the directory held, whole.
+  EXPECT_EQ(dictionaryWords(dir + ".mine/noname.qmd"), "quintessential\nwonderfully\n");
+  ASSERT_EQ(unlink(dir.c_str()), 0);
+  ASSERT_EQ(rename((dir + ".mine").c_str(), dir.c_str()), 0);
+}
+
 // Stacked last among the root's children: on top.
 bool onTop(Display* display, Window window) {
   Window root, parent, *children = nullptr;
