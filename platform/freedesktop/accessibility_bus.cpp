@@ -166,6 +166,11 @@ bool AccessibilityBus::open(const char* publishedAddress) {
                      "type='signal',interface='org.a11y.atspi.Event.Object',"
                      "member='TextCaretMoved'",
                      nullptr);
+  // An application that ends takes its focus along (it says nothing of it as it goes).
+  dbus_bus_add_match(connection_,
+                     "type='signal',sender='org.freedesktop.DBus',interface='org.freedesktop.DBus',"
+                     "member='NameOwnerChanged'",
+                     nullptr);
   // Applications send only the events that some client has asked the registry for.
   registerEvent(connection_, "object:state-changed:focused");
   registerEvent(connection_, "object:text-caret-moved");
@@ -212,6 +217,11 @@ int AccessibilityBus::onMessage(DBusConnection*, DBusMessage* message, void* sel
     bus->onSignal(message);
     return DBUS_HANDLER_RESULT_HANDLED;
   }
+  if (type == DBUS_MESSAGE_TYPE_SIGNAL &&
+      dbus_message_is_signal(message, DBUS_INTERFACE_DBUS, "NameOwnerChanged")) {
+    bus->onNameOwnerChanged(message);
+    return DBUS_HANDLER_RESULT_HANDLED;
+  }
   if (type == DBUS_MESSAGE_TYPE_METHOD_RETURN || type == DBUS_MESSAGE_TYPE_ERROR) {
     bus->onReply(message);
     return DBUS_HANDLER_RESULT_HANDLED;
@@ -240,6 +250,20 @@ void AccessibilityBus::onSignal(DBusMessage* message) {
   } else if (dbus_message_has_member(message, "TextCaretMoved") && current) {
     askCaret(detail);
   }
+}
+
+void AccessibilityBus::onNameOwnerChanged(DBusMessage* message) {
+  const char* name = nullptr;
+  const char* before = nullptr;
+  const char* after = nullptr;
+  if (!dbus_message_get_args(message, nullptr, DBUS_TYPE_STRING, &name, DBUS_TYPE_STRING, &before,
+                             DBUS_TYPE_STRING, &after, DBUS_TYPE_INVALID))
+    return;
+  if (after[0] || std::strcmp(name, focus_.sender) != 0) return;
+  const unsigned generation = focus_.generation + 1;
+  focus_ = Focus{};
+  focus_.generation = generation;
+  if (trace_) std::fprintf(stderr, "quillmate: accessible focus gone with %s\n", name);
 }
 
 void AccessibilityBus::focusMoved(const char* sender, const char* path) {

@@ -64,6 +64,8 @@ class AccessibilityBus {
   // dispatch().
   const char* focusApplication() const { return focus_.application; }
   const char* focusWindowTitle() const { return focus_.windowTitle; }
+  // When the focus came to the focused object (CLOCK_MONOTONIC, milliseconds).
+  long focusSince() const { return focus_.since; }
   // Whether the focused object is a password field, whoever's it is (for a backend that has
   // no process to compare with); false while its role is not known.
   bool focusIsPassword() const { return focus_.roleKnown && focus_.password; }
@@ -86,6 +88,7 @@ class AccessibilityBus {
   };
   static int onMessage(DBusConnection*, DBusMessage* message, void* self);
   void onSignal(DBusMessage* message);
+  void onNameOwnerChanged(DBusMessage* message);
   void onReply(DBusMessage* message);
   void ask(Ask what, DBusMessage* call, int offset = 0);
   void askCaret(int offset);

@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace platform::ibus {
 
@@ -48,6 +49,17 @@ int copyOut(const std::string& text, char* buffer, int size) {
 // The program that stands between the applications and IBus on a Wayland desktop: its name
 // says nothing of the application.
 constexpr const char* kCompositorClient = "gnome-shell";
+
+// How long before a field's focus the accessibility bus may have told of it (the
+// application tells the bus and its input method of one change, in either order). An older
+// focus there is another field's, of an application that tells the bus nothing new.
+constexpr long kFocusAgreementMs = 1000;
+
+long nowMs() {
+  timespec t;
+  clock_gettime(CLOCK_MONOTONIC, &t);
+  return t.tv_sec * 1000L + t.tv_nsec / 1000000L;
+}
 
 }  // namespace
 
@@ -140,6 +152,7 @@ void InputMethod::handle(const EngineEvent& event) {
       Context* context = contextOf(event.context, true);
       if (event.text[0]) std::snprintf(context->client, sizeof context->client, "%s", event.text);
       s_.focused = event.context;
+      s_.focusedSince = nowMs();
       s_.selected = true;
       break;
     }
@@ -232,7 +245,8 @@ int InputMethod::className(HWND window, char* buffer, int size) {
   // Under a Wayland compositor every field is the compositor's: the accessibility bus tells
   // whose it is.
   const char* application = accessibility_.focusApplication();
-  if ((program.empty() || program == kCompositorClient) && window == focus() && application[0])
+  if ((program.empty() || program == kCompositorClient) && window == focus() &&
+      accessibilityKnowsField() && application[0])
     return copyOut(classOfProgram(latin1OfUtf8(application)), buffer, size);
   return copyOut(classOfProgram(program), buffer, size);
 }
@@ -241,13 +255,8 @@ int InputMethod::title(HWND window, char* buffer, int size) {
   const Context* context = contextOf(window);
   if (!context) return copyOut("", buffer, size);
   const std::string program = programOfClient(context->client);
-  const char* application = accessibility_.focusApplication();
   const char* windowTitle = accessibility_.focusWindowTitle();
-  // The accessibility bus's window is believed only for the field's own program (or any,
-  // where the compositor speaks for all of them).
-  const bool sameOwner = program.empty() || program == kCompositorClient ||
-                         sameProgram(program, application);
-  if (window == focus() && sameOwner && windowTitle[0])
+  if (window == focus() && accessibilityKnowsField() && windowTitle[0])
     return copyOut(latin1OfUtf8(windowTitle), buffer, size);
   return copyOut(classOfProgram(program), buffer, size);
 }
@@ -265,7 +274,17 @@ bool InputMethod::typingIsPrivate() {
   if (context &&
       (context->purpose == IBUS_INPUT_PURPOSE_PASSWORD || context->purpose == IBUS_INPUT_PURPOSE_PIN))
     return true;
-  return accessibility_.focusIsPassword();
+  return accessibilityKnowsField() && accessibility_.focusIsPassword();
+}
+
+bool InputMethod::accessibilityKnowsField() const {
+  const Context* context = s_.focused ? contextOf(windowFromId(s_.focused)) : nullptr;
+  if (!context || !accessibility_.knowsFocus()) return false;
+  if (accessibility_.focusSince() + kFocusAgreementMs < s_.focusedSince) return false;
+  // Where the client names its program, the bus's application must be that one.
+  const std::string program = programOfClient(context->client);
+  return program.empty() || program == kCompositorClient ||
+         sameProgram(program, accessibility_.focusApplication());
 }
 
 void InputMethod::typed(HWND, uint32_t keyData, bool down) {

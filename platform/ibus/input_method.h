@@ -98,6 +98,9 @@ class InputMethod {
   void deliverKey(const EngineEvent& event);
   void updateKeyboard(const KeyInput& key);
   void matchTyping(unsigned char c);
+  // Whether what the accessibility bus says of its focus is about the focused field: the
+  // same program (where the client names one), focused at about the same time.
+  bool accessibilityKnowsField() const;
 
   EngineLink link_;
   EngineThread engine_;
@@ -113,6 +116,7 @@ class InputMethod {
     Context contexts[kMaxContexts];
     int contextCount = 0;
     uint32_t focused = 0;      // the focused context's number, 0 for none
+    long focusedSince = 0;     // when it got the focus (CLOCK_MONOTONIC, milliseconds)
     uint32_t handledUpTo = 0;  // the sequence number of the last event handled
     uint8_t keys[256] = {};
     bool delivering = false;

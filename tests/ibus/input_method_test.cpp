@@ -1,0 +1,239 @@
+// The input method end to end on Xvfb: quillmate-ibus as the global engine of a private IBus
+// daemon, real GTK applications typing through it (zenity's entry, mousepad), keys from
+// xdotool, and the test as the panel that sees which candidate tables are shown. Each case
+// is a script of steps; what the application holds at the end must be exactly the expected
+// text.
+#include <gtest/gtest.h>
+
+#include "tests/ibus/ibus_session.h"
+
+#include <signal.h>
+#include <sys/ptrace.h>
+#include <sys/wait.h>
+
+#include <chrono>
+#include <ostream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using qmtest::IbusSession;
+
+const std::vector<std::string> kWords = {"international", "internationally", "alphabetical",
+                                         "configuration"};
+
+struct Step {
+  enum Kind { Type, Keys, Table, Hidden, Click } kind;
+  std::string text;                      // Type, Keys
+  std::vector<std::string> candidates;   // Table: exactly these shown
+  int index = 0;                         // Click
+};
+Step type(const std::string& text) { return {Step::Type, text, {}, 0}; }
+Step keys(const std::string& names) { return {Step::Keys, names, {}, 0}; }
+Step table(const std::vector<std::string>& candidates) { return {Step::Table, "", candidates, 0}; }
+Step hidden() { return {Step::Hidden, "", {}, 0}; }
+Step click(int index) { return {Step::Click, "", {}, index}; }
+
+enum class Application { Entry, Editor };
+
+struct Case {
+  const char* name;
+  std::vector<std::string> words;
+  const char* setupTitle;   // a set-up application, or nullptr: selected with Control+Shift+F7
+  Application application;
+  std::vector<Step> steps;
+  std::string expected;     // what the application holds at the end (the editor saves it)
+  int expectedStatus;       // zenity's exit status (1: cancelled)
+};
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+const Case kCases[] = {
+    {"ControlLetterChooses", kWords, nullptr, Application::Entry,
+     {type("inter"), table({"international", "internationally"}), keys("ctrl+b"), hidden(),
+      type(" ok")},
+     "internationally ok", 0},
+    {"AClickOnACandidateChooses", kWords, nullptr, Application::Entry,
+     {type("al"), table({"alphabetical"}), click(0), hidden(), type("ly")},
+     "alphabetically", 0},
+    {"LettersTypedThroughThePopupArriveAndANewTableFollows", kWords, nullptr, Application::Entry,
+     {type("inter"), table({"international", "internationally"}), type("nationall"),
+      table({"internationally"}), keys("ctrl+a")},
+     "internationally", 0},
+    {"EscapeClosesThePopupAndReachesTheApplication", kWords, nullptr, Application::Entry,
+     {type("conf"), table({"configuration"}), keys("Escape"), hidden()},
+     "", 1},
+    {"AShortcutPastTheEntriesReachesTheApplication", kWords, nullptr, Application::Editor,
+     {type("conf"), table({"configuration"}), keys("ctrl+s")},
+     "conf", 0},
+    {"AFinishedLongWordIsLearnedAndOffered", kWords, nullptr, Application::Entry,
+     {type("extraordinary extr"), table({"extraordinary"}), keys("ctrl+a")},
+     "extraordinary extraordinary", 0},
+    {"ASetUpProgramIsAssistedByItsName", kWords, "Zenity", Application::Entry,
+     {type("alp"), table({"alphabetical"}), keys("ctrl+a")},
+     "alphabetical", 0},
+};
+
+class InputMethodOnXvfb : public ::testing::TestWithParam<Case> {
+ protected:
+  // Runs the steps; false (with a failure) at the first that does not come true.
+  bool run(const std::vector<Step>& steps) {
+    for (size_t i = 0; i < steps.size(); ++i) {
+      const Step& step = steps[i];
+      SCOPED_TRACE("step " + std::to_string(i));
+      switch (step.kind) {
+        case Step::Type:
+          if (!session.desktop().type(step.text)) return fail("xdotool type " + step.text);
+          break;
+        case Step::Keys:
+          if (!session.desktop().keys(step.text)) return fail("xdotool key " + step.text);
+          break;
+        case Step::Table:
+          if (!session.panel().waitCandidates(step.candidates))
+            return fail("the table shown is not the one expected: " + shown());
+          if (!session.panel().wait(labelledInOrder))
+            return fail("the table is not labelled A, B, ... under its title: " + shown());
+          break;
+        case Step::Hidden:
+          if (!session.panel().waitHidden()) return fail("the table stays shown: " + shown());
+          break;
+        case Step::Click:
+          session.panel().click(step.index);
+          break;
+      }
+    }
+    return true;
+  }
+  // Labels A, B, C ... and the popup's title as the auxiliary text (the title option is on).
+  static bool labelledInOrder(const qmtest::PanelTable& t) {
+    for (size_t i = 0; i < t.labels.size(); ++i)
+      if (t.labels[i] != std::string(1, static_cast<char>('A' + i))) return false;
+    return t.labels.size() == t.candidates.size() && t.auxiliary == "Control + Letter";
+  }
+  std::string shown() {
+    const qmtest::PanelTable t = session.panel().table();
+    std::string text = (t.shown ? "" : "(hidden)") + ("[" + t.auxiliary + "]");
+    for (size_t i = 0; i < t.candidates.size(); ++i)
+      text += " " + (i < t.labels.size() ? t.labels[i] : "?") + ":" + t.candidates[i];
+    return text;
+  }
+  bool fail(const std::string& what) {
+    ADD_FAILURE() << what;
+    return false;
+  }
+
+  IbusSession session;
+};
+
+TEST_P(InputMethodOnXvfb, TheApplicationHoldsWhatTheUserChose) {
+  const Case& c = GetParam();
+  ASSERT_TRUE(session.start()) << session.why();
+  qmtest::DesktopSession& desktop = session.desktop();
+  ASSERT_TRUE(desktop.prepareData(c.words, c.setupTitle, 0));
+  ASSERT_TRUE(session.startQuillmate()) << session.why();
+
+  const std::string file = desktop.tempPath("typed.txt");
+  const Window window = c.application == Application::Entry ? desktop.startZenity("Typing Target", file)
+                                                             : desktop.startMousepad(file);
+  ASSERT_NE(window, 0u) << "the application did not come up";
+  ASSERT_TRUE(desktop.focus(window));
+  if (!c.setupTitle) {
+    ASSERT_TRUE(desktop.keys("ctrl+shift+F7"));
+  }
+  ASSERT_TRUE(run(c.steps));
+  if (c.application == Application::Entry) {
+    if (c.expectedStatus == 0) {
+      ASSERT_TRUE(session.panel().waitHidden());
+      ASSERT_TRUE(desktop.keys("Return"));
+    }
+    EXPECT_EQ(desktop.waitZenity(), c.expectedStatus);
+  }
+  EXPECT_TRUE(desktop.waitFileEquals(file, c.expected + (c.application == Application::Entry && c.expectedStatus == 0 ? "\n" : "")))
+      << "the application holds \"" << desktop.readFile(file) << "\"";
+  EXPECT_TRUE(desktop.quillmateRunning());
+  // The desktop was told where the caret is, to show the table there: inside the window.
+  int x = 0, y = 0;
+  const qmtest::PanelTable shownTable = session.panel().table();
+  if (c.application == Application::Editor && desktop.windowOrigin(window, x, y)) {
+    EXPECT_GE(shownTable.cursorX, x);
+    EXPECT_GE(shownTable.cursorY, y);
+    EXPECT_GT(shownTable.cursorHeight, 0);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, InputMethodOnXvfb, ::testing::ValuesIn(kCases),
+                         [](const ::testing::TestParamInfo<Case>& info) { return info.param.name; });
+
+class InputMethod : public InputMethodOnXvfb {};
+
+// A password entry: GTK on X11 hands none of its keys to the input method, so nothing typed
+// there is learned (a long word would be, anywhere else) and no table shows.
+TEST_F(InputMethod, NothingTypedIntoAPasswordEntryIsLearned) {
+  ASSERT_TRUE(session.start()) << session.why();
+  qmtest::DesktopSession& desktop = session.desktop();
+  ASSERT_TRUE(desktop.prepareData(kWords, "Zenity", 0));
+  ASSERT_TRUE(session.startQuillmate()) << session.why();
+  const std::string secret = desktop.tempPath("secret.txt");
+  const Window password = desktop.startApplication(
+      {"sh", "-c", "exec zenity --password --title \"$0\" > \"$1\"", "Secret Target", secret},
+      "Secret Target");
+  ASSERT_NE(password, 0u);
+  ASSERT_TRUE(desktop.focus(password));
+  ASSERT_TRUE(desktop.type("confidential conf"));
+  ASSERT_TRUE(desktop.keys("Return"));
+  ASSERT_TRUE(desktop.waitFileEquals(secret, "confidential conf\n"));
+  EXPECT_EQ(session.panel().table().updates, 0) << "a table was shown in the password entry";
+
+  const std::string file = desktop.tempPath("typed.txt");
+  const Window entry = desktop.startZenity("Typing Target", file);
+  ASSERT_NE(entry, 0u);
+  ASSERT_TRUE(desktop.focus(entry));
+  ASSERT_TRUE(desktop.type("conf"));
+  EXPECT_TRUE(session.panel().waitCandidates({"configuration"})) << shown();
+}
+
+// The program busy for two seconds (its thread stopped; the engine thread runs on): every key
+// typed meanwhile reaches the application at once and in order, a choice made from the table
+// shown before is committed in its place, and afterwards the program has every key too (it
+// learned the long word typed while it was busy).
+TEST_F(InputMethod, KeysTypedWhileTheProgramIsBusyArriveInOrder) {
+  ASSERT_TRUE(session.start()) << session.why();
+  qmtest::DesktopSession& desktop = session.desktop();
+  ASSERT_TRUE(desktop.prepareData(kWords));
+  ASSERT_TRUE(session.startQuillmate()) << session.why();
+  const std::string file = desktop.tempPath("typed.txt");
+  const Window window = desktop.startZenity("Typing Target", file);
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(desktop.focus(window));
+  ASSERT_TRUE(desktop.keys("ctrl+shift+F7"));
+  ASSERT_TRUE(desktop.type("inter"));
+  ASSERT_TRUE(session.panel().waitCandidates({"international", "internationally"})) << shown();
+
+  // Only the program's own thread stops: a tracer holds it.
+  const pid_t program = desktop.quillmatePid();
+  if (ptrace(PTRACE_SEIZE, program, nullptr, nullptr) != 0) {
+    GTEST_SKIP() << "the program's thread cannot be stopped here (ptrace)";
+  }
+  ASSERT_EQ(ptrace(PTRACE_INTERRUPT, program, nullptr, nullptr), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(program, &status, __WALL), program);
+  const auto busySince = std::chrono::steady_clock::now();
+  ASSERT_TRUE(desktop.keys("ctrl+b"));
+  ASSERT_TRUE(desktop.type(" extraordinary text typed while busy"));
+  std::this_thread::sleep_until(busySince + std::chrono::seconds(2));
+  ASSERT_EQ(ptrace(PTRACE_DETACH, program, nullptr, nullptr), 0);
+
+  ASSERT_TRUE(desktop.type(" extr"));
+  ASSERT_TRUE(session.panel().waitCandidates({"extraordinary"})) << shown();
+  ASSERT_TRUE(desktop.keys("ctrl+a"));
+  ASSERT_TRUE(session.panel().waitHidden());
+  ASSERT_TRUE(desktop.keys("Return"));
+  EXPECT_EQ(desktop.waitZenity(), 0);
+  EXPECT_TRUE(desktop.waitFileEquals(
+      file, "internationally extraordinary text typed while busy extraordinary\n"))
+      << "the application holds \"" << desktop.readFile(file) << "\"";
+}
+
+}  // namespace
