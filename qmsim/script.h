@@ -1,7 +1,8 @@
 // File: qmsim/script.h
 // A scenario script as parsed: its commands in order, each with the line it came from. The
 // parser (script_parser.h) builds a Script; the runner (script_runner.h) plays it against the
-// program on the simulated desktop. Plain values, owned by whoever holds the Script.
+// program on the simulated desktop; each Op's row in the command table (commands.h) says how.
+// Plain values, owned by whoever holds the Script.
 #pragma once
 
 #include <cstdint>
@@ -10,6 +11,7 @@
 
 namespace qmsim {
 
+// One per row of the command table.
 enum class Op {
   // set-up, before or after start; the world changing while the program runs
   Screen, File, Dict, Window, Focus, Caret, Start, Layout, Delete, Chmod, Retitle, Destroy,
@@ -23,9 +25,6 @@ enum class Op {
   ExpectMessages, ExpectBox, ExpectDialog, ExpectList, ExpectEnabled, ExpectDisabled,
   ExpectChecked, ExpectUnchecked, ExpectBeeps, ExpectMenu, ExpectPopupAt,
 };
-
-// Whether the command is an expectation, which counts once in the closing line.
-bool isExpectation(Op op);
 
 // A key combination: the modifiers go down in order, the key goes down and up, the
 // modifiers go up in reverse order. Codes are virtual keys.
