@@ -45,6 +45,7 @@ struct HookState {
   int16_t assisting = 0;                     // the focus window belongs to an assisted application
   platform::HWND lastFocusWindow = nullptr;  // focus window at the last focus-change check
   unsigned lastKeyDown = 0;                  // last key-down handed to translation; 0: none
+  unsigned lastLayoutSerial = 0;             // platform::KeyboardLayoutSerial at the last key
   int16_t swallowControlUp = 0;              // the next Control key-up is discarded
   unsigned swallowLetterUp = 0;              // letter whose next key-up is discarded; 0: none
   platform::HWND targetWindow = nullptr;     // receives typed completions and replayed keys

@@ -10,6 +10,7 @@
 #include "engine/active_settings.h"
 #include "engine/candidate_list.h"
 #include "engine/dictionary_buffer.h"
+#include "engine/prefix_matcher.h"
 #include "engine/word_tracker.h"
 #include "platform/hook_api.h"
 #include "platform/messages.h"
@@ -160,9 +161,31 @@ void closePopupWhenFocusLeft(platform::HWND focus) {
 // Keys that may be a secret (typed under another client's keyboard grab or into a password
 // field) are neither learned nor completed: the word in progress is dropped without being
 // learned, and an open popup closes.
-void forgetSecretTyping() {
-  resetWordTracking();
+void forgetSecretTyping(bool down, unsigned virtualKey, uint32_t keyData) {
+  if (down && !isModifierKey(virtualKey)) {
+    // The key went elsewhere: the word it belongs to never reaches the application whole,
+    // neither what was typed of it before nor its rest after the grab. A character that
+    // breaks words (a blank, Enter, punctuation) makes the next word the user's own again;
+    // a key without a character changes nothing.
+    const KeyEvent key = translateKey(virtualKey, keyData);
+    const bool character = key.event == CharEvent && key.value >= 1 && key.value <= 127;
+    if (key.event == NonAsciiEvent || (character && !isWordBreak(key.value))) {
+      breakWord();
+    } else if (character) {
+      resetWordTracking();
+    }
+  }
   if (popupShown) postToMain(platform::WM_KEYDOWN, platform::VK_ESCAPE, kEscapeKeyData);
+}
+
+// A word is learned only when all its keys were typed under one keyboard layout: a change
+// of layout group or keyboard mapping in the middle of one breaks it.
+void checkLayoutChange() {
+  unsigned& last = assistState.hook.lastLayoutSerial;
+  const unsigned serial = platform::KeyboardLayoutSerial();
+  if (serial == last) return;
+  last = serial;
+  if (wordInProgress()) breakWord();
 }
 
 }  // namespace
@@ -224,9 +247,10 @@ LRESULT KBHOOK(int code, WPARAM wParam, LPARAM lParam) {
   checkSelectionHotkey(down, taken, focus);
   closePopupWhenFocusLeft(focus);
   checkFocusChange(focus);
+  checkLayoutChange();
   if (!assisting) return passOn(code, wParam, lParam);
   const bool secret = platform::TypingIsPrivate();
-  if (secret) forgetSecretTyping();
+  if (secret) forgetSecretTyping(down, virtualKey, keyData);
   const bool popupHere = !secret && popupShown && focus == targetWindow;
 
   if (!down) {

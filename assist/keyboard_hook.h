@@ -23,7 +23,8 @@ constexpr unsigned kFirstLetterCommand = command_ids::kFirstCompletion;
 // sends, its requests to mainWindowHandle. While no word list exists (before start-up has
 // made one, after shutdown has released it) every event is passed on untouched. A key that
 // the desktop says may be secret (TypingIsPrivate) is neither tracked nor completed: the word
-// in progress is dropped and an open popup closes.
+// it belongs to is dropped, its rest after the secret keys too, and an open popup closes. A
+// word typed partly under another keyboard layout (KeyboardLayoutSerial) is dropped as well.
 platform::LRESULT KBHOOK(int code, platform::WPARAM wParam, platform::LPARAM lParam);
 
 // Follows GetParent from `window` up to the window without a parent: that is `*top`, and

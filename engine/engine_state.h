@@ -23,9 +23,11 @@ struct EngineState {
   int16_t bufferFullReported = 0;
   PrefixMatcher exactMatcher;
   PrefixMatcher flippedMatcher;
-  // The word characters typed since the last word break touch a character outside ASCII, so
-  // they are part of a word of another language: the tracker feeds none of them.
-  bool runTouchesNonAscii = false;
+  // The word characters typed since the last word break are no word of their own: they
+  // touch a character outside ASCII (a word of another language), or some of them did not
+  // reach the application under the layout of the others (breakWord). The tracker feeds
+  // none of them until the next word break.
+  bool runIsNoWord = false;
   CandidateList candidateList = {};
   MessageHandler messageHandler = nullptr;
 };

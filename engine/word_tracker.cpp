@@ -59,13 +59,13 @@ void endWord() {
   }
   reset(&exactMatcher);
   reset(&flippedMatcher);
-  engineState.runTouchesNonAscii = false;
+  engineState.runIsNoWord = false;
 }
 
 void resetWordTracking() {
   reset(&exactMatcher);
   reset(&flippedMatcher);
-  engineState.runTouchesNonAscii = false;
+  engineState.runIsNoWord = false;
 }
 
 void trackKey(int16_t event, int16_t value) {
@@ -74,7 +74,7 @@ void trackKey(int16_t event, int16_t value) {
     // "Stra" of "Straße" is no word, nor is the "e" that follows.
     reset(&exactMatcher);
     reset(&flippedMatcher);
-    engineState.runTouchesNonAscii = true;
+    engineState.runIsNoWord = true;
     return;
   }
   if (event != CharEvent) {
@@ -83,11 +83,11 @@ void trackKey(int16_t event, int16_t value) {
   }
   if (value == DeleteChar || value == 0) return;
   if (value == BackspaceChar) {
-    if (!engineState.runTouchesNonAscii) backspace();
+    if (!engineState.runIsNoWord) backspace();
     return;
   }
   if (value >= 1 && value <= 127 && !isWordBreak(value)) {
-    if (engineState.runTouchesNonAscii) return;
+    if (engineState.runIsNoWord) return;
     if (exactMatcher.keyLength < lengthLimit()) {
       feedWordCharacter(static_cast<char>(value));
     } else {
@@ -97,6 +97,14 @@ void trackKey(int16_t event, int16_t value) {
   }
   endWord();
 }
+
+void breakWord() {
+  reset(&exactMatcher);
+  reset(&flippedMatcher);
+  engineState.runIsNoWord = true;
+}
+
+bool wordInProgress() { return engineState.runIsNoWord || exactMatcher.keyLength > 1; }
 
 bool popupWanted() {
   return (exactMatcher.found == 1 || flippedMatcher.found == 1) &&

@@ -1,7 +1,7 @@
 // File: engine/word_tracker.h
 // The word tracker: turns the key events of an assisted application into the state of the two
 // program-wide matchers, and learns finished words into mainWordList. Its one value of its
-// own is engineState.runTouchesNonAscii; the current word is exactMatcher's key. The keyboard hook calls `trackKey`, then
+// own is engineState.runIsNoWord; the current word is exactMatcher's key. The keyboard hook calls `trackKey`, then
 // `popupWanted`.
 #pragma once
 
@@ -34,6 +34,17 @@ void trackKey(int16_t event, int16_t value);
 // Forgets the current word without learning it: both matchers reset, and a run that touched
 // a character outside ASCII is over. For a new focus window and new options.
 void resetWordTracking();
+
+// The run of word characters in progress does not reach the application whole under one
+// keyboard layout (a key of it went to another client's keyboard grab, or the layout changed
+// in the middle): what was typed of it is forgotten unlearned, and the word characters that
+// follow are not fed (no popup, nothing learned) until the next word break, as for a run
+// that touches a character outside ASCII.
+void breakWord();
+
+// Whether word characters were typed since the last word break (fed, or of a run that is
+// no word).
+bool wordInProgress();
 
 // True when some listed word begins with the typed prefix (in either case of its first letter
 // while Ignore Lead Char. Case is on) and more than popupThreshold - 1 characters are typed.

@@ -18,6 +18,11 @@ namespace platform {
 // KeyEventReachedApplication, so nothing is replayed).
 bool deliverKeyEvent(WPARAM virtualKey, LPARAM keyData, bool reachedApplication = false);
 
+// The keys are typed under another keyboard layout from now on (another layout group, a new
+// keyboard mapping): called before the first key event typed under it is delivered. The
+// hooks read the change with KeyboardLayoutSerial.
+void keyboardLayoutChanged();
+
 // The open popup menu: a click on the item at `position` (separators and the title item
 // count), or a click elsewhere. Return false when no popup is open or the item cannot be
 // chosen (a separator, a grayed item, a position beyond the items).

@@ -124,6 +124,7 @@ struct CoreState {
   // The key event the chain is handling has reached the application already (a backend
   // that cannot hold it back says so); the hook then has nothing to hold or replay.
   bool keyEventReachedApplication = false;
+  unsigned keyboardLayoutSerial = 0;   // counts keyboardLayoutChanged calls
   std::vector<HWND> dialogStack;
   PopupState popup;
   std::vector<MessageBoxState> boxes;

@@ -84,6 +84,7 @@ int Desktop::runProgram(WinMainProc winMain, const ResourceSet& resources, int s
 bool Desktop::setLayout(const std::string& name) {
   const KeyboardLayout* layout = layoutNamed(name);
   if (layout == nullptr) return false;
+  if (sim().layout != layout) keyboardLayoutChanged();
   sim().layout = layout;
   return true;
 }

@@ -161,7 +161,9 @@ class Desktop {
   HWND captureWindow() const;
 
   // --- Input (queued; delivered when the program waits) ---
-  void focus(HWND window);   // a click into the window: it gets the keyboard focus
+  // A click into the window: it gets the keyboard focus, and an open popup that was opened
+  // for another window closes.
+  void focus(HWND window);
   void keyDown(UINT virtualKey);   // a second keyDown of a key that is down is an auto-repeat
   void keyUp(UINT virtualKey);
   // Modifiers down in order, the key down and up, the modifiers up in reverse order.

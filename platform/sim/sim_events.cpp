@@ -239,6 +239,9 @@ bool deliverInput() {
     case Input::Focus:
       s.focus = in.window;
       if (findApp(in.window)) s.caretOwner = in.window;
+      // The popup belongs to the window it was opened for: a click elsewhere closes it at
+      // once, as a real desktop's focus change does.
+      if (s.openPopup >= 0 && in.window != s.popupFocus) dismissPopup();
       break;
     case Input::MenuCommand: {
       HWND main = mainWindow();

@@ -79,6 +79,7 @@ void SimPresentation::popupOpened(HMENU menu, int x, int y, UINT flags, HWND) {
   record.placedY = std::max(area.top, std::min(y, area.bottom - height));
   s.popups.push_back(std::move(record));
   s.openPopup = static_cast<int>(s.popups.size() - 1);
+  s.popupFocus = s.focus;
 }
 
 void SimPresentation::popupClosed() {

@@ -100,6 +100,7 @@ struct SimState {
   // Records.
   std::vector<PopupRecord> popups;
   int openPopup = -1;
+  HWND popupFocus = 0;   // the focus window when the open popup opened: the one it is for
   std::vector<MessageBoxRecord> boxes;
   std::vector<DialogRecord> dialogs;
   std::string status;

@@ -226,6 +226,7 @@ void Desktop::close() {
   hotkeyHeld_ = false;
   hotkeyKept_ = false;
   groupChanged_ = false;
+  deliveredGroup_ = -1;
   closing_ = false;
   closingPopup_ = 0;
   focusWatched_ = 0;
@@ -264,6 +265,7 @@ void Desktop::reloadLayout() {
   if (!support_.xkb) return;
   layout_.load(input_);
   injector_->markStale();
+  keyboardLayoutChanged();  // the keys from now on type by the new mapping
   // The server may keep the hotkey now, or have freed it (setxkbmap -option srvrkeys:none):
   // the notice follows, on standard error and in the main window.
   const bool kept = hotkeySwitchesTerminals();
@@ -438,6 +440,14 @@ bool Desktop::deliverRecordedEvents() {
                    event.kind == DeviceEvent::KeyDown ? "down" : "up", message.virtualKey,
                    message.lParam, event.ours ? " (ours)" : "");
     if (event.ours) continue;  // typed by us: the hook never sees it
+    // Each recorded key carries the layout group it was typed under, in the server's order,
+    // whatever changed it (a key, a panel's switcher, XkbLockGroup): a word whose keys were
+    // typed under two groups is no word.
+    const int group = (event.state >> 13) & 3;
+    if (group != deliveredGroup_) {
+      deliveredGroup_ = group;
+      keyboardLayoutChanged();
+    }
     injector_->noteUserKey(event.code, event.kind == DeviceEvent::KeyDown);
     const bool grabbed = takeGrabbed(event);
     const bool activating = grabbed && frozen_ && event.kind == DeviceEvent::KeyDown &&
@@ -601,6 +611,7 @@ void Desktop::resetInput() {
   replayedKeycode_ = -1;
   hotkeyHeld_ = false;
   groupChanged_ = false;
+  deliveredGroup_ = -1;
   watchFocus(0);
   setPopupRect(0, 0, 0, 0);
   DeviceEvent dropped;

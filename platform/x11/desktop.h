@@ -203,6 +203,7 @@ class Desktop {
   Window focusWatched_ = 0;
   bool focusLeft_ = false;
   bool groupChanged_ = false;   // the layout group changed since the last delivery
+  int deliveredGroup_ = -1;     // the layout group of the last key handed to the hook
   // A popup closed but still mapped, with its grabs, until settlePopup or the next open.
   Window closingPopup_ = 0;
   bool closing_ = false;
