@@ -165,6 +165,36 @@ struct SeenWords {
   }
 };
 
+// The buffers of one harvest, taken from the work buffers and given back together.
+struct HarvestBuffers {
+  char* store = nullptr;         // the chunk's words
+  const char** table = nullptr;  // the chunk's table of stored words
+  char* sorted = nullptr;        // the chunk's word list
+  unsigned char* block = nullptr;  // the block of text read, with 64 bytes after it
+  uint32_t* seenSlots = nullptr;
+  unsigned char* seenArena = nullptr;
+
+  // Whether every buffer could be had; release() gives back what was.
+  bool obtain() {
+    store = static_cast<char*>(obtainWorkBuffer(kWorkBufferSize));
+    table = static_cast<const char**>(obtainWorkBuffer(kWordTableSize * sizeof(char*)));
+    sorted = static_cast<char*>(obtainWorkBuffer(kWorkBufferSize));
+    block = static_cast<unsigned char*>(obtainWorkBuffer(kHarvestReadSize + 64));
+    seenSlots = static_cast<uint32_t*>(obtainWorkBuffer(kSeenSlots * sizeof(uint32_t)));
+    seenArena = static_cast<unsigned char*>(obtainWorkBuffer(kSeenArenaSize + 8));
+    return store != nullptr && table != nullptr && sorted != nullptr && block != nullptr &&
+           seenSlots != nullptr && seenArena != nullptr;
+  }
+  void release() {
+    releaseWorkBuffer(store);
+    releaseWorkBuffer(table);
+    releaseWorkBuffer(sorted);
+    releaseWorkBuffer(block);
+    releaseWorkBuffer(seenSlots);
+    releaseWorkBuffer(seenArena);
+  }
+};
+
 struct Chunk {
   char* store;         // words with their terminators, the first at offset 1
   const char** table;  // the words of this chunk that are stored, in the order found
@@ -175,7 +205,9 @@ struct Chunk {
   bool accepted;       // some word was accepted into this chunk
 };
 
-// The harvest's state between words.
+// The chunk and merge steps: accept() gathers the words found into a chunk, closeChunk()
+// sorts a full chunk and folds it into the output; what tells a word that can make no
+// difference to the result is kept here too.
 struct Harvester {
   Chunk chunk;
   SeenWords seen;
@@ -186,6 +218,25 @@ struct Harvester {
   bool full;         // the output passed the merge limit: no later word can follow its last
   unsigned char last[kHarvestWordLimit + 8];  // the output's last word, while full
   int lastLength = 0;
+
+  // An empty chunk and output, in the buffers given; every word has at least one
+  // character, whatever `minimumLength` says.
+  void start(const HarvestBuffers& buffers, char* out, uint16_t* outLength,
+             int16_t minimumLength) {
+    chunk.store = buffers.store;
+    chunk.table = buffers.table;
+    chunk.sorted = buffers.sorted;
+    chunk.position = chunk.storedAt = chunk.count = 0;
+    chunk.accepted = false;
+    seen.slots = buffers.seenSlots;
+    seen.arena = buffers.seenArena;
+    seen.clear();
+    output = out;
+    outputLength = outLength;
+    minimum = minimumLength < 1 ? 1 : minimumLength;
+    outputUncut = false;
+    full = false;
+  }
 
   void noteOutput() {
     full = *outputLength > kMergeOutputLimit;
@@ -268,81 +319,24 @@ struct Harvester {
   }
 };
 
-}  // namespace
-
-void sortUniqueWords(const char** table, int count, char* output, uint16_t* outputLength) {
-  std::sort(table, table + count,
-            [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
-  size_t n = 0;
-  const char* previous = nullptr;
-  for (int i = 0; i < count; ++i) {
-    const char* word = table[i];
-    if (previous != nullptr && std::strcmp(previous, word) == 0) continue;
-    size_t length = std::strlen(word);
-    output[n] = '\n';
-    std::memcpy(output + n + 1, word, length);
-    n += 1 + length;
-    previous = word;
-  }
-  output[n] = 0;
-  *outputLength = static_cast<uint16_t>(n);
-}
-
-int16_t harvestWords(const char* path, char* output, uint16_t* outputLength,
-                     int16_t minimumLength) {
-  output[0] = 0;
-  *outputLength = 0;
-  Harvester h;
-  Chunk& chunk = h.chunk;
-  chunk.store = static_cast<char*>(obtainWorkBuffer(kWorkBufferSize));
-  chunk.table = static_cast<const char**>(obtainWorkBuffer(kWordTableSize * sizeof(char*)));
-  chunk.sorted = static_cast<char*>(obtainWorkBuffer(kWorkBufferSize));
-  unsigned char* block = static_cast<unsigned char*>(obtainWorkBuffer(kHarvestReadSize + 64));
-  h.seen.slots = static_cast<uint32_t*>(obtainWorkBuffer(kSeenSlots * sizeof(uint32_t)));
-  h.seen.arena = static_cast<unsigned char*>(obtainWorkBuffer(kSeenArenaSize + 8));
-  auto release = [&] {
-    releaseWorkBuffer(chunk.store);
-    releaseWorkBuffer(chunk.table);
-    releaseWorkBuffer(chunk.sorted);
-    releaseWorkBuffer(block);
-    releaseWorkBuffer(h.seen.slots);
-    releaseWorkBuffer(h.seen.arena);
-  };
-  if (chunk.store == nullptr || chunk.table == nullptr || chunk.sorted == nullptr ||
-      block == nullptr || h.seen.slots == nullptr || h.seen.arena == nullptr) {
-    showMessage("Memory Allocation Error", "");
-    release();
-    return 1;
-  }
-  // A regular file only: a pipe or device would never end, or wait for a writer.
-  FILE* stream = os::openFile(path, os::OpenMode::kReadRegular);
-  if (stream == nullptr) {
-    reportCannotOpen(path);
-    release();
-    return 1;
-  }
-  chunk.position = chunk.storedAt = chunk.count = 0;
-  chunk.accepted = false;
-  h.seen.clear();
-  h.output = output;
-  h.outputLength = outputLength;
-  // Every word has at least one character, whatever the minimum says.
-  h.minimum = minimumLength < 1 ? 1 : minimumLength;
-  h.outputUncut = false;
-  h.full = false;
-
-  // A run of word characters may go on past a block: its first bytes (up to 60, enough to
-  // tell a dropped run) and its length so far wait here.
+// Finding the words: splits the text, block by block, into runs of word characters and hands
+// the harvester each run that is a word: shorter than the limit, at least the minimum long,
+// touching no byte of 128 or more on either side. A run may go on past a block: its first
+// bytes (up to 60, enough to tell a dropped run) and its length so far wait here.
+struct RunScanner {
   unsigned char carried[kHarvestWordLimit + 8];
   int carriedLength = 0;
   bool inRun = false;
   bool afterNonAscii = false;  // the byte before the current run is one of 128 or more
   unsigned char previous = 0;  // the last byte of the previous block
-  const HarvestProgress progress = dictionaryState.harvestProgress;
-  for (;;) {
-    size_t n = std::fread(block, 1, kHarvestReadSize, stream);
-    if (n == 0) break;
-    std::memset(block + n, 0, 64);
+
+  // Scans the `n` bytes of `block`, which has 64 zero bytes after them.
+  void scan(const unsigned char* block, size_t n, Harvester& h) {
+    // The state lives in locals while the block is scanned: the harvester's stores could
+    // otherwise be taken to change it after every word.
+    int carriedLength = this->carriedLength;
+    bool inRun = this->inRun;
+    bool afterNonAscii = this->afterNonAscii;
     size_t runStart = 0;  // where the current run's bytes in this block begin
     // A run ends at the first byte after it that is no word character: its stop.
     auto endRun = [&](size_t stop, bool stopIsHigh) {
@@ -398,20 +392,83 @@ int16_t harvestWords(const char* path, char* output, uint16_t* outputLength,
         std::memcpy(carried + carriedLength, block + runStart, std::min(have, room));
       }
       carriedLength = static_cast<int>(std::min<size_t>(kHarvestWordLimit, carriedLength + have));
-      runStart = 0;
     }
     previous = block[n - 1];
+    this->carriedLength = carriedLength;
+    this->inRun = inRun;
+    this->afterNonAscii = afterNonAscii;
+  }
+
+  // The end of the text ends a run that is still open.
+  void finish(Harvester& h) {
+    if (inRun && !afterNonAscii && carriedLength < kHarvestWordLimit &&
+        carriedLength >= h.minimum) {
+      h.accept(carried, carriedLength);
+    }
+  }
+};
+
+// The read step: the text of `stream`, block by block into `block` (kHarvestReadSize bytes
+// and 64 more), each scanned for words; the dictionaryState's harvestProgress, when set, is
+// told the bytes read after each block.
+void readText(FILE* stream, unsigned char* block, RunScanner& scanner, Harvester& h) {
+  const HarvestProgress progress = dictionaryState.harvestProgress;
+  for (;;) {
+    size_t n = std::fread(block, 1, kHarvestReadSize, stream);
+    if (n == 0) break;
+    std::memset(block + n, 0, 64);
+    scanner.scan(block, n, h);
     if (progress != nullptr) progress(static_cast<long long>(ftello(stream)));
   }
-  if (inRun && !afterNonAscii && carriedLength < kHarvestWordLimit &&
-      carriedLength >= h.minimum) {
-    h.accept(carried, carriedLength);
+}
+
+}  // namespace
+
+void sortUniqueWords(const char** table, int count, char* output, uint16_t* outputLength) {
+  std::sort(table, table + count,
+            [](const char* a, const char* b) { return std::strcmp(a, b) < 0; });
+  size_t n = 0;
+  const char* previous = nullptr;
+  for (int i = 0; i < count; ++i) {
+    const char* word = table[i];
+    if (previous != nullptr && std::strcmp(previous, word) == 0) continue;
+    size_t length = std::strlen(word);
+    output[n] = '\n';
+    std::memcpy(output + n + 1, word, length);
+    n += 1 + length;
+    previous = word;
   }
+  output[n] = 0;
+  *outputLength = static_cast<uint16_t>(n);
+}
+
+int16_t harvestWords(const char* path, char* output, uint16_t* outputLength,
+                     int16_t minimumLength) {
+  output[0] = 0;
+  *outputLength = 0;
+  HarvestBuffers buffers;
+  if (!buffers.obtain()) {
+    showMessage("Memory Allocation Error", "");
+    buffers.release();
+    return 1;
+  }
+  // A regular file only: a pipe or device would never end, or wait for a writer.
+  FILE* stream = os::openFile(path, os::OpenMode::kReadRegular);
+  if (stream == nullptr) {
+    reportCannotOpen(path);
+    buffers.release();
+    return 1;
+  }
+  Harvester h;
+  h.start(buffers, output, outputLength, minimumLength);
+  RunScanner scanner;
+  readText(stream, buffers.block, scanner, h);
+  scanner.finish(h);
   h.closeChunk();
 
   int16_t result = std::ferror(stream) ? 16 : 0;
   std::fclose(stream);
-  release();
+  buffers.release();
   return result;
 }
 
