@@ -46,7 +46,7 @@ int handleXError(Display* display, XErrorEvent* error) {
   if (isIgnored(display, error->serial)) return 0;
   for (ErrorTrap* trap = innermost; trap; trap = trap->outer_) {
     if (trap->display_ == display) {
-      if (trap->count_++ == 0) trap->firstError_ = error->error_code;
+      ++trap->count_;
       return 0;
     }
   }

@@ -22,15 +22,13 @@ class ErrorTrap {
   ErrorTrap(const ErrorTrap&) = delete;
   ErrorTrap& operator=(const ErrorTrap&) = delete;
 
-  // Returns whether any request of this scope failed; the first error code is `errorCode()`.
+  // Returns whether any request of this scope failed.
   bool failed();
-  int errorCode() const { return firstError_; }
 
  private:
   friend int handleXError(Display*, XErrorEvent*);
   Display* display_;
   ErrorTrap* outer_;
-  int firstError_ = 0;
   int count_ = 0;
 };
 
