@@ -97,9 +97,6 @@ class Desktop {
   // the keyboard (as the recording tells, in order with the keys).
   bool keyUnderForeignGrab() const { return keyUnderForeignGrab_; }
 
-  // Whether recorded events wait to be delivered.
-  bool eventsQueued() const { return recorder_.queued() > 0; }
-
   // Hands every queued recorded event on: key events of others to the hook chain (our own
   // injected keys only update the keyboard state), a click beside the open popup dismisses
   // it. A key no grab of ours took has reached the application already, and the hook is told
