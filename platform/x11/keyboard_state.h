@@ -34,11 +34,9 @@ class KeyboardState {
   uint8_t key(uint8_t virtualKey) const { return keys_[virtualKey]; }
   const uint8_t* keys() const { return keys_; }
   void setKey(uint8_t virtualKey, uint8_t value) { keys_[virtualKey] = value; }
-  bool keycodeDown(unsigned keycode) const { return keycodeDown_[keycode & 0xFF]; }
 
   // The layout group and core state in force at the last event.
   int group() const { return (lastState_ >> 13) & 3; }
-  unsigned lastCoreState() const { return lastState_; }
   void setGroup(int group) { lastState_ = (lastState_ & ~0x6000u) | (unsigned(group & 3) << 13); }
   // The modifiers among `mask` in force now, as the last event tells them (its state is the
   // server's before that key; any key but a modifier or lock leaves them as they were).
