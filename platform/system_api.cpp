@@ -99,11 +99,6 @@ int lstrcmpi(const char* a, const char* b) {
   }
 }
 
-int lstrcmp(const char* a, const char* b) {
-  int r = std::strcmp(a ? a : "", b ? b : "");
-  return r < 0 ? -1 : (r > 0 ? 1 : 0);
-}
-
 // --- Resources ---
 
 void setProgramResources(const ResourceSet* resources) { state().resources = resources; }

@@ -49,6 +49,5 @@ HGDIOBJ GetStockObject(int object);
 int lstrlen(const char* text);
 // Compares without regard to case (ASCII and Latin-1 letters): <0, 0, >0.
 int lstrcmpi(const char* a, const char* b);
-int lstrcmp(const char* a, const char* b);
 
 }  // namespace platform
