@@ -139,11 +139,6 @@ std::string Desktop::text(HWND window) const {
   return a ? a->text : std::string();
 }
 
-void Desktop::clearText(HWND window) {
-  if (AppWindow* a = findApp(window)) a->text.clear();
-}
-
-HWND Desktop::focusWindow() const { return sim().focus; }
 HWND Desktop::captureWindow() const { return sim().capture; }
 
 static void queue(Input in) {
@@ -182,7 +177,6 @@ void Desktop::call(std::function<void()> function) {
 void Desktop::command(UINT id) { queue(Input{Input::Command, id, 0, 0, {}}); }
 void Desktop::endSession(bool ending) { queue(Input{Input::EndSession, ending ? 1u : 0u, 0, 0, {}}); }
 bool Desktop::sessionEnded() const { return sim().sessionEnded; }
-bool Desktop::inputPending() const { return !sim().input.empty(); }
 
 void Desktop::deliverQueuedInput() {
   while (!sim().input.empty()) deliverInput();
@@ -220,14 +214,6 @@ bool Desktop::actInDialog(const std::string& name, std::vector<DialogAction> act
 void Desktop::setIdleHandler(std::function<bool()> handler) { sim().idle = std::move(handler); }
 
 std::string Desktop::statusText() const { return sim().status; }
-
-std::string Desktop::paintedText(HWND ownWindow) const {
-  const PaintRecord* paint = paintRecord(ownWindow);
-  std::string text;
-  if (!paint) return text;
-  for (int i = 0; i < paint->count; ++i) text.append(paint->texts[i].text, size_t(paint->texts[i].length));
-  return text;
-}
 
 const std::vector<PopupRecord>& Desktop::popups() const { return sim().popups; }
 const TakenKeys& Desktop::takenKeys() const { return sim().takenKeys; }

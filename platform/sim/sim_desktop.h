@@ -156,8 +156,6 @@ class Desktop {
   void setStickyKeys(bool on);
   // The characters the application made of the keys it received, since it was created.
   std::string text(HWND window) const;
-  void clearText(HWND window);
-  HWND focusWindow() const;
   HWND captureWindow() const;
 
   // --- Input (queued; delivered when the program waits) ---
@@ -189,7 +187,6 @@ class Desktop {
   void endSession(bool ending);
   bool sessionEnded() const;
   void call(std::function<void()> function);   // runs when its turn comes
-  bool inputPending() const;
   // Delivers every queued input event now, one after the other, as waits of the program
   // would: for tests that drive the platform without running a loop.
   void deliverQueuedInput();
@@ -210,7 +207,6 @@ class Desktop {
   // --- Records ---
   // The texts the main window drew in its last paint (the DrawText calls, joined).
   std::string statusText() const;
-  std::string paintedText(HWND ownWindow) const;
   const std::vector<PopupRecord>& popups() const;
   const PopupRecord* openPopup() const;   // nullptr when none is open
   // The keys the program takes now (its last SetTakenKeys). The simulated desktop hands every
