@@ -18,9 +18,4 @@ void resetAssistState() {
   targetWindow = platform::GetFocus();
 }
 
-void resetHookState() {
-  assistState.hook = HookState{};
-  targetWindow = platform::GetFocus();
-}
-
 }  // namespace qm

@@ -72,8 +72,4 @@ extern int16_t& popupShown;
 // depth keeps its value.
 void assistanceOff();
 
-// Puts the hook's state back to its start: nothing selected, assistance on, the target
-// window the one that has the focus now. Needs the platform's backend to be in place.
-void resetHookState();
-
 }  // namespace qm
