@@ -598,28 +598,6 @@ void Desktop::releaseHeldKeyboard() {
   passedCount_ = 0;
 }
 
-void Desktop::resetInput() {
-  if (!input_) return;
-  settlePopup();
-  if (frozen_) thawKeyboard();
-  grabs_->ungrabChoiceKeys();
-  grabs_->releaseKeyboard();
-  injector_->releaseOwnKeys();
-  injector_->reset();
-  passedCount_ = 0;
-  grabbedCount_ = 0;
-  replayedKeycode_ = -1;
-  hotkeyHeld_ = false;
-  groupChanged_ = false;
-  deliveredGroup_ = -1;
-  watchFocus(0);
-  setPopupRect(0, 0, 0, 0);
-  DeviceEvent dropped;
-  while (recorder_.pop(dropped)) {
-  }
-  state_.synchronize(input_);
-}
-
 void Desktop::flushConnection(Display* display, unsigned long& flushedUpTo) {
   if (!display || NextRequest(display) == flushedUpTo) return;
   XFlush(display);

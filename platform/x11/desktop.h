@@ -136,10 +136,6 @@ class Desktop {
   // program waits without an open popup.
   void releaseHeldKeyboard();
 
-  // Back to the start of a program run: grab released, keys we hold released, nothing
-  // passed or queued, the keyboard state read again from the server.
-  void resetInput();
-
   // Flushes both of our connections, so that requests reach the server before we sleep. A
   // connection with no request since its last flush is left alone (each flush also reads).
   void flush();

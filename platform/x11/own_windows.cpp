@@ -62,6 +62,4 @@ bool isOwnXWindow(Window xid, HWND* handle) {
 HWND ownFocus() { return state.focusHandle; }
 void setOwnFocus(HWND handle) { state.focusHandle = handle; }
 
-void resetOwnWindows() { state = {}; }
-
 }  // namespace platform::x11

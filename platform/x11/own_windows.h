@@ -30,7 +30,4 @@ bool isOwnXWindow(Window xid, HWND* handle);
 HWND ownFocus();
 void setOwnFocus(HWND handle);
 
-// Forgets everything (the program's windows are all gone).
-void resetOwnWindows();
-
 }  // namespace platform::x11

@@ -32,14 +32,6 @@ X11AppWindows& appWindows() {
   return windows;
 }
 
-void X11AppWindows::reset() {
-  rawFocus_ = resolvedFocus_ = 0;
-  focusFresh_ = false;
-  processWindow_ = 0;
-  process_ = 0;
-  capture_ = 0;
-}
-
 Window X11AppWindows::foreignFocus() {
   if (focusFresh_) return resolvedFocus_;
   Display* input = desktop().input();

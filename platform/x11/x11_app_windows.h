@@ -46,8 +46,6 @@ class X11AppWindows : public AppWindows {
   void setCapture(HWND window) override;
   bool typingIsPrivate() override;
 
-  // Forgets the cached focus (a new program run).
-  void reset();
   // New events are being read: the focus is asked of the server again when next needed.
   // Until then every question about it (each key of one batch, each key of a completion
   // typed in answer to them) is answered from the one reply: the server had handled all

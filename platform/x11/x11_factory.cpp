@@ -2,7 +2,6 @@
 // them to the core and main(). The host (x11_program_host.cpp) opens the desktop before the
 // core asks for the objects.
 #include "platform/backend.h"
-#include "platform/x11/backend_reset.h"
 #include "platform/x11/desktop.h"
 #include "platform/x11/own_windows.h"
 #include "platform/x11/x_error_trap.h"
@@ -31,14 +30,6 @@ namespace x11 {
 X11Presentation& presentation() {
   static X11Presentation p;
   return p;
-}
-
-void resetX11BackendState() {
-  presentation().reset();
-  resetOwnWindows();
-  appWindows().reset();
-  desktop().resetInput();
-  resetErrorTrapState();
 }
 
 }  // namespace x11

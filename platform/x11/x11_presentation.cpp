@@ -145,11 +145,4 @@ void X11Presentation::dialogClosed(HWND dialog, int) {
 
 void X11Presentation::beep(UINT) { fl_beep(); }
 
-void X11Presentation::reset() {
-  while (!boxFrames_.empty()) removeFrame(boxFrames_, boxFrames_.back());
-  while (!dialogFrames_.empty()) removeFrame(dialogFrames_, dialogFrames_.back());
-  while (!mainFrames_.empty()) removeFrame(mainFrames_, mainFrames_.back());
-  if (popup_) popup_->close();
-}
-
 }  // namespace platform::x11

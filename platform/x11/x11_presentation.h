@@ -45,9 +45,6 @@ class X11Presentation : public Presentation {
   // The desktop's notices changed (the keymap now keeps the hotkey, or frees it).
   void noticesChanged();
 
-  // Deletes every window it shows (the program ended).
-  void reset();
-
  private:
   MainFrame* mainFrameOf(HWND window);
   DialogFrame* dialogFrameOf(HWND dialog);

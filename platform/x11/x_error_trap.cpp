@@ -90,9 +90,4 @@ ErrorsIgnored::~ErrorsIgnored() {
   if (last >= first_) addIgnored(display_, first_, last);
 }
 
-void resetErrorTrapState() {
-  innermost = nullptr;
-  ignoredCount = 0;
-}
-
 }  // namespace platform::x11

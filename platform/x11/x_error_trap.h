@@ -47,7 +47,4 @@ class ErrorsIgnored {
   unsigned long first_;
 };
 
-// Puts the handler's bookkeeping back to its start state (no trap active).
-void resetErrorTrapState();
-
 }  // namespace platform::x11
