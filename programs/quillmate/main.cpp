@@ -8,7 +8,6 @@
 // the shutdown save at once. The exit status is 1 when a file could not be saved.
 #include "os/file_system.h"
 #include "os/private_directory.h"
-#include "platform/backend_services.h"
 #include "platform/platform.h"
 #include "platform/program_host.h"
 #include "programs/quillmate/shipped_dictionary.h"
