@@ -33,10 +33,13 @@ constexpr const char* kHotkeyKeptNotice =
 
 void onConnectionReadable(int fd, void*) { desktop().readConnection(fd); }
 
-// Our own windows' events may start anything (a menu command, a click in the popup): the
-// focus is read anew for whatever they lead to.
-int onOwnWindowEvent(void*, void*) {
-  appWindows().focusMayHaveChanged();
+// Input in our own windows may start anything (a menu command, a click in the popup): the
+// focus is read anew for whatever it leads to.
+int onOwnWindowEvent(void* event, void*) {
+  const int type = static_cast<const XEvent*>(event)->type;
+  if (type == ButtonPress || type == ButtonRelease || type == KeyPress || type == FocusIn ||
+      type == FocusOut)
+    appWindows().focusMayHaveChanged();
   return 0;
 }
 
@@ -173,6 +176,7 @@ bool Desktop::open(char* why, int whySize) {
   // the typing of completions is missing, as the message at start-up says.
   if (support_.record) {
     char reason[160] = "";
+    recorder_.followFocus(true);
     if (!recorder_.start(input_, input_, support_.xtestOpcode, reason, sizeof reason)) {
       int used = 0;
       while (missing_[used]) ++used;
@@ -230,7 +234,6 @@ void Desktop::close() {
   closing_ = false;
   closingPopup_ = 0;
   focusWatched_ = 0;
-  focusLeft_ = false;
   popupWidth_ = 0;
 }
 
@@ -294,12 +297,6 @@ void Desktop::readInputConnection() {
       if (kind == XkbStateNotify &&
           (reinterpret_cast<XkbStateNotifyEvent*>(&event)->changed & XkbGroupStateMask))
         groupChanged_ = true;
-    } else if (event.type == FocusOut && event.xfocus.window == focusWatched_) {
-      // A grab (ours at a choice, another client's menu) is no focus change; the focus
-      // moving to a window inside this one is none either.
-      if (event.xfocus.mode != NotifyGrab && event.xfocus.mode != NotifyUngrab &&
-          event.xfocus.detail != NotifyInferior && event.xfocus.detail != NotifyPointer)
-        focusLeft_ = true;
     } else if (event.type == KeyPress || event.type == KeyRelease) {
       const XKeyEvent& key = event.xkey;
       GrabbedKey grabbed = {static_cast<uint8_t>(key.keycode), event.type == KeyPress,
@@ -334,7 +331,7 @@ void Desktop::readAccessibilityBus() {
 
 void Desktop::readPending() {
   if (!input_) return;
-  appWindows().focusMayHaveChanged();
+  appWindows().eventsArrive();
   readInputConnection();
   // Before the keys: a focus event that came first is known when they are delivered.
   readAccessibilityBus();
@@ -343,7 +340,7 @@ void Desktop::readPending() {
 
 void Desktop::readBuffered() {
   if (!input_) return;
-  appWindows().focusMayHaveChanged();
+  appWindows().eventsArrive();
   readDuringWait_ = false;
   if (XEventsQueued(input_, QueuedAlready) > 0) readInputConnection();
   if (accessibilityFd_ >= 0 && accessibility_.hasQueued()) readAccessibilityBus();
@@ -351,7 +348,7 @@ void Desktop::readBuffered() {
 
 void Desktop::readConnection(int fd) {
   if (!input_) return;
-  appWindows().focusMayHaveChanged();
+  appWindows().eventsArrive();
   readDuringWait_ = true;
   if (fd == ConnectionNumber(input_)) readInputConnection();
   else if (fd == accessibilityFd_) readAccessibilityBus();
@@ -407,11 +404,6 @@ void Desktop::thawKeyboard() {
 
 bool Desktop::deliverRecordedEvents() {
   bool any = false;
-  if (focusLeft_) {
-    focusLeft_ = false;
-    any = true;
-    if (popupWidth_ > 0) dismissPopup();  // the focus left the popup's window
-  }
   if (groupChanged_) {
     // The keys now type another layout's characters: the entries' letters would type
     // something else, so the popup closes, as at a key that switches the group.
@@ -422,6 +414,10 @@ bool Desktop::deliverRecordedEvents() {
   DeviceEvent event;
   while (recorder_.pop(event)) {
     any = true;
+    if (event.kind == DeviceEvent::FocusLeft || event.kind == DeviceEvent::WindowGone) {
+      followFocusChange(event);
+      continue;
+    }
     if (event.kind == DeviceEvent::ButtonDown) {
       bool inside = event.rootX >= popupX_ && event.rootX < popupX_ + popupWidth_ &&
                     event.rootY >= popupY_ && event.rootY < popupY_ + popupHeight_;
@@ -491,16 +487,28 @@ void Desktop::setPopupRect(int x, int y, int width, int height) {
   popupHeight_ = height;
 }
 
-void Desktop::watchFocus(Window window) {
-  if (window == focusWatched_) {
-    focusLeft_ = false;
+// The focus window we follow lost the focus, or is gone, at this place among the keys:
+// those after it are the next window's, which is asked of the server when first needed.
+void Desktop::followFocusChange(const DeviceEvent& event) {
+  if (!focusWatched_ || event.window != focusWatched_) return;
+  // A keyboard grab (ours at a choice, another client's menu) moves no focus.
+  if (event.kind == DeviceEvent::FocusLeft &&
+      (event.mode == NotifyGrab || event.mode == NotifyUngrab))
     return;
-  }
+  appWindows().focusMayHaveChanged();
+  // The focus left the application's window (not for a window inside it): no popup for it.
+  const bool left = event.kind == DeviceEvent::WindowGone ||
+                    (event.detail != NotifyInferior && event.detail != NotifyPointer);
+  if (left && popupWidth_ > 0) dismissPopup();
+}
+
+void Desktop::watchFocus(Window window) {
+  if (window == focusWatched_) return;
   ErrorsIgnored ignored(input_);  // either window may be gone already
   if (focusWatched_) XSelectInput(input_, focusWatched_, NoEventMask);
   focusWatched_ = window;
-  focusLeft_ = false;
-  if (window) XSelectInput(input_, window, FocusChangeMask);
+  // Its FocusOut and DestroyNotify come to us, and so into the recorded stream.
+  if (window) XSelectInput(input_, window, FocusChangeMask | StructureNotifyMask);
 }
 
 void Desktop::setTakenKeys(const TakenKeys& keys) {
@@ -531,9 +539,6 @@ void Desktop::setTakenKeys(const TakenKeys& keys) {
 }
 
 void Desktop::popupOpened(unsigned long window, int x, int y, int width, int height) {
-  // Nothing else of ours listens on other applications' windows through this connection.
-  Window focus = appWindows().lastRawFocus();
-  watchFocus(focus == PointerRoot || focus == DefaultRootWindow(input_) ? 0 : focus);
   if (closing_ && window && window == closingPopup_) {
     // Still mapped: it stays so, drawn anew in place, moved only when its place changed.
     closing_ = false;
@@ -575,7 +580,6 @@ void Desktop::popupClosed(unsigned long window) {
 void Desktop::settlePopup() {
   if (!closing_ || !input_) return;
   closing_ = false;
-  watchFocus(0);
   // The keys that chose go now (the table as it was handed over after the close).
   takenNow_ = keysAfterClose_;
   if (recorder_.running()) grabs_->take(keysAfterClose_, 0);

@@ -110,6 +110,12 @@ class Desktop {
   double frozenSince() const { return frozenSince_; }   // secondsNow() when it froze
   void thawKeyboard();
 
+  // Follows the focus at `window` from now on (0: at none, as under PointerRoot): its
+  // FocusOut and DestroyNotify reach the recorded stream. Select before the focus is read
+  // again, so that no change is missed.
+  void watchFocus(Window window);
+  Window watchedFocus() const { return focusWatched_; }
+
   // The popup's rectangle on the screen, to tell a click inside it from one beside it;
   // width 0 when no popup is shown.
   void setPopupRect(int x, int y, int width, int height);
@@ -191,10 +197,11 @@ class Desktop {
   bool hotkeyHeld_ = false;   // F7 of the hotkey is down: its grab holds the keyboard
   bool hotkeyKept_ = false;   // the server keeps Control+Alt+F7, as its keymap last said
 
-  // The application window that had the focus when the popup opened: its focus leaving
-  // closes the popup, key or no key.
+  // The focus window as last read (X11AppWindows), whose focus leaving the recorded stream
+  // tells in order with the keys: the focus is read again only after that, and an open popup
+  // closes, key or no key.
   Window focusWatched_ = 0;
-  bool focusLeft_ = false;
+  void followFocusChange(const DeviceEvent& event);
   bool groupChanged_ = false;   // the layout group changed since the last delivery
   int deliveredGroup_ = -1;     // the layout group of the last key handed to the hook
   // A popup closed but still mapped, with its grabs, until settlePopup or the next open.
@@ -203,7 +210,6 @@ class Desktop {
   TakenKeys keysAfterClose_ = {};   // the table handed over since it closed
   TakenKeys takenNow_ = {};         // the table the grabs follow
   int shownX_ = 0, shownY_ = 0, shownWidth_ = 0, shownHeight_ = 0;   // where it is mapped
-  void watchFocus(Window window);
 
   // A choice key that froze the keyboard, waiting for the hook's decision.
   bool frozen_ = false;

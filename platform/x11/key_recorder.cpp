@@ -46,9 +46,11 @@ bool KeyRecorder::start(Display* control, Display* injector, int xtestOpcode, ch
   foreignGrab_.addOwnClient(ownBase_);
   foreignGrab_.addOwnClient(clientIdBase(control));
 
-  XRecordRange* ranges[6] = {XRecordAllocRange(), XRecordAllocRange(), XRecordAllocRange(),
-                             XRecordAllocRange(), XRecordAllocRange(), XRecordAllocRange()};
-  if (!ranges[0] || !ranges[1] || !ranges[2] || !ranges[3] || !ranges[4] || !ranges[5]) {
+  XRecordRange* ranges[7] = {XRecordAllocRange(), XRecordAllocRange(), XRecordAllocRange(),
+                             XRecordAllocRange(), XRecordAllocRange(), XRecordAllocRange(),
+                             XRecordAllocRange()};
+  if (!ranges[0] || !ranges[1] || !ranges[2] || !ranges[3] || !ranges[4] || !ranges[5] ||
+      !ranges[6]) {
     for (XRecordRange* r : ranges) XFree(r);
     std::snprintf(why, whySize, "no memory for the RECORD ranges");
     return false;
@@ -72,9 +74,16 @@ bool KeyRecorder::start(Display* control, Display* injector, int xtestOpcode, ch
   ranges[4]->core_requests.last = X_DestroySubwindows;
   ranges[5]->core_requests.first = X_UnmapWindow;
   ranges[5]->core_requests.last = X_UnmapSubwindows;
+  if (followFocus_) {
+    ranges[5]->delivered_events.first = FocusOut;
+    ranges[5]->delivered_events.last = FocusOut;
+    ranges[6]->delivered_events.first = DestroyNotify;
+    ranges[6]->delivered_events.last = DestroyNotify;
+  }
 
   XRecordClientSpec clients = XRecordAllClients;
-  context_ = XRecordCreateContext(control, XRecordFromServerTime, &clients, 1, ranges, 6);
+  context_ = XRecordCreateContext(control, XRecordFromServerTime, &clients, 1, ranges,
+                                  followFocus_ ? 7 : 6);
   for (XRecordRange* r : ranges) XFree(r);
   XSync(control, False);
   if (!context_) {
@@ -192,6 +201,18 @@ void KeyRecorder::onRequest(const unsigned char* bytes, unsigned long length) {
 
 void KeyRecorder::onDeviceEvent(const unsigned char* bytes, unsigned long, unsigned long time) {
   uint8_t type = bytes[0] & 0x7F;
+  if (type == FocusOut || type == DestroyNotify) {
+    DeviceEvent event;
+    event.kind = type == FocusOut ? DeviceEvent::FocusLeft : DeviceEvent::WindowGone;
+    event.time = static_cast<uint32_t>(time);
+    // FocusOut: detail, then the window and the mode; DestroyNotify: the window that selected
+    // it, then the destroyed one.
+    event.window = read32(bytes + (type == FocusOut ? 4 : 8));
+    event.detail = bytes[1];
+    event.mode = type == FocusOut ? bytes[8] : 0;
+    push(event);
+    return;
+  }
   if (type != KeyPress && type != KeyRelease && type != ButtonPress) return;
   DeviceEvent event;
   event.kind = type == KeyPress ? DeviceEvent::KeyDown

@@ -38,6 +38,23 @@ Window X11AppWindows::foreignFocus() {
   Window raw = 0;
   int revert = 0;
   XGetInputFocus(input, &raw, &revert);
+  // A new focus window is followed from now on; it is read once more after the selection, so
+  // that a change between the two is not missed (a round trip only when the focus moved).
+  for (int attempt = 0; attempt < 3; ++attempt) {
+    const bool real = raw != None && raw != PointerRoot && raw != desktop().windows().root();
+    if (!real) {
+      desktop().watchFocus(0);
+      followed_ = false;
+      break;
+    }
+    if (raw == desktop().watchedFocus() && followed_) break;
+    desktop().watchFocus(raw);
+    Window again = 0;
+    XGetInputFocus(input, &again, &revert);
+    followed_ = again == raw;
+    if (followed_) break;
+    raw = again;
+  }
   focusFresh_ = true;
   // A focus that has not changed resolves as before (one round trip per batch of events);
   // the pointer's window under PointerRoot can change at any time, so that one is read anew.

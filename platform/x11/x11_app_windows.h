@@ -46,11 +46,16 @@ class X11AppWindows : public AppWindows {
   void setCapture(HWND window) override;
   bool typingIsPrivate() override;
 
-  // New events are being read: the focus is asked of the server again when next needed.
-  // Until then every question about it (each key of one batch, each key of a completion
-  // typed in answer to them) is answered from the one reply: the server had handled all
-  // those keys before we read them, so one reading serves them all.
+  // The focus may have moved (the recorded stream says it left the window we follow, or our
+  // own windows had input): it is asked of the server again when next needed.
   void focusMayHaveChanged() { focusFresh_ = false; }
+  // New events are being read. A focus on a window we follow stays known until the recorded
+  // stream says it left (no round trip per key); one under PointerRoot, which follows the
+  // pointer, is asked again for each batch of events (one reply serves all its keys: the
+  // server had handled them before we read them).
+  void eventsArrive() {
+    if (!followed_) focusFresh_ = false;
+  }
   // The focus window as the server last told it (for the popup, which opens right after the
   // hook asked); 0, PointerRoot or the root where no window has it.
   Window lastRawFocus() const { return rawFocus_; }
@@ -63,7 +68,8 @@ class X11AppWindows : public AppWindows {
   // The last raw focus read from the server and the application window it resolved to.
   Window rawFocus_ = 0;
   Window resolvedFocus_ = 0;
-  bool focusFresh_ = false;   // read since the last events were read
+  bool focusFresh_ = false;   // still as last read
+  bool followed_ = false;     // the raw focus is a window whose leaving we are told of
   // The process that owns the resolved focus window (_NET_WM_PID), read once per window.
   Window processWindow_ = 0;
   pid_t process_ = 0;

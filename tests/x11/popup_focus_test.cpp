@@ -8,6 +8,7 @@
 
 #include <X11/Xlib.h>
 
+#include <cstdio>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -78,5 +79,72 @@ INSTANTIATE_TEST_SUITE_P(
       return std::string(info.param.title[0] == 'P' ? "Dialog" : "SameApplication") +
              (info.param.windowManager ? "_Openbox" : "_NoWindowManager");
     });
+
+}  // namespace
+
+namespace {
+
+// A click into another window followed at once by typing, under openbox: the keys belong to
+// the window that had the focus when the server took them, whether the window manager had
+// moved the focus by then or not. "w" goes to the first xterm, then the click into the second
+// and "on" at once: "won" in the first chooses "wonderfully", "on" in the second
+// "onboarding"; a key counted in the wrong window would complete the other word.
+TEST(ClickIntoAnotherWindow, TheKeysTypedAtOnceBelongToTheWindowThatTookThem) {
+  DesktopSession session;
+  ASSERT_TRUE(session.start(true));
+  ASSERT_TRUE(session.prepareData({"wonderfully", "onboarding"}, "Typing Target", 0));
+  ASSERT_TRUE(session.startQuillmate());
+  const std::string firstFile = session.tempPath("first.txt"), secondFile = session.tempPath("second.txt");
+  Window first = session.startXterm("Typing Target one", firstFile, {"-geometry", "40x8+20+420"});
+  Window second = session.startXterm("Typing Target two", secondFile, {"-geometry", "40x8+700+420"});
+  ASSERT_NE(first, 0u);
+  ASSERT_NE(second, 0u);
+  int secondX = 0, secondY = 0;
+  ASSERT_TRUE(session.focus(second));
+  ASSERT_TRUE(session.windowOrigin(second, secondX, secondY));
+  std::string firstText, secondText;
+  int inFirst = 0, inSecond = 0;
+  for (int trial = 0; trial < 8; ++trial) {
+    ASSERT_TRUE(session.focus(first));
+    firstText += " w";
+    ASSERT_TRUE(session.type(" w"));
+    ASSERT_TRUE(session.waitFileEquals(firstFile, firstText)) << session.readFile(firstFile);
+    ASSERT_EQ(qmtest::runProgram(session.display(),
+                                 {"xdotool", "mousemove", std::to_string(secondX + 40),
+                                  std::to_string(secondY + 40), "click", "1", "type", "on"}),
+              0);
+    // Where did "on" go? Both keys to one window, or the trial says nothing (split by the
+    // focus change between them) and the next one begins with a fresh word.
+    ASSERT_TRUE(session.waitUntil([&] {
+      return session.readFile(firstFile).size() + session.readFile(secondFile).size() ==
+             firstText.size() + secondText.size() + 2;
+    })) << "the keys did not arrive";
+    const bool toFirst = session.readFile(firstFile) == firstText + "on";
+    const bool toSecond = session.readFile(secondFile) == secondText + "on";
+    if (!toFirst && !toSecond) {
+      firstText = session.readFile(firstFile);
+      secondText = session.readFile(secondFile);
+      continue;
+    }
+    ASSERT_TRUE(session.waitPopupShown()) << "no popup for the word typed " << (toFirst ? "on in the first" : "in the second");
+    ASSERT_TRUE(session.keys("ctrl+a"));
+    if (toFirst) {
+      firstText += "onderfully";
+      ++inFirst;
+      EXPECT_TRUE(session.waitFileEquals(firstFile, firstText)) << session.readFile(firstFile);
+    } else {
+      secondText += "onboarding";
+      ++inSecond;
+      EXPECT_TRUE(session.waitFileEquals(secondFile, secondText)) << session.readFile(secondFile);
+    }
+    EXPECT_TRUE(session.waitPopupHidden());
+    firstText = session.readFile(firstFile);
+    secondText = session.readFile(secondFile);
+  }
+  std::printf("\"on\" went to the first window %d times, to the second %d times\n", inFirst,
+              inSecond);
+  EXPECT_GT(inFirst + inSecond, 4);
+  EXPECT_EQ(session.stopQuillmate(), 0);
+}
 
 }  // namespace
