@@ -14,8 +14,10 @@
 #include <sys/wait.h>
 
 #include <cstdio>
+#include <ostream>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -29,10 +31,16 @@ const std::string kHotkey = ".";
 const std::vector<std::string> kWords = {"quintessential", "wonderfully", "workstation",
                                          "MixedCase_42"};
 
-class EndToEnd : public ::testing::TestWithParam<bool> {
+// The name of a test's desktop parameter: whether openbox runs.
+std::string desktopName(const ::testing::TestParamInfo<bool>& info) {
+  return info.param ? "Openbox" : "NoWindowManager";
+}
+
+// quillmate running over a session with or without openbox, as the fixture's parameter says.
+class EndToEndSession : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(session.start(GetParam())) << "the X server or openbox did not come up";
+    ASSERT_TRUE(session.start(underOpenbox())) << "the X server or openbox did not come up";
     ASSERT_TRUE(session.prepareData(words(), setupTitle(), 0));
     ASSERT_TRUE(session.startQuillmate()) << "quillmate did not show its window";
     file = session.tempPath("typed.txt");
@@ -45,6 +53,7 @@ class EndToEnd : public ::testing::TestWithParam<bool> {
     EXPECT_EQ(session.stopQuillmate(), 0);
   }
 
+  virtual bool underOpenbox() const = 0;
   virtual const char* setupTitle() { return nullptr; }
   virtual std::vector<std::string> words() { return kWords; }
 
@@ -66,6 +75,11 @@ class EndToEnd : public ::testing::TestWithParam<bool> {
 
   DesktopSession session;
   std::string file;
+};
+
+class EndToEnd : public EndToEndSession, public ::testing::WithParamInterface<bool> {
+ protected:
+  bool underOpenbox() const override { return GetParam(); }
 };
 
 TEST_P(EndToEnd, ControlLetterTypesTheRestOfTheWord) {
@@ -217,29 +231,43 @@ TEST_P(EndToEnd, SetupApplicationAsksForASelectionThenTakesTheClassName) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, EndToEnd, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? "Openbox" : "NoWindowManager";
-                         });
+                         desktopName);
 
-// An application set up by its title is assisted without Control+Alt+F7.
-class SetUpApplication : public EndToEnd {
- protected:
-  const char* setupTitle() override { return "Setup Target"; }
+// A set-up application is assisted without Control+Alt+F7: an entry matches a window whose
+// title begins with it, or whose class name is it (XTerm, whatever the title says).
+struct SetUpCase {
+  const char* name;
+  const char* entry;  // the set-up application's entry in quillmat.hap
+  const char* title;  // the xterm's title
+  bool assisted;
 };
 
-TEST_P(SetUpApplication, IsAssistedByItsTitle) {
-  Window xterm = session.startXterm("Setup Target terminal", file);
-  ASSERT_NE(xterm, 0u);
-  ASSERT_TRUE(session.focus(xterm));
-  typeUntilPopup("qu");
-  ASSERT_TRUE(session.keys("ctrl+a"));
-  EXPECT_TRUE(session.waitFileEquals(file, "quintessential")) << session.readFile(file);
-}
+void PrintTo(const SetUpCase& c, std::ostream* out) { *out << c.name; }
 
-TEST_P(SetUpApplication, AnotherTitleIsNotAssisted) {
-  Window xterm = session.startXterm("Unrelated terminal", file);
+const SetUpCase kSetUpCases[] = {
+    {"ByItsTitle", "Setup Target", "Setup Target terminal", true},
+    {"NotByAnotherTitle", "Setup Target", "Unrelated terminal", false},
+    {"ByClassNameWhateverItsTitle", "XTerm", "user@host: ~/letters", true},
+};
+
+class SetUpApplication : public EndToEndSession,
+                         public ::testing::WithParamInterface<std::tuple<bool, SetUpCase>> {
+ protected:
+  bool underOpenbox() const override { return std::get<0>(GetParam()); }
+  const char* setupTitle() override { return std::get<1>(GetParam()).entry; }
+};
+
+TEST_P(SetUpApplication, IsAssistedWhenItsEntryMatches) {
+  const SetUpCase& c = std::get<1>(GetParam());
+  Window xterm = session.startXterm(c.title, file);
   ASSERT_NE(xterm, 0u);
   ASSERT_TRUE(session.focus(xterm));
+  if (c.assisted) {
+    typeUntilPopup("qu");
+    ASSERT_TRUE(session.keys("ctrl+a"));
+    EXPECT_TRUE(session.waitFileEquals(file, "quintessential")) << session.readFile(file);
+    return;
+  }
   ASSERT_TRUE(session.type("qu"));
   EXPECT_TRUE(session.waitFileEquals(file, "qu"));
   // Typed and delivered, and still no popup: the keys of unassisted applications pass by.
@@ -248,30 +276,12 @@ TEST_P(SetUpApplication, AnotherTitleIsNotAssisted) {
   EXPECT_EQ(session.popupMaps(), 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(Desktop, SetUpApplication, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? "Openbox" : "NoWindowManager";
-                         });
-
-// An application set up by its class name (XTerm) is assisted whatever its title says.
-class SetUpByClassName : public EndToEnd {
- protected:
-  const char* setupTitle() override { return "XTerm"; }
-};
-
-TEST_P(SetUpByClassName, IsAssistedWhateverItsTitle) {
-  Window xterm = session.startXterm("user@host: ~/letters", file);
-  ASSERT_NE(xterm, 0u);
-  ASSERT_TRUE(session.focus(xterm));
-  typeUntilPopup("qu");
-  ASSERT_TRUE(session.keys("ctrl+a"));
-  EXPECT_TRUE(session.waitFileEquals(file, "quintessential")) << session.readFile(file);
-}
-
-INSTANTIATE_TEST_SUITE_P(Desktop, SetUpByClassName, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? "Openbox" : "NoWindowManager";
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Desktop, SetUpApplication,
+    ::testing::Combine(::testing::Values(false, true), ::testing::ValuesIn(kSetUpCases)),
+    [](const ::testing::TestParamInfo<std::tuple<bool, SetUpCase>>& info) {
+      return desktopName({std::get<0>(info.param), info.index}) + std::get<1>(info.param).name;
+    });
 
 // A screen of 3840 x 1080 split into two monitors with xrandr --setmonitor, the pointer on
 // the right one when the program starts.
@@ -341,9 +351,7 @@ TEST_P(TwoMonitors, TheMonitorInUseIsTheScreen) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, TwoMonitors, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? "Openbox" : "NoWindowManager";
-                         });
+                         desktopName);
 
 // A server without RECORD: no key of another application can be seen, so the program says
 // "Unable to open Quillmate" and ends with status 0 once the box is closed. That server has
@@ -534,9 +542,7 @@ TEST_P(FullWordList, TheBufferFullBoxLeavesTheFocusInTheApplication) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Desktop, FullWordList, ::testing::Values(false, true),
-                         [](const ::testing::TestParamInfo<bool>& info) {
-                           return info.param ? "Openbox" : "NoWindowManager";
-                         });
+                         desktopName);
 
 }  // namespace
 
