@@ -21,6 +21,7 @@
 #include "resources/program_resources.h"
 #include "shell/program_reset.h"
 #include "shell/win_main.h"
+#include "tests/shell/data_file_bytes.h"
 
 namespace qm {
 namespace {
@@ -29,30 +30,9 @@ using platform::sim::Answer;
 using platform::sim::DialogAction;
 using platform::sim::desktop;
 namespace fs = std::filesystem;
-
-std::string readAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void writeAll(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
-}
-
-// A dictionary file as a new save writes it, its header announcing `announced` text bytes.
-std::string dictionaryFile(const std::string& text, size_t announced) {
-  std::string out(68, '\0');
-  out[0] = 69;
-  out[2] = 102;
-  out[6] = '\x7C';
-  out[7] = '\xFE';
-  out[8] = '\xFF';
-  out[9] = '\xFF';
-  out[42] = static_cast<char>(announced & 0xFF);
-  out[43] = static_cast<char>(announced >> 8);
-  return out + '\xFF' + text;
-}
-std::string dictionaryFile(const std::string& text) { return dictionaryFile(text, text.size()); }
+using test::dictionaryFile;
+using test::readAll;
+using test::writeAll;
 
 // `count` words of `width` letters after `lead`, in sorted order, as a word list's text.
 std::string wordsText(char lead, int count, int width) {
