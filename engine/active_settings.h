@@ -33,6 +33,10 @@ extern int16_t& letterPlusPlus;
 extern int16_t& leadCharCase;
 extern int16_t& programmingWindowsMerged;
 
+// Whether Ignore Lead Char. Case is on: the first letter of a word also matches in the other
+// case. The setting keeps the stored meaning of quillmat.opt, leadCharCase 0 for on.
+inline bool leadCharCaseIgnored() { return leadCharCase == 0; }
+
 // Puts every active setting back to its default, as at program start.
 void resetActiveSettings();
 

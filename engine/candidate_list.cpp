@@ -54,7 +54,7 @@ void buildCandidates(const DictionaryBuffer* list) {
 
   Stream s1, s2;
   s1.start = runStart(list, exactMatcher);
-  s2.start = leadCharCase == 0 ? runStart(list, flippedMatcher) : 0;
+  s2.start = leadCharCaseIgnored() ? runStart(list, flippedMatcher) : 0;
   int u = 0;
   for (;;) {
     cl.entryOffsets[cl.entryCount] = static_cast<uint16_t>(u);

@@ -24,7 +24,7 @@ int16_t lengthLimit() {
 
 void feedWordCharacter(char c) {
   feedChar(mainWordList, c, &exactMatcher);
-  if (leadCharCase != 0) return;
+  if (!leadCharCaseIgnored()) return;
   char c2 = isEmpty(&flippedMatcher) ? flipCase(c) : c;
   feedChar(mainWordList, c2, &flippedMatcher);
 }
@@ -37,7 +37,7 @@ void backspace() {
   reset(&flippedMatcher);
   for (int i = 0; area[i] != 0; ++i) {
     feedChar(mainWordList, area[i], &exactMatcher);
-    if (leadCharCase == 0) {
+    if (leadCharCaseIgnored()) {
       feedChar(mainWordList, i == 0 ? flipCase(area[i]) : area[i], &flippedMatcher);
     }
   }

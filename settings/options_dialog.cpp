@@ -54,7 +54,7 @@ void initDialog(HWND dialog, const OptionsRecord& record) {
   for (const CheckField& f : kCheckFields) {
     CheckDlgButton(dialog, f.id, record.*f.field != 0 ? 1 : 0);
   }
-  CheckDlgButton(dialog, ids::kIgnoreLeadCharCase, record.leadCharCase == 0 ? 1 : 0);
+  CheckDlgButton(dialog, ids::kIgnoreLeadCharCase, leadCharCaseIgnored(record) ? 1 : 0);
 }
 
 void readDialog(HWND dialog, OptionsRecord* record) {
@@ -69,7 +69,7 @@ void readDialog(HWND dialog, OptionsRecord* record) {
   for (const CheckField& f : kCheckFields) {
     record->*f.field = IsDlgButtonChecked(dialog, f.id) ? 1 : 0;
   }
-  record->leadCharCase = IsDlgButtonChecked(dialog, ids::kIgnoreLeadCharCase) ? 0 : 1;
+  setLeadCharCaseIgnored(record, IsDlgButtonChecked(dialog, ids::kIgnoreLeadCharCase) != 0);
 }
 
 }  // namespace

@@ -23,6 +23,12 @@ struct OptionsRecord {
   int16_t leadCharCase;        // 1 respected, 0 ignored
 };
 
+// Whether the record has Ignore Lead Char. Case on, which it stores as leadCharCase 0.
+inline bool leadCharCaseIgnored(const OptionsRecord& record) { return record.leadCharCase == 0; }
+inline void setLeadCharCaseIgnored(OptionsRecord* record, bool ignored) {
+  record->leadCharCase = ignored ? 0 : 1;
+}
+
 constexpr int kOptionsRecordSize = 20;   // bytes in quillmat.opt
 static_assert(sizeof(OptionsRecord) == kOptionsRecordSize, "ten 16-bit words");
 

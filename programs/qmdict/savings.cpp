@@ -134,7 +134,7 @@ bool applySettings(const SavingsOptions& options) {
   if (options.threshold != 0) record.popupThreshold = static_cast<int16_t>(options.threshold);
   if (options.limit != 0) record.popupItemLimit = static_cast<int16_t>(options.limit);
   if (options.letterPlusPlus) record.letterPlusPlus = 1;
-  if (options.ignoreCase) record.leadCharCase = 0;
+  if (options.ignoreCase) setLeadCharCaseIgnored(&record, true);
   qm::applyActiveOptions(record);
   // No word the tracker follows is this long, so none is learned.
   if (!options.learn) qm::minWordLength = INT16_MAX;
