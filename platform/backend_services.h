@@ -83,9 +83,6 @@ struct WindowView {
 bool windowView(HWND window, WindowView* view);
 // The program's main window: the first top-level window of ours, not a dialog, still alive.
 HWND mainWindow();
-// Whether some keyboard hook is in the chain: the program got past the start-up step that
-// installs it, so its main window is fully set up (and closing it saves what it holds).
-bool keyboardHookInstalled();
 // Where a popup menu tracked at (x, y) with `flags` (1: meant for an upper-right corner, its
 // right edge at x; otherwise its left edge at x) is to lie wholly: the monitor of that corner.
 RECT popupArea(int x, int y, UINT flags);
