@@ -70,7 +70,6 @@ struct ResourceSet {
 
 // Installs the resources that LoadMenu, DialogBox and LoadIcon search (nullptr: none).
 void setProgramResources(const ResourceSet* resources);
-const ResourceSet* programResources();
 const DialogTemplate* findDialogTemplate(const char* name);
 const MenuTemplate* findMenuTemplate(const char* name);
 const IconTemplate* findIconTemplate(const char* name);

@@ -102,7 +102,6 @@ int lstrcmpi(const char* a, const char* b) {
 // --- Resources ---
 
 void setProgramResources(const ResourceSet* resources) { state().resources = resources; }
-const ResourceSet* programResources() { return state().resources; }
 
 const DialogTemplate* findDialogTemplate(const char* name) {
   const ResourceSet* r = state().resources;
