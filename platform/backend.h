@@ -100,7 +100,7 @@ class Presentation {
   virtual RECT monitorAt(POINT point) = 0;
   virtual SIZE textExtent(const char* text, int length) = 0;   // in the window font
   // Top-level windows of ours that are not dialogs (the main window): created, changed
-  // (shown or hidden, caption, enabled, menu bar after DrawMenuBar/SetMenu), painted
+  // (shown or hidden, caption, enabled, menu bar after DrawMenuBar), painted
   // (EndPaint: the paint record is complete), destroyed.
   virtual void windowCreated(HWND window) = 0;
   virtual void windowChanged(HWND window) = 0;

@@ -170,14 +170,6 @@ HMENU GetMenu(HWND window) {
   return r ? r->menu : 0;
 }
 
-BOOL SetMenu(HWND window, HMENU menu) {
-  WindowRecord* r = findWindow(window);
-  if (!r || (menu && !findMenu(menu))) return FALSE;
-  r->menu = menu;
-  notifyChanged(window);
-  return TRUE;
-}
-
 BOOL DrawMenuBar(HWND window) {
   if (!findWindow(window)) return FALSE;
   notifyChanged(window);

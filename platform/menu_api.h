@@ -37,7 +37,6 @@ UINT GetMenuState(HMENU menu, UINT position, UINT flags);
 UINT EnableMenuItem(HMENU menu, UINT position, UINT flags);
 
 HMENU GetMenu(HWND window);
-BOOL SetMenu(HWND window, HMENU menu);
 BOOL DrawMenuBar(HWND window);   // tells the backend that the menu bar changed
 
 // Builds the menu `name` of the program's resources (system_api.h: runTask); 0 when the
