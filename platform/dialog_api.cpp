@@ -392,11 +392,6 @@ HWND GetDlgItem(HWND dialog, int id) {
   return r ? r->handle : 0;
 }
 
-int GetDlgCtrlID(HWND window) {
-  WindowRecord* r = findWindow(window);
-  return (r && r->kind == WindowKind::Control) ? r->id : 0;
-}
-
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND c = GetDlgItem(dialog, id);
   return c ? SendMessage(c, message, wParam, lParam) : 0;

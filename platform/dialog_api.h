@@ -27,7 +27,6 @@ int DialogBox(HINSTANCE instance, const char* name, HWND owner, DLGPROC procedur
 BOOL EndDialog(HWND dialog, int result);
 
 HWND GetDlgItem(HWND dialog, int id);
-int GetDlgCtrlID(HWND control);
 LRESULT SendDlgItemMessage(HWND dialog, int id, UINT message, WPARAM wParam, LPARAM lParam);
 BOOL SetDlgItemText(HWND dialog, int id, const char* text);
 // Copies at most size - 1 characters and a NUL; returns the number copied.

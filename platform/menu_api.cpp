@@ -89,8 +89,6 @@ BOOL DestroyMenu(HMENU menu) {
   return TRUE;
 }
 
-BOOL IsMenu(HMENU menu) { return findMenu(menu) ? TRUE : FALSE; }
-
 BOOL AppendMenu(HMENU menu, UINT flags, UINT_PTR id, const char* text) {
   MenuRecord* m = findMenu(menu);
   if (!m || m->items.size() >= size_t(kMaxMenuItems)) return FALSE;
@@ -153,16 +151,6 @@ UINT GetMenuState(HMENU menu, UINT position, UINT flags) {
   int index = 0;
   if (!locate(menu, position, flags, &owner, &index)) return 0xFFFFFFFFu;
   return owner->items[size_t(index)].flags;
-}
-
-UINT EnableMenuItem(HMENU menu, UINT position, UINT flags) {
-  MenuRecord* owner = nullptr;
-  int index = 0;
-  if (!locate(menu, position, flags, &owner, &index)) return 0xFFFFFFFFu;
-  MenuItem& item = owner->items[size_t(index)];
-  UINT previous = item.flags & (MF_GRAYED | MF_DISABLED);
-  item.flags = (item.flags & ~(MF_GRAYED | MF_DISABLED)) | (flags & (MF_GRAYED | MF_DISABLED));
-  return previous;
 }
 
 HMENU GetMenu(HWND window) {

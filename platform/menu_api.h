@@ -14,7 +14,6 @@ HMENU CreateMenu();        // an empty menu bar
 HMENU CreatePopupMenu();   // an empty popup menu
 // Destroys the menu and, recursively, the popups it holds.
 BOOL DestroyMenu(HMENU menu);
-BOOL IsMenu(HMENU menu);
 
 // Appends an item: MF_STRING with `id` and `text`, MF_SEPARATOR, or MF_POPUP with the
 // submenu's handle in `id` (reinterpret_cast<UINT_PTR>(submenu)); MF_GRAYED, MF_DISABLED and
@@ -33,8 +32,6 @@ HMENU GetSubMenu(HMENU menu, int position);
 int GetMenuString(HMENU menu, UINT position, char* buffer, int size, UINT flags);
 // Returns the item's flags, or 0xFFFFFFFF when there is no such item.
 UINT GetMenuState(HMENU menu, UINT position, UINT flags);
-// Changes MF_GRAYED / MF_DISABLED; returns the previous state or 0xFFFFFFFF.
-UINT EnableMenuItem(HMENU menu, UINT position, UINT flags);
 
 HMENU GetMenu(HWND window);
 BOOL DrawMenuBar(HWND window);   // tells the backend that the menu bar changed

@@ -184,11 +184,6 @@ BOOL ShowWindow(HWND window, int showCommand) {
   return was ? TRUE : FALSE;
 }
 
-BOOL IsWindowVisible(HWND window) {
-  WindowRecord* r = findWindow(window);
-  return (r && r->visible) ? TRUE : FALSE;
-}
-
 BOOL UpdateWindow(HWND window) {
   WindowRecord* r = findWindow(window);
   if (!r) return FALSE;
@@ -204,11 +199,6 @@ BOOL EnableWindow(HWND window, BOOL enable) {
   if (r->enabled) r->style &= ~WS_DISABLED; else r->style |= WS_DISABLED;
   if (wasDisabled == r->enabled) notifyChanged(window);
   return wasDisabled ? TRUE : FALSE;
-}
-
-BOOL IsWindowEnabled(HWND window) {
-  WindowRecord* r = findWindow(window);
-  return (r && r->enabled) ? TRUE : FALSE;
 }
 
 LONG_PTR GetWindowLong(HWND window, int index) {

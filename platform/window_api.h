@@ -36,10 +36,8 @@ HWND CreateWindow(const char* className, const char* caption, DWORD style, int x
 BOOL DestroyWindow(HWND window);
 BOOL IsWindow(HWND window);   // ours or another application's
 BOOL ShowWindow(HWND window, int showCommand);   // returns whether it was visible before
-BOOL IsWindowVisible(HWND window);
 BOOL UpdateWindow(HWND window);   // sends WM_PAINT now when the window needs painting
 BOOL EnableWindow(HWND window, BOOL enable);   // returns whether it was disabled before
-BOOL IsWindowEnabled(HWND window);
 
 // The window longs: pointer-sized values at index 0, 4, ... below the class's cbWndExtra.
 // An index outside gives 0 and changes nothing. SetWindowLong returns the previous value.

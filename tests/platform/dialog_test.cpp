@@ -134,7 +134,7 @@ TEST_F(PlatformDialog, TheOwnerIsDisabledAndTheFocusComesBack) {
   HWND focusInside = 0;
   HWND edit = 0;
   sim.actInDialog("TESTDIALOG", {A{A::Call, 0, "", [&](HWND dialog) {
-                                     ownerEnabledInside = IsWindowEnabled(owner) != FALSE;
+                                     ownerEnabledInside = windowEnabled(owner);
                                      focusInside = GetFocus();
                                      edit = GetDlgItem(dialog, 101);
                                      EXPECT_EQ(GetParent(dialog), owner);
@@ -143,7 +143,7 @@ TEST_F(PlatformDialog, TheOwnerIsDisabledAndTheFocusComesBack) {
   DialogBox(0, "TESTDIALOG", owner, testDialogProc);
   EXPECT_FALSE(ownerEnabledInside);
   EXPECT_EQ(focusInside, edit) << "the first control takes the focus";
-  EXPECT_TRUE(IsWindowEnabled(owner));
+  EXPECT_TRUE(windowEnabled(owner));
   EXPECT_EQ(GetFocus(), app);
 }
 

@@ -64,7 +64,7 @@ TEST_F(PlatformMenu, AnItemBecomesASubmenuThatIsRebuilt) {
   EXPECT_FALSE(DeleteMenu(unsetup, 5, MF_BYPOSITION));
   // Destroying the bar destroys its popups.
   DestroyMenu(menu);
-  EXPECT_FALSE(IsMenu(unsetup));
+  EXPECT_FALSE(isMenu(unsetup));
 }
 
 TEST_F(PlatformMenu, AClickInTheMenuBarPostsTheCommand) {
@@ -74,7 +74,7 @@ TEST_F(PlatformMenu, AClickInTheMenuBarPostsTheCommand) {
   EXPECT_EQ(mainWindow(), main);
   sim.menuCommand(16);
   sim.menuCommand(99);   // no such item: noted, nothing posted
-  EnableMenuItem(menu, 13, MF_BYCOMMAND | MF_GRAYED);
+  grayMenuItem(menu, 13);
   sim.menuCommand(13);   // grayed
   sim.menuCommand(14);
   sim.closeMainWindow();
@@ -83,21 +83,21 @@ TEST_F(PlatformMenu, AClickInTheMenuBarPostsTheCommand) {
   for (const Seen& s : seenOf(WM_COMMAND)) commands.push_back(commandId(s.wParam));
   EXPECT_EQ(commands, (std::vector<UINT>{16, 14}));
   EXPECT_EQ(sim.notes().size(), 2u);
-  EXPECT_FALSE(IsMenu(menu)) << "the menu bar went with its window";
+  EXPECT_FALSE(isMenu(menu)) << "the menu bar went with its window";
 }
 
 TEST_F(PlatformMenu, OnlyALiveMenuOfOursIsAMenu) {
   HMENU first = CreatePopupMenu();
   ASSERT_TRUE(DestroyMenu(first));
   HMENU second = CreatePopupMenu();   // takes the freed slot
-  EXPECT_TRUE(IsMenu(second));
+  EXPECT_TRUE(isMenu(second));
   const uintptr_t ours = reinterpret_cast<uintptr_t>(second);
   // None, another serial in its slot, a slot past the table, the handle without its tag.
   const uintptr_t never[] = {0, ours ^ (uintptr_t{1} << 9), (ours & ~uintptr_t{0xFF}) | 0xFF,
                              ours & 0xFFFF};
-  EXPECT_FALSE(IsMenu(first)) << "a freed menu's handle names nothing, its slot reused or not";
+  EXPECT_FALSE(isMenu(first)) << "a freed menu's handle names nothing, its slot reused or not";
   for (uintptr_t id : never) {
-    EXPECT_FALSE(IsMenu(reinterpret_cast<HMENU>(id))) << std::hex << id;
+    EXPECT_FALSE(isMenu(reinterpret_cast<HMENU>(id))) << std::hex << id;
     EXPECT_FALSE(AppendMenu(reinterpret_cast<HMENU>(id), MF_STRING, 1, "x")) << std::hex << id;
   }
 }

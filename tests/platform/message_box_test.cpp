@@ -58,7 +58,7 @@ TEST_F(PlatformMessageBox, KeysQueuedBeforeTheAnswerAreDeliveredWhileItIsOpen) {
   EXPECT_EQ(keysSeen, 4);
   EXPECT_EQ(sim.text(app), "ok");
   EXPECT_EQ(seenOf(WM_USER).size(), 1u) << "messages are dispatched inside the box";
-  EXPECT_TRUE(IsWindowEnabled(owner));
+  EXPECT_TRUE(windowEnabled(owner));
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST_F(PlatformMessageQueue, CreateWindowSendsItsMessagesDuringTheCall) {
   EXPECT_STREQ(title, "Caption");
   EXPECT_EQ(GetWindowText(w, title, 4), 3);
   EXPECT_STREQ(title, "Cap");
-  EXPECT_FALSE(IsWindowVisible(w));
+  EXPECT_FALSE(windowVisible(w));
   ShowWindow(w, SW_SHOWNORMAL);
   UpdateWindow(w);
   EXPECT_EQ(order.back(), WM_PAINT) << "shown and painted at once";

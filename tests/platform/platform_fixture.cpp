@@ -64,4 +64,27 @@ int PlatformTest::runLoop() {
   return static_cast<int>(m.wParam);
 }
 
+bool windowVisible(HWND window) {
+  WindowView view;
+  return windowView(window, &view) && view.visible;
+}
+
+bool windowEnabled(HWND window) {
+  WindowView view;
+  return windowView(window, &view) && view.enabled;
+}
+
+int controlId(HWND control) {
+  ControlView view;
+  return controlView(control, &view) ? view.id : 0;
+}
+
+bool isMenu(HMENU menu) { return GetMenuItemCount(menu) >= 0; }
+
+void grayMenuItem(HMENU menu, UINT id) {
+  char text[80];
+  GetMenuString(menu, id, text, sizeof text, MF_BYCOMMAND);
+  ModifyMenu(menu, id, MF_BYCOMMAND | MF_STRING | MF_GRAYED, id, text);
+}
+
 }  // namespace platform::test

@@ -42,4 +42,13 @@ class PlatformTest : public ::testing::Test {
   std::string directory_;
 };
 
+// Questions about the core's windows and menus that the program never asks, answered from
+// the views a backend reads (backend_services.h) and the menu calls the program makes.
+bool windowVisible(HWND window);
+bool windowEnabled(HWND window);
+int controlId(HWND control);   // 0 for anything but a control
+bool isMenu(HMENU menu);       // a live menu of ours
+// Grays the item with command id `id`, its text and id kept.
+void grayMenuItem(HMENU menu, UINT id);
+
 }  // namespace platform::test

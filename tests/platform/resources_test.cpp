@@ -37,7 +37,7 @@ TEST_F(PlatformResources, EveryDialogOpensWithItsControls) {
                                windowView(dialog, &view);
                                caption = view.text;
                                for (int i = 0; i < dialogControlCount(dialog); ++i) {
-                                 ids.push_back(GetDlgCtrlID(dialogControlAt(dialog, i)));
+                                 ids.push_back(controlId(dialogControlAt(dialog, i)));
                                }
                              }}});
     EXPECT_EQ(DialogBox(0, c.name, 0, quietProc), 0);
