@@ -5,13 +5,18 @@ function(qm_add_x11_bench)
   if(NOT TARGET quillmate OR NOT TARGET qm_x11_test_support OR NOT TARGET qmdict)
     return()
   endif()
+  # The floor the bench measures quillmate against: Xlib and RECORD, nothing else.
+  add_executable(qm_x11_floor ${PROJECT_SOURCE_DIR}/bench/x11_floor_client.cpp)
+  target_link_libraries(qm_x11_floor PRIVATE X11::Xtst X11::X11)
+  set_target_properties(qm_x11_floor PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
   add_executable(qm_x11_bench ${PROJECT_SOURCE_DIR}/bench/x11_latency_bench.cpp
                  ${PROJECT_SOURCE_DIR}/tests/x11/desktop_session.cpp)
-  target_link_libraries(qm_x11_bench PRIVATE qm_x11_parts qm_x11_test_support)
+  target_link_libraries(qm_x11_bench PRIVATE qm_x11_parts qm_x11_test_support X11::Xdamage)
   target_compile_definitions(qm_x11_bench PRIVATE QM_QUILLMATE_PATH="$<TARGET_FILE:quillmate>"
+                             QM_FLOOR_PATH="$<TARGET_FILE:qm_x11_floor>"
                              QM_QMDICT_PATH="$<TARGET_FILE:qmdict>"
                              QM_LSAN_SUPPRESSIONS="${PROJECT_SOURCE_DIR}/tests/x11/lsan_suppressions.txt")
-  add_dependencies(qm_x11_bench quillmate qmdict)
+  add_dependencies(qm_x11_bench quillmate qmdict qm_x11_floor)
   set_target_properties(qm_x11_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL qm_add_x11_bench)

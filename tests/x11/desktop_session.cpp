@@ -228,8 +228,9 @@ void DesktopSession::pump() {
     // The popup: an override-redirect window of quillmate's connection (its resource ids
     // share the client bits of the main window's id).
     unsigned long clientBits = XRecordIdBaseMask(watch_);
-    if (event.type == MapNotify && event.xmap.override_redirect && mainWindow_ &&
-        (event.xmap.window & clientBits) == (mainWindow_ & clientBits)) {
+    const Window owner = popupOwner_ ? popupOwner_ : mainWindow_;
+    if (event.type == MapNotify && event.xmap.override_redirect && owner &&
+        (event.xmap.window & clientBits) == (owner & clientBits)) {
       popup_ = event.xmap.window;
       popupVisible_ = true;
       ++popupMaps_;
@@ -322,6 +323,15 @@ Window DesktopSession::startApplication(const std::vector<std::string>& argv,
   return waitForTitle(title, 30000);
 }
 
+void DesktopSession::stopApplication(pid_t pid) {
+  for (size_t i = 0; i < children_.size(); ++i) {
+    if (children_[i] != pid) continue;
+    children_.erase(children_.begin() + static_cast<long>(i));
+    stopProcess(pid);
+    return;
+  }
+}
+
 int DesktopSession::waitZenity() {
   if (!zenity_) return -1;
   int status = waitProcess(zenity_, 10000);
@@ -340,6 +350,25 @@ Window DesktopSession::startMousepad(const std::string& file) {
   if (!pid) return 0;
   children_.push_back(pid);
   return waitForTitle(file + " - Mousepad", 15000);
+}
+
+Window DesktopSession::startFeatherpad(const std::string& file) {
+  { std::ofstream create(file, std::ios::binary); }
+  // Its settings in a home of its own, where it changes nothing typed (no indentation copied
+  // to a new line, no closing bracket or quote added, no line feed at the end), and no
+  // accessibility bus.
+  if (runProgram(display(), {"mkdir", "-p", dataHome_ + "/config/featherpad"}) != 0) return 0;
+  {
+    std::ofstream settings(dataHome_ + "/config/featherpad/fp.conf", std::ios::binary);
+    settings << "[text]\nnoIndent=true\nautoReplace=false\nautoBracket=false\n"
+                "appendEmptyLine=false\nremoveTrailingSpaces=false\n";
+  }
+  pid_t pid = server_.spawn({"featherpad", file},
+                            {"HOME=" + dataHome_, "XDG_CONFIG_HOME=" + dataHome_ + "/config",
+                             "NO_AT_BRIDGE=1"});
+  if (!pid) return 0;
+  children_.push_back(pid);
+  return waitForTitle(file, 15000);
 }
 
 Window DesktopSession::startWriter(const std::string& file) {
@@ -365,6 +394,9 @@ Window DesktopSession::startWriter(const std::string& file) {
     item("/org.openoffice.Office.Common/AutoCorrect", option, "false");
   }
   item("/org.openoffice.Office.Common/AutoCorrect", "ReplaceDoubleQuote", "false");
+  // Nothing formatted while typing: no lists made of "1.", no borders, no tables.
+  item("/org.openoffice.Office.Writer/AutoFunction/Format/ByInput", "Enable", "false");
+  item("/org.openoffice.Office.Writer/AutoFunction/Format/ByInput/ApplyNumbering", "Enable", "false");
   item("/org.openoffice.Office.Common/AutoCorrect", "ReplaceSingleQuote", "false");
   settings << "</oor:items>\n";
   settings.close();

@@ -78,6 +78,13 @@ class DesktopSession {
                     const std::vector<std::string>& options = {});
   // zenity --entry titled `title`, its answer written to `answerFile` when it ends.
   Window startZenity(const std::string& title, const std::string& answerFile);
+  // The process last started by startApplication, and its end (TERM, then KILL).
+  pid_t lastStarted() const { return children_.empty() ? 0 : children_.back(); }
+  void stopApplication(pid_t pid);
+  // The popup followed from now on: the override-redirect windows of the client that owns
+  // `window` (0: quillmate's, the client of its main window).
+  void followPopupsOf(Window window) { popupOwner_ = window; }
+  Window popupWindow() const { return popup_; }
   // Any application (argv), its window found by its title; 0 when it does not appear.
   // Chromium gets a fresh profile and its own password store.
   Window startApplication(const std::vector<std::string>& argv, const std::string& title,
@@ -87,6 +94,9 @@ class DesktopSession {
   // mousepad editing `file` (made empty first), which it saves on Control+S. Returns its
   // window once mapped.
   Window startMousepad(const std::string& file);
+  // The Qt editor featherpad editing `file` (made empty first), saved on Control+S, set to
+  // change nothing that is typed. Returns its window once mapped, 0 when it is not installed.
+  Window startFeatherpad(const std::string& file);
   // LibreOffice Writer editing the text file `file` (made empty first), in a fresh profile
   // that saves it as text on Control+S without asking and corrects nothing as it is typed.
   // 0 when Writer is not installed or does not come up.
@@ -186,6 +196,7 @@ class DesktopSession {
 
   Window mainWindow_ = 0;
   Window popup_ = 0;
+  Window popupOwner_ = 0;
   bool popupVisible_ = false;
   int popupMaps_ = 0;
   int popupUnmaps_ = 0;

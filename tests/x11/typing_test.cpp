@@ -1,6 +1,7 @@
 // Long typing through the popup on a real X server: a real text typed with xdotool at 100,
 // 20 and 5 ms a key into xterm running cat (with no window manager and under openbox) and
-// into the GTK editor mousepad (under openbox), with a word list built from the same text so
+// into the GTK editor mousepad, the Qt editor featherpad and LibreOffice Writer (under
+// openbox; the last two where installed), with a word list built from the same text so
 // that the popup opens on nearly every word, and every few words a completion chosen with
 // Control+letter (and, under openbox, with a click). What arrives must be the text byte for
 // byte, no key may be left down, and no word may be learned that was not typed.
@@ -19,7 +20,24 @@ namespace {
 
 using qmtest::DesktopSession;
 
-enum class Application { Xterm, Mousepad };
+enum class Application { Xterm, Mousepad, Featherpad, Writer };
+
+const char* applicationName(Application application) {
+  switch (application) {
+    case Application::Xterm: return "Xterm";
+    case Application::Mousepad: return "Mousepad";
+    case Application::Featherpad: return "Featherpad";
+    case Application::Writer: return "Writer";
+  }
+  return "";
+}
+
+// The file an editor saves for the text typed: Writer begins it with a byte-order mark and
+// ends its last paragraph with a line feed.
+std::string savedForm(Application application, const std::string& text) {
+  if (application == Application::Writer) return "\xEF\xBB\xBF" + text + "\n";
+  return text;
+}
 
 struct TypingRun {
   Application application;
@@ -29,7 +47,7 @@ struct TypingRun {
 };
 
 std::string runName(const TypingRun& run) {
-  return std::string(run.application == Application::Xterm ? "Xterm" : "Mousepad") +
+  return std::string(applicationName(run.application)) +
          (run.windowManager ? "_Openbox_" : "_NoWindowManager_") + std::to_string(run.length) +
          "At" + std::to_string(run.delayMs) + "ms";
 }
@@ -41,7 +59,10 @@ const TypingRun kRuns[] = {
     {Application::Xterm, false, 5000, 5},     {Application::Xterm, true, 500, 100},
     {Application::Xterm, true, 5000, 20},     {Application::Xterm, true, 5000, 5},
     {Application::Mousepad, true, 500, 100},  {Application::Mousepad, true, 5000, 20},
-    {Application::Mousepad, true, 5000, 5},
+    {Application::Mousepad, true, 5000, 5},   {Application::Featherpad, true, 500, 100},
+    {Application::Featherpad, true, 2000, 20}, {Application::Featherpad, true, 2000, 6},
+    {Application::Writer, true, 500, 100},    {Application::Writer, true, 2000, 20},
+    {Application::Writer, true, 2000, 6},
 };
 
 // Every fifth word the popup offers is chosen from it; under openbox every third choice is a
@@ -80,8 +101,18 @@ TEST_P(LongTyping, ArrivesExactlyWithTheChosenCompletions) {
   }
 
   const std::string file = session.tempPath("typed.txt");
-  Window window = run.application == Application::Xterm ? session.startXterm("Typing Target", file)
-                                                         : session.startMousepad(file);
+  Window window = 0;
+  switch (run.application) {
+    case Application::Xterm: window = session.startXterm("Typing Target", file); break;
+    case Application::Mousepad: window = session.startMousepad(file); break;
+    case Application::Featherpad: window = session.startFeatherpad(file); break;
+    case Application::Writer: window = session.startWriter(file); break;
+  }
+  if (!window && run.application != Application::Xterm && run.application != Application::Mousepad &&
+      qmtest::runProgram(session.display(), {"sh", "-c", run.application == Application::Writer
+                                                              ? "command -v soffice"
+                                                              : "command -v featherpad"}) != 0)
+    GTEST_SKIP() << applicationName(run.application) << " is not installed";
   ASSERT_NE(window, 0u) << "the application did not come up";
   ASSERT_TRUE(session.focus(window));
   if (!setupTitle && !reference) {
@@ -139,12 +170,13 @@ TEST_P(LongTyping, ArrivesExactlyWithTheChosenCompletions) {
   if (failedChoices >= kFailedChoicesToStop)
     ADD_FAILURE() << "typing stopped after " << failedChoices << " failed choices; what follows "
                   << "compares the whole text";
-  if (run.application == Application::Mousepad) {
+  if (run.application != Application::Xterm) {
     EXPECT_TRUE(session.waitPopupHidden());
     ASSERT_TRUE(session.keys("ctrl+s"));
   }
-  EXPECT_TRUE(session.waitFileSettles(file, text))
-      << qmtest::firstDifference(session.readFile(file), text);
+  const std::string saved = savedForm(run.application, text);
+  EXPECT_TRUE(session.waitFileSettles(file, saved))
+      << qmtest::firstDifference(session.readFile(file), saved);
   if (run.windowManager) {
     EXPECT_TRUE(session.windowManagerRunning())
         << "openbox ended during the run, with " << session.windowManagerEnd();
