@@ -26,35 +26,20 @@
 #include "shell/shell_state.h"
 #include "shell/win_main.h"
 #include "tests/shell/data_file_bytes.h"
+#include "tests/shell/program_directory_fixture.h"
 
 namespace qm {
 namespace {
 
 using platform::sim::desktop;
-namespace fs = std::filesystem;
 using test::dictionaryFile;
 using test::readAll;
 using test::writeAll;
+namespace fs = std::filesystem;
 
-class DataFiles : public ::testing::Test {
+class DataFiles : public test::ProgramDirectoryTest {
  protected:
-  void SetUp() override {
-    char buffer[PATH_MAX];
-    saved_ = getcwd(buffer, sizeof buffer) != nullptr ? buffer : "";
-    root_ = fs::temp_directory_path() / ("qm_data_files_" + std::to_string(getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-    root_ = fs::canonical(root_);
-  }
-  void TearDown() override {
-    desktop().setIdleHandler(nullptr);
-    desktop().reset();
-    resetProgramState();
-    if (!saved_.empty()) {
-      EXPECT_EQ(chdir(saved_.c_str()), 0);
-    }
-    fs::remove_all(root_);
-  }
+  DataFiles() : ProgramDirectoryTest("qm_data_files_") {}
 
   // A fresh data directory beside a file of the user's that is not ours.
   void fresh() {
@@ -92,8 +77,7 @@ class DataFiles : public ::testing::Test {
   }
 
   const std::string kNotes = std::string(200, 'n');
-  fs::path root_, dir_;
-  std::string saved_;
+  fs::path dir_;
 };
 
 TEST_F(DataFiles, ADictionaryThatCannotBeReadWholeIsKeptBeside) {

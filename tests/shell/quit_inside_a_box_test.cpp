@@ -22,6 +22,7 @@
 #include "shell/program_reset.h"
 #include "shell/win_main.h"
 #include "tests/shell/data_file_bytes.h"
+#include "tests/shell/program_directory_fixture.h"
 
 namespace qm {
 namespace {
@@ -29,10 +30,10 @@ namespace {
 using platform::sim::Answer;
 using platform::sim::DialogAction;
 using platform::sim::desktop;
-namespace fs = std::filesystem;
 using test::dictionaryFile;
 using test::readAll;
 using test::writeAll;
+namespace fs = std::filesystem;
 
 // `count` words of `width` letters after `lead`, in sorted order, as a word list's text.
 std::string wordsText(char lead, int count, int width) {
@@ -78,29 +79,9 @@ const char* quitName(Quit quit) {
   return "";
 }
 
-class QuitInsideABox : public ::testing::Test {
+class QuitInsideABox : public test::ProgramDirectoryTest {
  protected:
-  void SetUp() override {
-    char buffer[PATH_MAX];
-    saved_ = getcwd(buffer, sizeof buffer) != nullptr ? buffer : "";
-    root_ = fs::temp_directory_path() / ("qm_quit_in_box_" + std::to_string(getpid()));
-    fs::remove_all(root_);
-    fs::create_directories(root_);
-    root_ = fs::canonical(root_);
-  }
-  void TearDown() override {
-    desktop().setIdleHandler(nullptr);
-    desktop().reset();
-    resetProgramState();
-    if (!saved_.empty()) {
-      EXPECT_EQ(chdir(saved_.c_str()), 0);
-    }
-    std::error_code ignored;  // see the test: a file may still be open on Windows
-    fs::remove_all(root_, ignored);
-  }
-
-  fs::path root_;
-  std::string saved_;
+  QuitInsideABox() : ProgramDirectoryTest("qm_quit_in_box_") {}
 };
 
 void queueQuit(Quit quit) {

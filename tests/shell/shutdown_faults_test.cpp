@@ -27,10 +27,10 @@ namespace qm {
 namespace {
 
 using platform::sim::desktop;
-namespace fs = std::filesystem;
 using test::dictionaryFile;
 using test::readAll;
 using test::writeAll;
+namespace fs = std::filesystem;
 
 class ShutdownFaults : public ::testing::Test {
  protected:
