@@ -46,7 +46,7 @@ pid_t IbusSession::startDaemon(const std::string& directory, const std::vector<s
   pid_t pid = fork();
   if (pid == 0) {
     setpgid(0, 0);   // the services it starts end with it
-    for (const std::string& variable : env) putenv(strdup(variable.c_str()));
+    for (const std::string& variable : env) setVariable(variable);
     const std::string config = directory + "/config", cache = directory + "/cache";
     mkdir(config.c_str(), 0700);
     mkdir(cache.c_str(), 0700);
@@ -83,7 +83,7 @@ bool IbusSession::start() {
   if (!daemon_) return fail("ibus-daemon did not come up (is the ibus package installed?)");
   // Every program the test starts from now on (quillmate, the applications) is of this
   // session; the test process is one test's alone.
-  for (const std::string& variable : environment()) putenv(strdup(variable.c_str()));
+  for (const std::string& variable : environment()) setVariable(variable);
   if (!panel_.start(address_)) return fail("the IBus daemon does not answer");
   return true;
 }

@@ -125,11 +125,11 @@ bool DesktopSession::quillmateRunning() {
   return quillmate_ != 0;
 }
 
-bool DesktopSession::prepareData(const std::vector<std::string>& words, const char* setupTitle,
-                                 int setupDepth) {
-  std::string directory = programDirectory();
+bool writeProgramData(const std::string& directory, const std::string& scratch,
+                      const std::vector<std::string>& words, const char* setupTitle,
+                      int setupDepth) {
   mkdir(directory.c_str(), 0700);
-  std::string list = tempPath("words.txt");
+  std::string list = scratch + "/words.txt";
   {
     std::ofstream out(list);
     for (const std::string& w : words) out << w << "\n";
@@ -147,6 +147,11 @@ bool DesktopSession::prepareData(const std::vector<std::string>& words, const ch
     out.write(record, sizeof record);
   }
   return true;
+}
+
+bool DesktopSession::prepareData(const std::vector<std::string>& words, const char* setupTitle,
+                                 int setupDepth) {
+  return writeProgramData(programDirectory(), dataHome_, words, setupTitle, setupDepth);
 }
 
 std::vector<std::string> quillmateEnvironment(const std::string& dataHome) {
@@ -620,6 +625,10 @@ bool DesktopSession::waitFileSettles(const std::string& file, const std::string&
 }
 
 std::vector<std::string> DesktopSession::dictionaryWords(const std::string& path) {
+  return wordsOfDictionary(path);
+}
+
+std::vector<std::string> wordsOfDictionary(const std::string& path) {
   std::vector<std::string> words;
   std::string command = "'" + programPaths().qmdict + "' words '" + path + "'";
   FILE* out = popen(command.c_str(), "r");

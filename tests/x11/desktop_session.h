@@ -26,6 +26,16 @@ struct ProgramPaths {
 };
 const ProgramPaths& programPaths();
 
+// Writes quillmate's data directory `directory` (made when missing): the dictionary
+// noname.qmd of these words (harvested by qmdict, its word list written in `scratch`) and,
+// when given, a quillmat.hap with one set-up application.
+bool writeProgramData(const std::string& directory, const std::string& scratch,
+                      const std::vector<std::string>& words, const char* setupTitle = nullptr,
+                      int setupDepth = 0);
+
+// The words of a dictionary file, as qmdict lists them.
+std::vector<std::string> wordsOfDictionary(const std::string& path);
+
 // The environment quillmate runs with in these tests: its data directory below `dataHome`,
 // and under the sanitizers the leak suppressions of the libraries below FLTK.
 std::vector<std::string> quillmateEnvironment(const std::string& dataHome);

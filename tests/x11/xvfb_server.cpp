@@ -22,11 +22,7 @@ pid_t spawnWithDisplay(const std::string& display, const std::vector<std::string
   pid_t pid = fork();
   if (pid != 0) return pid < 0 ? 0 : pid;
   setenv("DISPLAY", display.c_str(), 1);
-  for (const std::string& variable : env) {
-    size_t equals = variable.find('=');
-    if (equals != std::string::npos)
-      setenv(variable.substr(0, equals).c_str(), variable.substr(equals + 1).c_str(), 1);
-  }
+  for (const std::string& variable : env) setVariable(variable);
   int devnull = open("/dev/null", O_RDWR);
   if (devnull >= 0) {
     dup2(devnull, 0);
@@ -43,6 +39,12 @@ pid_t spawnWithDisplay(const std::string& display, const std::vector<std::string
 }
 
 }  // namespace
+
+void setVariable(const std::string& assignment) {
+  const size_t equals = assignment.find('=');
+  if (equals != std::string::npos)
+    setenv(assignment.substr(0, equals).c_str(), assignment.substr(equals + 1).c_str(), 1);
+}
 
 long nowMs() {
   timespec t;

@@ -34,6 +34,9 @@ class XvfbServer {
   std::string name_;
 };
 
+// Sets the variable of "NAME=value" in this process's environment.
+void setVariable(const std::string& assignment);
+
 // Milliseconds of the monotonic clock, for deadlines.
 long nowMs();
 
