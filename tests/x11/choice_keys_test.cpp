@@ -72,16 +72,22 @@ bool press(DesktopSession& session, const std::string& keys) {
   return qmtest::runProgram(session.display(), argv) == 0;
 }
 
+// quillmate, then the xterm "Choice Target" (set up by that title) with the focus, writing
+// what it gets into typed.txt.
+void startQuillmateAndXterm(DesktopSession& session) {
+  ASSERT_TRUE(session.startQuillmate());
+  Window xterm = session.startXterm("Choice Target", session.tempPath("typed.txt"));
+  ASSERT_NE(xterm, 0u);
+  ASSERT_TRUE(session.focus(xterm));
+}
+
 TEST_P(ChoiceKeysAtThePopup, ArriveAsChosen) {
   const ChoiceKeys& row = GetParam();
   DesktopSession session;
   ASSERT_TRUE(session.start(false));
   ASSERT_TRUE(session.prepareData({"wonderfully", "workstation", "GNUstep"}, "Choice Target", 0));
-  ASSERT_TRUE(session.startQuillmate());
+  ASSERT_NO_FATAL_FAILURE(startQuillmateAndXterm(session));
   const std::string file = session.tempPath("typed.txt");
-  Window xterm = session.startXterm("Choice Target", file);
-  ASSERT_NE(xterm, 0u);
-  ASSERT_TRUE(session.focus(xterm));
   if (*row.before) {
     ASSERT_TRUE(session.keys(row.before));
   }
@@ -126,11 +132,8 @@ TEST_P(StickyKeys, ALatchedOrLockedControlChooses) {
   if (qmtest::runProgram(session.display(), {"sh", "-c", "command -v xkbset >/dev/null"}) != 0)
     GTEST_SKIP() << "xkbset is not installed";
   ASSERT_TRUE(session.prepareData({"wonderfully", "workstation"}, "Choice Target", 0));
-  ASSERT_TRUE(session.startQuillmate());
+  ASSERT_NO_FATAL_FAILURE(startQuillmateAndXterm(session));
   const std::string file = session.tempPath("typed.txt");
-  Window xterm = session.startXterm("Choice Target", file);
-  ASSERT_NE(xterm, 0u);
-  ASSERT_TRUE(session.focus(xterm));
   ASSERT_EQ(qmtest::runProgram(session.display(), {"xkbset", "sticky", "-twokey", row.latchLock}), 0);
   ASSERT_TRUE(session.keys("w o"));
   ASSERT_TRUE(session.waitPopupShown());
@@ -162,11 +165,8 @@ TEST(LayoutGroup, AChangeWithoutAKeyClosesThePopup) {
                                                    "srvrkeys:none"}),
             0);
   ASSERT_TRUE(session.prepareData({"guarantee", "guardian"}, "Choice Target", 0));
-  ASSERT_TRUE(session.startQuillmate());
+  ASSERT_NO_FATAL_FAILURE(startQuillmateAndXterm(session));
   const std::string file = session.tempPath("typed.txt");
-  Window xterm = session.startXterm("Choice Target", file);
-  ASSERT_NE(xterm, 0u);
-  ASSERT_TRUE(session.focus(xterm));
   ASSERT_TRUE(session.keys("g u a r"));
   ASSERT_TRUE(session.waitPopupShown());
   ASSERT_TRUE(XkbLockGroup(session.watch(), XkbUseCoreKbd, 1));
