@@ -142,13 +142,10 @@ int KeyRecorder::fd() const { return data_ ? ConnectionNumber(data_) : -1; }
 
 void KeyRecorder::drain() {
   if (!data_) return;
-  // Each call may hand over only one of the replies that one read brought in; the rest wait
-  // in Xlib's buffer, where poll() cannot see them. Go on until a call brings nothing.
-  for (;;) {
-    unsigned long before = intercepted_;
-    XRecordProcessReplies(data_);
-    if (intercepted_ == before) break;
-  }
+  // One call reads what the socket holds and hands on every reply Xlib then has (it goes on
+  // until none is left); what comes later wakes the wait again. A second call would only find
+  // the socket empty, at the cost of a few system calls for every key.
+  XRecordProcessReplies(data_);
 }
 
 bool KeyRecorder::pop(DeviceEvent& out) {
