@@ -46,10 +46,6 @@ int16_t matchesApplication(const AppList* list, const char* windowTitle, const c
   return 0;
 }
 
-int16_t matchesTitle(const AppList* list, const char* windowTitle, int16_t depth) {
-  return matchesApplication(list, windowTitle, "", depth);
-}
-
 namespace {
 
 // A link to quillmat.hap is followed only to a file no longer than a full list's records.

@@ -46,9 +46,6 @@ void entryTitle(const AppList* list, int16_t index, char* out);
 int16_t matchesApplication(const AppList* list, const char* windowTitle, const char* windowClass,
                            int16_t depth);
 
-// matchesApplication for a window without a class name.
-int16_t matchesTitle(const AppList* list, const char* windowTitle, int16_t depth);
-
 // Appends the records of the file at `path` to the list (no more than the capacity are read,
 // a short last record is ignored). A file that cannot be opened as a data file
 // (os::openDataFile: a link is followed to a file of the user's no longer than 23 records)

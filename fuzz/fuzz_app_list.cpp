@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     char title[qm::kAppTitleSize];
     qm::entryTitle(&list, i, title);
     qm::fuzz::check(std::strcmp(title, list.entries[i].title) == 0, "entryTitle differs");
-    qm::fuzz::check(qm::matchesTitle(&list, title, list.entries[i].depth) == 1,
+    qm::fuzz::check(qm::matchesApplication(&list, title, "", list.entries[i].depth) == 1,
                     "an entry does not match a window titled with its title");
   }
 

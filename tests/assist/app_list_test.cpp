@@ -19,6 +19,11 @@ AppEntry makeEntry(const char* title, int16_t depth) {
   return entry;
 }
 
+// matchesApplication for a window without a class name.
+int16_t matchesTitle(const AppList* list, const char* windowTitle, int16_t depth) {
+  return matchesApplication(list, windowTitle, "", depth);
+}
+
 std::vector<std::string> titles(const AppList& list) {
   std::vector<std::string> out;
   for (int16_t i = 0; i < list.appCount; ++i) {
