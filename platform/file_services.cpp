@@ -127,8 +127,4 @@ int findFirst(const char* path, FoundFile* found, int attributes) {
   return -1;
 }
 
-std::FILE* openTemporaryFile() { return os::openTemporaryFile(); }
-
-int setFileSize(std::FILE* file, long size) { return os::setFileSize(file, size) ? 0 : -1; }
-
 }  // namespace platform

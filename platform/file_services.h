@@ -1,11 +1,9 @@
 // File: platform/file_services.h
-// The run-time file services the program needs beside C stdio: path split and merge, a
-// directory search for one name, a temporary file that vanishes when closed, and setting a
-// file's size. Paths use '/' as separator; '\' is accepted wherever a path is read. There
-// are no drive letters here, but a leading "X:" is split off as a drive like elsewhere.
+// The run-time file services the program needs beside C stdio and the os layer: path split
+// and merge, and a directory search for one name. Paths use '/' as separator; '\' is
+// accepted wherever a path is read. There are no drive letters here, but a leading "X:" is
+// split off as a drive like elsewhere.
 #pragma once
-
-#include <cstdio>
 
 #include "platform/types.h"
 
@@ -49,11 +47,6 @@ struct FoundFile {
 // the first match in name order. Directories are found only when `attributes` holds
 // kAttrDirectory. Returns 0 and fills `found` when something was found, else -1.
 int findFirst(const char* path, FoundFile* found, int attributes);
-
-// A new temporary file, open "w+b", removed when it is closed. nullptr on failure.
-std::FILE* openTemporaryFile();
-// Cuts or extends the open file to `size` bytes (flushing it first). Returns 0 on success.
-int setFileSize(std::FILE* file, long size);
 
 // Whether `path` names an existing directory.
 bool isDirectory(const char* path);

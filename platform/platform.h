@@ -11,7 +11,7 @@
 //   hook_api.h      the keyboard hook chain
 //   keyboard_api.h  keyboard state, ToAscii, VkKeyScan, OemKeyScan, character classes
 //   system_api.h    runTask and exit handlers, GetModuleFileName, screen size, helpers
-//   file_services.h path split and merge, findFirst, temporary files, setFileSize
+//   file_services.h path split and merge, findFirst
 //   platform_state.h resetPlatformState and fault switches for tests
 // Backends implement backend.h and use backend_services.h.
 #pragma once

@@ -1,5 +1,5 @@
-// The run-time file services: path split and merge, the one-name search, the temporary
-// file and setting a file's size.
+// The run-time file services: path split and merge, the one-name search, and the temporary
+// file and setting a file's size that the os layer gives.
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 
+#include "os/open_file.h"
 #include "tests/platform/platform_fixture.h"
 
 namespace platform::test {
@@ -62,7 +63,7 @@ TEST_F(PlatformFileServices, SearchTemporaryFileAndSize) {
   std::FILE* f = std::fopen("Words.txt", "wb");
   ASSERT_NE(f, nullptr);
   std::fputs("0123456789", f);
-  ASSERT_EQ(setFileSize(f, 4), 0);
+  ASSERT_TRUE(os::setFileSize(f, 4));
   std::fclose(f);
 
   FoundFile found;
@@ -79,7 +80,7 @@ TEST_F(PlatformFileServices, SearchTemporaryFileAndSize) {
   EXPECT_EQ(findFirst((root + "\\Words.txt").c_str(), &found, 0), 0) << "a backslash separates too";
   EXPECT_EQ(findFirst("missing", &found, kAttrDirectory), -1);
 
-  std::FILE* temporary = openTemporaryFile();
+  std::FILE* temporary = os::openTemporaryFile();
   ASSERT_NE(temporary, nullptr);
   std::fputs("scratch", temporary);
   std::rewind(temporary);
