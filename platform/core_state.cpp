@@ -11,7 +11,7 @@ CoreState& state() {
   return s;
 }
 
-Backend& be() {
+Backend& linkedBackend() {
   static Backend& b = backend();
   return b;
 }

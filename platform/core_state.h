@@ -137,7 +137,8 @@ struct CoreState {
 };
 
 CoreState& state();
-Backend& be();   // backend(), looked up once
+// The backend the program is linked with (backend()), looked up once.
+Backend& linkedBackend();
 
 // Windows.
 WindowRecord* findWindow(HWND window);   // nullptr unless one of ours is alive

@@ -208,7 +208,7 @@ static WindowRecord* control(HWND dialog, int id) {
 static void moveFocus(WindowRecord& dialog, bool backwards) {
   int n = static_cast<int>(dialog.controls.size());
   if (n == 0) return;
-  HWND focus = be().apps.focus();
+  HWND focus = linkedBackend().apps.focus();
   int at = -1;
   for (int i = 0; i < n; ++i) {
     if (dialog.controls[size_t(i)] == focus) at = i;
@@ -265,16 +265,16 @@ void destroyDialog(HWND dialog) {
   if (!d) return;
   std::vector<HWND> controls;
   controls.swap(d->controls);
-  HWND focus = be().apps.focus();
+  HWND focus = linkedBackend().apps.focus();
   for (HWND c : controls) {
-    if (focus == c) be().apps.setFocus(0);
+    if (focus == c) linkedBackend().apps.setFocus(0);
     if (WindowRecord* r = findWindow(c)) {
       dropMessagesFor(c);
       releaseWindow(r);
     }
   }
   dropMessagesFor(dialog);
-  if (be().apps.focus() == dialog) be().apps.setFocus(0);
+  if (linkedBackend().apps.focus() == dialog) linkedBackend().apps.setFocus(0);
   releaseWindow(d);
 }
 
@@ -338,7 +338,7 @@ int DialogBox(HINSTANCE, const char* name, HWND owner, DLGPROC procedure) {
   WindowRecord* ownerRecord = findWindow(owner);
   bool disabledOwner = ownerRecord && ownerRecord->enabled;
   if (disabledOwner) EnableWindow(owner, FALSE);
-  HWND focusBefore = be().apps.focus();
+  HWND focusBefore = linkedBackend().apps.focus();
   s.dialogStack.push_back(dialog);
 
   HWND first = 0;
@@ -355,7 +355,7 @@ int DialogBox(HINSTANCE, const char* name, HWND owner, DLGPROC procedure) {
   d = findWindow(dialog);
   if (d) {
     d->visible = true;
-    be().presentation.dialogOpened(dialog);
+    linkedBackend().presentation.dialogOpened(dialog);
   }
   while ((d = findWindow(dialog)) != nullptr && !d->ended && !s.quitPending) {
     MSG m;
@@ -363,10 +363,10 @@ int DialogBox(HINSTANCE, const char* name, HWND owner, DLGPROC procedure) {
       if (!handleDialogKey(m)) DispatchMessage(&m);
       continue;
     }
-    be().events.wait();
+    linkedBackend().events.wait();
   }
   int result = d && d->ended ? d->result : 0;
-  if (d) be().presentation.dialogClosed(dialog, result);
+  if (d) linkedBackend().presentation.dialogClosed(dialog, result);
   for (size_t i = s.dialogStack.size(); i-- > 0;) {
     if (s.dialogStack[i] == dialog) {
       s.dialogStack.erase(s.dialogStack.begin() + static_cast<long>(i));
@@ -375,7 +375,7 @@ int DialogBox(HINSTANCE, const char* name, HWND owner, DLGPROC procedure) {
   }
   if (disabledOwner && findWindow(owner)) EnableWindow(owner, TRUE);
   destroyDialog(dialog);
-  if (focusBefore == 0 || IsWindow(focusBefore)) be().apps.setFocus(focusBefore);
+  if (focusBefore == 0 || IsWindow(focusBefore)) linkedBackend().apps.setFocus(focusBefore);
   return result;
 }
 
@@ -582,7 +582,7 @@ bool controlView(HWND control, ControlView* view) {
   WindowRecord* r = findWindow(control);
   if (!r || !view || r->kind != WindowKind::Control) return false;
   *view = ControlView{r->handle, r->id, r->controlClass, r->style, r->text.c_str(),
-                      r->x, r->y, r->cx, r->cy, r->enabled, be().apps.focus() == control,
+                      r->x, r->y, r->cx, r->cy, r->enabled, linkedBackend().apps.focus() == control,
                       r->checked, r->limit, static_cast<int>(r->items.size()), r->selection};
   return true;
 }

@@ -7,26 +7,26 @@ namespace platform {
 
 using namespace core;
 
-int16_t GetKeyState(int virtualKey) { return be().keyboard.keyState(virtualKey); }
+int16_t GetKeyState(int virtualKey) { return linkedBackend().keyboard.keyState(virtualKey); }
 void GetKeyboardState(BYTE* state) {
-  if (state) be().keyboard.getState(state);
+  if (state) linkedBackend().keyboard.getState(state);
 }
 void SetKeyboardState(const BYTE* state) {
-  if (state) be().keyboard.setState(state);
+  if (state) linkedBackend().keyboard.setState(state);
 }
 
 int ToAscii(UINT virtualKey, UINT scanWord, const BYTE* state, WORD* chars, UINT flags) {
   if (!state || !chars) return 0;
-  return be().keyboard.toAscii(virtualKey, scanWord, state, chars, flags);
+  return linkedBackend().keyboard.toAscii(virtualKey, scanWord, state, chars, flags);
 }
 
 BOOL IsNonAsciiKey(UINT virtualKey, UINT scanWord, const BYTE* state) {
   if (!state) return FALSE;
-  return be().keyboard.typesNonAscii(virtualKey, scanWord, state) ? TRUE : FALSE;
+  return linkedBackend().keyboard.typesNonAscii(virtualKey, scanWord, state) ? TRUE : FALSE;
 }
 
-int16_t VkKeyScan(char c) { return be().keyboard.vkKeyScan(c); }
-DWORD OemKeyScan(WORD c) { return be().keyboard.oemKeyScan(c); }
+int16_t VkKeyScan(char c) { return linkedBackend().keyboard.vkKeyScan(c); }
+DWORD OemKeyScan(WORD c) { return linkedBackend().keyboard.oemKeyScan(c); }
 
 BOOL IsCharUpper(char c) {
   unsigned char u = static_cast<unsigned char>(c);

@@ -199,14 +199,14 @@ HMENU LoadMenu(HINSTANCE, const char* name) {
 RECT popupArea(int x, int y, UINT flags) {
   // A menu meant for an upper-right corner at x ends there: its monitor is left of x, not
   // the one that may begin at x.
-  return be().presentation.monitorAt(POINT{flags == 1 ? x - 1 : x, y});
+  return linkedBackend().presentation.monitorAt(POINT{flags == 1 ? x - 1 : x, y});
 }
 
 BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const RECT*) {
   CoreState& s = state();
   if (!findMenu(menu) || s.popup.open) return FALSE;
   s.popup = PopupState{true, menu, owner, -1, false};
-  be().presentation.popupOpened(menu, x, y, flags, owner);
+  linkedBackend().presentation.popupOpened(menu, x, y, flags, owner);
   while (s.popup.chosen < 0 && !s.popup.dismissed && !s.quitPending && findMenu(menu)) {
     MSG m;
     if (nextMessage(&m)) {
@@ -218,11 +218,11 @@ BOOL TrackPopupMenu(HMENU menu, UINT flags, int x, int y, int, HWND owner, const
       DispatchMessage(&m);
       continue;
     }
-    be().events.wait();
+    linkedBackend().events.wait();
   }
   int chosen = s.popup.chosen;
   s.popup = PopupState{};
-  be().presentation.popupClosed();
+  linkedBackend().presentation.popupClosed();
   MenuRecord* m = findMenu(menu);
   if (chosen < 0 || !m || size_t(chosen) >= m->items.size()) return FALSE;
   PostMessage(owner, WM_COMMAND, m->items[size_t(chosen)].id, 0);

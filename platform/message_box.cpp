@@ -29,17 +29,18 @@ int MessageBox(HWND owner, const char* text, const char* caption, UINT style) {
   WindowRecord* ownerRecord = findWindow(owner);
   bool disabledOwner = ownerRecord && ownerRecord->enabled;
   if (disabledOwner) EnableWindow(owner, FALSE);
-  be().presentation.messageBoxOpened(box, owner, text ? text : "", caption ? caption : "", style);
+  linkedBackend().presentation.messageBoxOpened(box, owner, text ? text : "",
+                                                caption ? caption : "", style);
   while (findBox(box)->result == 0 && !s.quitPending) {
     MSG m;
     if (nextMessage(&m)) {
       DispatchMessage(&m);
       continue;
     }
-    be().events.wait();
+    linkedBackend().events.wait();
   }
   int result = findBox(box)->result;
-  be().presentation.messageBoxClosed(box);
+  linkedBackend().presentation.messageBoxClosed(box);
   for (size_t i = 0; i < s.boxes.size(); ++i) {
     if (s.boxes[i].box == box) {
       s.boxes.erase(s.boxes.begin() + static_cast<long>(i));
@@ -58,7 +59,7 @@ bool answerMessageBox(int box, int result) {
 }
 
 BOOL MessageBeep(UINT type) {
-  be().presentation.beep(type);
+  linkedBackend().presentation.beep(type);
   return TRUE;
 }
 

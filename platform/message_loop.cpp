@@ -70,7 +70,7 @@ using namespace core;
 
 BOOL PostMessage(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (window && !isOwnWindow(window)) {
-    return be().apps.post(window, message, wParam, lParam) ? TRUE : FALSE;
+    return linkedBackend().apps.post(window, message, wParam, lParam) ? TRUE : FALSE;
   }
   if (window && !findWindow(window)) return FALSE;
   CoreState& s = state();
@@ -115,12 +115,12 @@ BOOL GetMessage(MSG* message, HWND window, UINT first, UINT last) {
       return FALSE;
     }
     if (window == 0 && paintMessage(message)) return TRUE;
-    be().events.wait();
+    linkedBackend().events.wait();
   }
 }
 
 BOOL PeekMessage(MSG* message, HWND window, UINT first, UINT last, UINT flags) {
-  be().events.yield();
+  linkedBackend().events.yield();
   MSG local;
   if (!message) message = &local;
   bool remove = (flags & PM_REMOVE) != 0;

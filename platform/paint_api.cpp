@@ -45,14 +45,16 @@ BOOL EndPaint(HWND window, const PAINTSTRUCT*) {
     r->paint.texts[i].text = r->paintTexts[i].c_str();
     r->paint.texts[i].length = static_cast<int>(r->paintTexts[i].size());
   }
-  if (r->kind == WindowKind::Normal && r->parent == 0) be().presentation.windowPainted(window);
+  if (r->kind == WindowKind::Normal && r->parent == 0) {
+    linkedBackend().presentation.windowPainted(window);
+  }
   return TRUE;
 }
 
 DWORD GetTextExtent(HDC, const char* text, int length) {
   if (!text) return 0;
   if (length < 0) length = static_cast<int>(std::strlen(text));
-  SIZE size = be().presentation.textExtent(text, length);
+  SIZE size = linkedBackend().presentation.textExtent(text, length);
   return MAKELONG(static_cast<WORD>(size.cx), static_cast<WORD>(size.cy));
 }
 
@@ -60,7 +62,9 @@ int breakLines(const char* text, int length, int width,
                void (*line)(const char* start, int length, void* context), void* context) {
   if (!text) return 0;
   if (length < 0) length = static_cast<int>(std::strlen(text));
-  auto measure = [](const char* s, int n) { return n > 0 ? be().presentation.textExtent(s, n).cx : 0; };
+  auto measure = [](const char* s, int n) {
+    return n > 0 ? linkedBackend().presentation.textExtent(s, n).cx : 0;
+  };
   int lines = 0;
   int pos = 0;
   while (pos <= length) {
@@ -107,7 +111,7 @@ int DrawText(HDC dc, const char* text, int length, RECT* rect, UINT format) {
     r->pendingTexts[i].assign(text, static_cast<size_t>(length));
     r->pending[i] = PaintedText{nullptr, length, rect ? *rect : RECT{0, 0, 0, 0}, format};
   }
-  int lineHeight = be().presentation.textExtent("X", 1).cy;
+  int lineHeight = linkedBackend().presentation.textExtent("X", 1).cy;
   int lines = 1;
   if ((format & DT_WORDBREAK) && rect) {
     lines = breakLines(text, length, rect->right - rect->left, nullptr, nullptr);

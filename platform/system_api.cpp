@@ -53,7 +53,7 @@ int GetModuleFileName(HINSTANCE, char* buffer, int size) {
 void setModuleFileName(const char* path) { moduleFileName() = path ? path : ""; }
 
 int GetSystemMetrics(int index) {
-  SIZE screen = be().presentation.screenSize();
+  SIZE screen = linkedBackend().presentation.screenSize();
   if (index == SM_CXSCREEN) return screen.cx;
   if (index == SM_CYSCREEN) return screen.cy;
   return 0;
@@ -61,7 +61,7 @@ int GetSystemMetrics(int index) {
 
 BOOL GetMonitorRect(POINT point, RECT* rect) {
   if (!rect) return FALSE;
-  *rect = be().presentation.monitorAt(point);
+  *rect = linkedBackend().presentation.monitorAt(point);
   return TRUE;
 }
 

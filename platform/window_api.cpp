@@ -30,11 +30,11 @@ void notifyChanged(HWND window) {
   WindowRecord* r = findWindow(window);
   if (!r) return;
   if (r->kind == WindowKind::Normal && r->parent == 0) {
-    be().presentation.windowChanged(window);
+    linkedBackend().presentation.windowChanged(window);
   } else if (r->kind == WindowKind::Dialog) {
-    be().presentation.dialogChanged(window, 0);
+    linkedBackend().presentation.dialogChanged(window, 0);
   } else if (r->kind == WindowKind::Control) {
-    be().presentation.dialogChanged(r->parent, window);
+    linkedBackend().presentation.dialogChanged(r->parent, window);
   }
 }
 
@@ -99,8 +99,8 @@ HWND CreateWindow(const char* className, const char* caption, DWORD style, int x
   HWND h = r->handle;
   if (x == CW_USEDEFAULT) x = 0;
   if (y == CW_USEDEFAULT) y = 0;
-  if (width == CW_USEDEFAULT) width = be().presentation.screenSize().cx / 2;
-  if (height == CW_USEDEFAULT) height = be().presentation.screenSize().cy / 2;
+  if (width == CW_USEDEFAULT) width = linkedBackend().presentation.screenSize().cx / 2;
+  if (height == CW_USEDEFAULT) height = linkedBackend().presentation.screenSize().cy / 2;
   r->proc = c->wc.lpfnWndProc;
   r->parent = parent;
   r->style = style;
@@ -118,7 +118,7 @@ HWND CreateWindow(const char* className, const char* caption, DWORD style, int x
   if (r->longCount > kMaxWindowLongs) r->longCount = kMaxWindowLongs;
   WNDPROC proc = r->proc;
   bool topLevel = parent == 0;
-  if (topLevel) be().presentation.windowCreated(h);
+  if (topLevel) linkedBackend().presentation.windowCreated(h);
 
   CREATESTRUCT cs = {param, instance, menu, parent, height, width, y, x,
                      static_cast<LONG>(style), caption, className};
@@ -157,18 +157,18 @@ BOOL DestroyWindow(HWND window) {
   bool topLevel = r->kind == WindowKind::Normal && r->parent == 0;
   HMENU menu = r->menu;
   dropMessagesFor(window);
-  if (be().apps.focus() == window) be().apps.setFocus(0);
+  if (linkedBackend().apps.focus() == window) linkedBackend().apps.setFocus(0);
   if (state().capture == window) ReleaseCapture();
   releaseWindow(r);
   if (menu) DestroyMenu(menu);
-  if (topLevel) be().presentation.windowDestroyed(window);
+  if (topLevel) linkedBackend().presentation.windowDestroyed(window);
   return TRUE;
 }
 
 BOOL IsWindow(HWND window) {
   if (window == 0) return FALSE;
   if (isOwnWindow(window)) return findWindow(window) != nullptr;
-  return be().apps.exists(window) ? TRUE : FALSE;
+  return linkedBackend().apps.exists(window) ? TRUE : FALSE;
 }
 
 BOOL ShowWindow(HWND window, int showCommand) {
@@ -226,7 +226,7 @@ int GetWindowText(HWND window, char* buffer, int size) {
       buffer[0] = 0;
       return 0;
     }
-    return be().apps.title(window, buffer, size);
+    return linkedBackend().apps.title(window, buffer, size);
   }
   WindowRecord* r = findWindow(window);
   if (!r) {
@@ -244,7 +244,7 @@ int GetClassName(HWND window, char* buffer, int size) {
   if (!buffer || size < 1) return 0;
   buffer[0] = 0;
   if (window == 0) return 0;
-  if (!isOwnWindow(window)) return be().apps.className(window, buffer, size);
+  if (!isOwnWindow(window)) return linkedBackend().apps.className(window, buffer, size);
   WindowRecord* r = findWindow(window);
   if (!r) return 0;
   int n = static_cast<int>(r->className.size());
@@ -257,7 +257,7 @@ int GetClassName(HWND window, char* buffer, int size) {
 int GetWindowTextLength(HWND window) {
   if (!isOwnWindow(window)) {
     char buffer[256];
-    return window ? be().apps.title(window, buffer, sizeof buffer) : 0;
+    return window ? linkedBackend().apps.title(window, buffer, sizeof buffer) : 0;
   }
   WindowRecord* r = findWindow(window);
   return r ? static_cast<int>(r->text.size()) : 0;
@@ -265,20 +265,20 @@ int GetWindowTextLength(HWND window) {
 
 HWND GetParent(HWND window) {
   if (window == 0) return 0;
-  if (!isOwnWindow(window)) return be().apps.parent(window);
+  if (!isOwnWindow(window)) return linkedBackend().apps.parent(window);
   WindowRecord* r = findWindow(window);
   return r ? r->parent : 0;
 }
 
-HWND GetFocus() { return be().apps.focus(); }
+HWND GetFocus() { return linkedBackend().apps.focus(); }
 
 HWND SetFocus(HWND window) {
   if (window && !IsWindow(window)) return 0;
-  HWND previous = be().apps.focus();
+  HWND previous = linkedBackend().apps.focus();
   if (previous == window) return previous;
-  be().apps.setFocus(window);
+  linkedBackend().apps.setFocus(window);
   if (WindowRecord* r = findWindow(window)) {
-    if (r->kind == WindowKind::Control) be().presentation.dialogChanged(r->parent, 0);
+    if (r->kind == WindowKind::Control) linkedBackend().presentation.dialogChanged(r->parent, 0);
   }
   return previous;
 }
@@ -292,7 +292,9 @@ BOOL GetClientRect(HWND window, RECT* rect) {
 
 BOOL ClientToScreen(HWND window, POINT* point) {
   if (!point) return FALSE;
-  if (!isOwnWindow(window)) return be().apps.clientToScreen(window, point) ? TRUE : FALSE;
+  if (!isOwnWindow(window)) {
+    return linkedBackend().apps.clientToScreen(window, point) ? TRUE : FALSE;
+  }
   for (WindowRecord* r = findWindow(window); r; r = findWindow(r->parent)) {
     point->x += r->x;
     point->y += r->y;
@@ -303,19 +305,19 @@ BOOL ClientToScreen(HWND window, POINT* point) {
 
 BOOL GetCaretPos(POINT* point) {
   if (!point) return FALSE;
-  return be().apps.caretPos(point) ? TRUE : FALSE;
+  return linkedBackend().apps.caretPos(point) ? TRUE : FALSE;
 }
 
 HWND SetCapture(HWND window) {
   HWND previous = state().capture;
   state().capture = window;
-  be().apps.setCapture(window);
+  linkedBackend().apps.setCapture(window);
   return previous;
 }
 
 BOOL ReleaseCapture() {
   state().capture = 0;
-  be().apps.setCapture(0);
+  linkedBackend().apps.setCapture(0);
   return TRUE;
 }
 
