@@ -5,13 +5,23 @@
 
 #include <FL/Fl.H>
 
+#include <cstdio>
+#include <string>
+#include <vector>
+
 namespace platform::ibus {
 
 namespace {
 
 // What the input method tells the user changes as the desktop chooses the engine or IBus
-// goes: the main window follows.
-void noticesMayHaveChanged() { x11::desktop().setBackendNotices(inputMethod().notices()); }
+// goes: the main window follows, and standard error hears of it.
+void noticesMayHaveChanged() {
+  const std::vector<std::string> now = inputMethod().notices();
+  if (now == x11::desktop().backendNotices()) return;
+  for (const std::string& line : now) std::fprintf(stderr, "quillmate: %s\n", line.c_str());
+  if (now.empty()) std::fprintf(stderr, "quillmate: Quillmate is the input source: keys come\n");
+  x11::desktop().setBackendNotices(now);
+}
 
 }  // namespace
 

@@ -41,6 +41,20 @@ bool IbusProgramHost::open(char* why, int whySize) {
   return true;
 }
 
+bool IbusProgramHost::activateRunningInstance(const std::string& dataDirectory) {
+  if (!x11::X11ProgramHost::activateRunningInstance(dataDirectory)) return false;
+  std::fprintf(stderr,
+               "quillmate: another quillmate holds the data directory %s, and its window comes "
+               "to the front; this one ends\n",
+               dataDirectory.c_str());
+  return true;
+}
+
+void IbusProgramHost::watchQuitRequests(void (*onQuitRequest)(const char* cause)) {
+  x11::X11ProgramHost::watchQuitRequests(onQuitRequest);
+  inputMethod().setLostHandler(onQuitRequest);
+}
+
 void IbusProgramHost::close() {
   InputMethod& method = inputMethod();
   if (method.isOpen()) {

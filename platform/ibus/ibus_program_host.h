@@ -13,6 +13,12 @@ class IbusProgramHost : public x11::X11ProgramHost {
  public:
   bool open(char* why, int whySize) override;
   void close() override;
+  // As on X11, and it says so: the desktop started this one, and nobody else would know why
+  // the input source does nothing.
+  bool activateRunningInstance(const std::string& dataDirectory) override;
+  // A signal, the end of the session, and also the end of IBus (the daemon that started this
+  // program went, and the next one starts its own): each closes the program as Exit does.
+  void watchQuitRequests(void (*onQuitRequest)(const char* cause)) override;
 };
 
 }  // namespace platform::ibus

@@ -175,6 +175,7 @@ void InputMethod::handle(const EngineEvent& event) {
     case Kind::Lost:
       s_.lost = true;
       s_.focused = 0;
+      if (onLost_) onLost_("the end of IBus");
       break;
   }
 }

@@ -81,6 +81,9 @@ class InputMethod {
   void showPopup(const std::vector<TableEntry>& entries, const std::string& heading);
   void hidePopup();
 
+  // Called (inside the wait) when the connection to IBus goes: the program has no more use.
+  void setLostHandler(void (*onLost)(const char* cause)) { onLost_ = onLost; }
+
   // The number of events the engine thread had to drop (the program did not read them).
   int droppedEvents() { return link_.dropped(); }
 
@@ -106,6 +109,7 @@ class InputMethod {
   EngineThread engine_;
   freedesktop::AccessibilityBus accessibility_;
   int accessibilityFd_ = -1;
+  void (*onLost_)(const char* cause) = nullptr;
 
   // Everything else, as at the start of a run: close() puts it back with `s_ = {}`.
   static constexpr int kMaxContexts = 64;

@@ -44,6 +44,7 @@ class Desktop {
   bool openForOwnWindows(char* why, int whySize);
   // The lines that backend adds to notices() from now on; the main window follows.
   void setBackendNotices(const std::vector<std::string>& lines);
+  const std::vector<std::string>& backendNotices() const { return extraNotices_; }
 
   // Lets go of everything: the key grabs, keys we hold pressed, the recording, the
   // connections. Safe to call twice; runs at exit too.

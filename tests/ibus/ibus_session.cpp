@@ -102,14 +102,18 @@ bool IbusSession::startQuillmate(const std::string& stderrFile) {
   return true;
 }
 
-void IbusSession::stop() {
-  if (desktop_.quillmateRunning()) desktop_.stopQuillmate();
-  panel_.stop();
+void IbusSession::stopDaemon() {
   if (daemon_) {
     kill(-daemon_, SIGTERM);   // and what it started, in its process group
     stopProcess(daemon_);
   }
   daemon_ = 0;
+}
+
+void IbusSession::stop() {
+  if (desktop_.quillmateRunning()) desktop_.stopQuillmate();
+  panel_.stop();
+  stopDaemon();
   desktop_.stop();
   buses_.stop();
 }

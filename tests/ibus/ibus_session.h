@@ -28,6 +28,9 @@ class IbusSession {
   // Starts quillmate-ibus (its main window shown) and makes its engine the global one.
   bool startQuillmate(const std::string& stderrFile = "");
 
+  // Ends the IBus daemon (and what it started).
+  void stopDaemon();
+
   DesktopSession& desktop() { return desktop_; }
   PanelStandIn& panel() { return panel_; }
   const std::string& address() const { return address_; }

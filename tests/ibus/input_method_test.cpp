@@ -9,9 +9,14 @@
 
 #include <signal.h>
 #include <sys/ptrace.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -234,6 +239,95 @@ TEST_F(InputMethod, KeysTypedWhileTheProgramIsBusyArriveInOrder) {
   EXPECT_TRUE(desktop.waitFileEquals(
       file, "internationally extraordinary text typed while busy extraordinary\n"))
       << "the application holds \"" << desktop.readFile(file) << "\"";
+}
+
+// Until the desktop chooses the engine, no keys come, and the program says how to choose
+// it; once a field has its focus through it, it says that keys come.
+TEST_F(InputMethod, SaysHowToChooseItUntilItIsChosen) {
+  ASSERT_TRUE(session.start()) << session.why();
+  qmtest::DesktopSession& desktop = session.desktop();
+  ASSERT_TRUE(desktop.prepareData(kWords));
+  const std::string errors = desktop.tempPath("stderr.txt");
+  ASSERT_TRUE(desktop.startQuillmate(errors));
+  EXPECT_TRUE(desktop.waitFileContains(errors, "no keys come until Quillmate is the input source"))
+      << desktop.readFile(errors);
+  ASSERT_TRUE(session.panel().setGlobalEngine("quillmate"));
+  const Window window = desktop.startZenity("Typing Target", desktop.tempPath("typed.txt"));
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(desktop.focus(window));
+  EXPECT_TRUE(desktop.waitFileContains(errors, "Quillmate is the input source: keys come"))
+      << desktop.readFile(errors);
+}
+
+// When IBus goes, the program has no more use: it ends as by Exit, its words saved, so
+// that the next daemon's start of the input method finds the data directory free.
+TEST_F(InputMethod, TheEndOfIbusEndsTheProgramWithItsWordsSaved) {
+  ASSERT_TRUE(session.start()) << session.why();
+  qmtest::DesktopSession& desktop = session.desktop();
+  ASSERT_TRUE(desktop.prepareData(kWords));
+  const std::string errors = desktop.tempPath("stderr.txt");
+  ASSERT_TRUE(desktop.startQuillmate(errors));
+  ASSERT_TRUE(session.panel().setGlobalEngine("quillmate"));
+  const Window window = desktop.startZenity("Typing Target", desktop.tempPath("typed.txt"));
+  ASSERT_NE(window, 0u);
+  ASSERT_TRUE(desktop.focus(window));
+  ASSERT_TRUE(desktop.keys("ctrl+shift+F7"));
+  ASSERT_TRUE(desktop.type("extraordinary "));
+  ASSERT_TRUE(desktop.type("extr"));
+  ASSERT_TRUE(session.panel().waitCandidates({"extraordinary"}));
+  session.panel().stop();
+  session.stopDaemon();
+  EXPECT_EQ(desktop.waitQuillmateEnd(), 0) << desktop.readFile(errors);
+  EXPECT_NE(desktop.readFile(errors).find("ended by the end of IBus; the dictionary was saved"),
+            std::string::npos)
+      << desktop.readFile(errors);
+  const std::vector<std::string> saved = desktop.dictionaryWords(desktop.programDirectory() + "noname.qmd");
+  EXPECT_NE(std::find(saved.begin(), saved.end(), "extraordinary"), saved.end());
+}
+
+// One instance per data directory: a second start of the input method (the desktop's, say)
+// while one runs says so and ends, the first one's window to the front.
+TEST_F(InputMethod, ASecondStartForTheSameDataSaysSoAndEnds) {
+  ASSERT_TRUE(session.start()) << session.why();
+  qmtest::DesktopSession& desktop = session.desktop();
+  ASSERT_TRUE(desktop.prepareData(kWords));
+  ASSERT_TRUE(session.startQuillmate()) << session.why();
+  const std::string errors = desktop.tempPath("second.txt");
+  const pid_t second = desktop.spawnQuillmate(errors);
+  ASSERT_NE(second, 0);
+  EXPECT_EQ(qmtest::waitProcess(second, 10000), 0);
+  EXPECT_NE(desktop.readFile(errors).find("another quillmate holds the data directory"),
+            std::string::npos)
+      << desktop.readFile(errors);
+  EXPECT_TRUE(desktop.quillmateRunning());
+}
+
+// The component the package installs: a private IBus daemon that reads it lists the engine.
+TEST(InstalledComponent, AnIbusDaemonListsQuillmate) {
+  const std::string root = qmtest::makeTemporaryDirectory("qm-ibus-install-");
+  ASSERT_FALSE(root.empty());
+  ASSERT_EQ(std::system(("'" + std::string(QM_CMAKE_COMMAND) + "' --install '" + QM_BUILD_DIR +
+                         "' --prefix '" + root + "/usr' > /dev/null")
+                            .c_str()),
+            0);
+  const std::string component = root + "/usr/share/ibus/component";
+  const std::string directory = root + "/daemon";
+  ASSERT_EQ(mkdir(directory.c_str(), 0700), 0);
+  qmtest::AccessibilitySession buses;
+  ASSERT_TRUE(buses.start(":0")) << buses.why();
+  const pid_t daemon = IbusSession::startDaemon(directory, buses.environment(), component);
+  ASSERT_NE(daemon, 0) << "ibus-daemon did not come up";
+  const std::string listing = directory + "/engines.txt";
+  const std::string command = "IBUS_ADDRESS='unix:path=" + directory + "/socket' ibus list-engine > '" +
+                              listing + "' 2>&1";
+  EXPECT_EQ(std::system(command.c_str()), 0);
+  std::ifstream in(listing);
+  const std::string engines((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(engines.find("quillmate - Quillmate"), std::string::npos) << engines;
+  kill(-daemon, SIGTERM);
+  qmtest::stopProcess(daemon);
+  buses.stop();
+  std::system(("rm -rf '" + root + "'").c_str());
 }
 
 }  // namespace

@@ -593,3 +593,23 @@ TEST(HotkeyNotice, FollowsTheServersKeymap) {
   EXPECT_TRUE(waitNoticeBand(session, damage, false)) << "the notice stays after the hotkey was freed";
   EXPECT_EQ(session.stopQuillmate(), 0);
 }
+
+// On a Wayland session the X11 program sees the keys of X11 applications only: it says how
+// to make Quillmate the input method instead, on standard error and in its main window.
+TEST(WaylandNotice, TellsHowToAddTheInputSource) {
+  DesktopSession session;
+  ASSERT_TRUE(session.start(false));
+  ASSERT_TRUE(session.prepareData({"wonderfully"}));
+  session.addEnvironment({"WAYLAND_DISPLAY=wayland-test"});
+  const std::string errors = session.tempPath("stderr.txt");
+  ASSERT_TRUE(session.startQuillmate(errors));
+  EXPECT_TRUE(session.waitFileContains(errors, "add the input source Quillmate in GNOME Settings"))
+      << session.readFile(errors);
+  int damageEvent = 0, damageError = 0;
+  ASSERT_TRUE(XDamageQueryExtension(session.watch(), &damageEvent, &damageError));
+  int major = 1, minor = 1;
+  ASSERT_TRUE(XDamageQueryVersion(session.watch(), &major, &minor));
+  Damage damage = XDamageCreate(session.watch(), session.mainWindow(), XDamageReportNonEmpty);
+  EXPECT_TRUE(waitNoticeBand(session, damage, true)) << "no notice in the main window";
+  EXPECT_EQ(session.stopQuillmate(), 0);
+}
