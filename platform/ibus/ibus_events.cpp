@@ -5,6 +5,7 @@
 
 #include <FL/Fl.H>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -17,9 +18,14 @@ namespace {
 // goes: the main window follows, and standard error hears of it.
 void noticesMayHaveChanged() {
   const std::vector<std::string> now = inputMethod().notices();
-  if (now == x11::desktop().backendNotices()) return;
-  for (const std::string& line : now) std::fprintf(stderr, "quillmate: %s\n", line.c_str());
-  if (now.empty()) std::fprintf(stderr, "quillmate: Quillmate is the input source: keys come\n");
+  const std::vector<std::string>& told = x11::desktop().backendNotices();
+  if (now == told) return;
+  for (const std::string& line : now)
+    if (std::find(told.begin(), told.end(), line) == told.end())
+      std::fprintf(stderr, "quillmate: %s\n", line.c_str());
+  // Only the line that the engine is not chosen yet can go.
+  if (now.size() < told.size())
+    std::fprintf(stderr, "quillmate: Quillmate is the input source: keys come\n");
   x11::desktop().setBackendNotices(now);
 }
 

@@ -50,6 +50,15 @@ int copyOut(const std::string& text, char* buffer, int size) {
 // says nothing of the application.
 constexpr const char* kCompositorClient = "gnome-shell";
 
+// Whether the client is one that speaks for every application (no name, or the compositor's).
+bool speaksForAll(const std::string& program) {
+  return program.empty() || program == kCompositorClient;
+}
+
+// The title of a field whose application nobody names (it tells the accessibility bus
+// nothing): what Setup Application offers for it. Short enough for a set-up entry.
+constexpr const char* kNamelessApplication = "(nameless application)";
+
 // How long before a field's focus the accessibility bus may have told of it (the
 // application tells the bus and its input method of one change, in either order). An older
 // focus there is another field's, of an application that tells the bus nothing new.
@@ -62,6 +71,10 @@ long nowMs() {
 }
 
 }  // namespace
+
+const char* const InputMethod::kSelectionNotice =
+    "Control+Shift+F7 selects the application you type in (Control+Alt+F7 switches virtual "
+    "terminals on most Wayland sessions and never arrives)";
 
 InputMethod& inputMethod() {
   static InputMethod method;
@@ -88,6 +101,7 @@ void InputMethod::close() {
 std::vector<std::string> InputMethod::notices() const {
   std::vector<std::string> lines;
   if (!engine_.running()) return lines;
+  lines.push_back(kSelectionNotice);
   if (s_.lost)
     lines.push_back("the connection to IBus is gone: no keys come any more");
   else if (!s_.selected)
@@ -243,13 +257,13 @@ int InputMethod::className(HWND window, char* buffer, int size) {
   const Context* context = contextOf(window);
   if (!context) return copyOut("", buffer, size);
   const std::string program = programOfClient(context->client);
+  if (!speaksForAll(program)) return copyOut(classOfProgram(program), buffer, size);
   // Under a Wayland compositor every field is the compositor's: the accessibility bus tells
-  // whose it is.
+  // whose it is, or nobody does.
   const char* application = accessibility_.focusApplication();
-  if ((program.empty() || program == kCompositorClient) && window == focus() &&
-      accessibilityKnowsField() && application[0])
+  if (window == focus() && accessibilityKnowsField() && application[0])
     return copyOut(classOfProgram(latin1OfUtf8(application)), buffer, size);
-  return copyOut(classOfProgram(program), buffer, size);
+  return copyOut("", buffer, size);
 }
 
 int InputMethod::title(HWND window, char* buffer, int size) {
@@ -259,6 +273,8 @@ int InputMethod::title(HWND window, char* buffer, int size) {
   const char* windowTitle = accessibility_.focusWindowTitle();
   if (window == focus() && accessibilityKnowsField() && windowTitle[0])
     return copyOut(latin1OfUtf8(windowTitle), buffer, size);
+  // What Setup Application offers where nothing names the application.
+  if (speaksForAll(program)) return copyOut(kNamelessApplication, buffer, size);
   return copyOut(classOfProgram(program), buffer, size);
 }
 
@@ -284,8 +300,7 @@ bool InputMethod::accessibilityKnowsField() const {
   if (accessibility_.focusSince() + kFocusAgreementMs < s_.focusedSince) return false;
   // Where the client names its program, the bus's application must be that one.
   const std::string program = programOfClient(context->client);
-  return program.empty() || program == kCompositorClient ||
-         sameProgram(program, accessibility_.focusApplication());
+  return speaksForAll(program) || sameProgram(program, accessibility_.focusApplication());
 }
 
 void InputMethod::typed(HWND, uint32_t keyData, bool down) {

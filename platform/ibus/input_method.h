@@ -34,8 +34,10 @@ class InputMethod {
   bool isOpen() const { return engine_.running(); }
   // Whether keys come: the engine is offered and the connection to IBus holds.
   bool connected() const { return engine_.running() && !s_.lost; }
-  // What the user should know: how to choose the engine when the desktop has not.
+  // What the user should know: how to select an application here (kSelectionNotice, always),
+  // how to choose the engine while the desktop has not, that IBus went.
   std::vector<std::string> notices() const;
+  static const char* const kSelectionNotice;
 
   // The program waits: every event the engine thread queued is handled in order, keys to
   // the hook chain. Returns whether anything was handled. The descriptors to wait on are

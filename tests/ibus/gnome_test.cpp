@@ -75,4 +75,28 @@ TEST(GnomeShell, ASetUpApplicationIsKnownByItsNameFromTheAccessibilityBus) {
   EXPECT_EQ(GnomeSession::readFile(answer), "alphabetical\n");
 }
 
+// A password entry under GNOME Shell: its keys do come to the input method, but nothing typed
+// there is learned (a long word would be, anywhere else) and no popup opens over it.
+TEST(GnomeShell, NothingTypedIntoAPasswordEntryIsLearned) {
+  GnomeSession session;
+  START_OR_SKIP(session, (std::vector<std::string>{"configuration"}), "Zenity", true);
+  ASSERT_TRUE(session.waitQuillmateWindow()) << session.why();
+  const std::string secret = session.path("secret.txt");
+  const pid_t password = session.startApplication(
+      {"zenity", "--password", "--title", "Secret Target"}, "Secret Target", secret);
+  ASSERT_NE(password, 0) << "zenity did not come up";
+  ASSERT_TRUE(session.type("confidential conf"));
+  ASSERT_TRUE(session.keys("Return"));
+  EXPECT_EQ(session.waitProcess(password), 0);
+  EXPECT_EQ(GnomeSession::readFile(secret), "confidential conf\n");
+  EXPECT_FALSE(session.popup().shown);
+
+  const std::string answer = session.path("answer.txt");
+  const pid_t entry = session.startApplication(
+      {"zenity", "--entry", "--title", "Typing Target", "--text", "Type"}, "Typing Target", answer);
+  ASSERT_NE(entry, 0);
+  ASSERT_TRUE(session.type("conf"));
+  EXPECT_TRUE(session.waitCandidates({"configuration"}));
+}
+
 }  // namespace
