@@ -180,12 +180,17 @@ bool X11AppWindows::clientToScreen(HWND window, POINT* point) {
 }
 
 Window X11AppWindows::topLevelOf(Window window) {
+  // The focus window's is asked for at every popup: known until the focus moves.
+  if (window && window == topLevelAsked_) return topLevel_;
+  const Window asked = window;
   ForeignWindows& windows = desktop().windows();
   for (int depth = 0; window && depth < 32; ++depth) {
     Window up = windows.parent(window);
-    if (!up) return window;
+    if (!up) break;
     window = up;
   }
+  topLevelAsked_ = asked;
+  topLevel_ = window;
   return window;
 }
 

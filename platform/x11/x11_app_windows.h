@@ -48,7 +48,10 @@ class X11AppWindows : public AppWindows {
 
   // The focus may have moved (the recorded stream says it left the window we follow, or our
   // own windows had input): it is asked of the server again when next needed.
-  void focusMayHaveChanged() { focusFresh_ = false; }
+  void focusMayHaveChanged() {
+    focusFresh_ = false;
+    topLevelAsked_ = 0;
+  }
   // New events are being read. A focus on a window we follow stays known until the recorded
   // stream says it left (no round trip per key); one under PointerRoot, which follows the
   // pointer, is asked again for each batch of events (one reply serves all its keys: the
@@ -70,6 +73,7 @@ class X11AppWindows : public AppWindows {
   Window resolvedFocus_ = 0;
   bool focusFresh_ = false;   // still as last read
   bool followed_ = false;     // the raw focus is a window whose leaving we are told of
+  Window topLevelAsked_ = 0, topLevel_ = 0;   // the last window topLevelOf answered for
   // The process that owns the resolved focus window (_NET_WM_PID), read once per window.
   Window processWindow_ = 0;
   pid_t process_ = 0;
