@@ -6,8 +6,8 @@
 #include "assist/desktop_calls.h"
 #include "assist/keyboard_hook.h"
 #include "assist/program_context.h"
-#include "engine/active_settings.h"
 #include "engine/candidate_list.h"
+#include "engine/engine_state.h"
 #include "platform/system_api.h"
 #include "platform/window_api.h"
 
@@ -32,18 +32,18 @@ int16_t showCompletionPopup(DictionaryBuffer* list, platform::HWND owner) {
   platform::RECT monitor = {0, 0, screenWidth, 0};
   platform::GetMonitorRect(caret, &monitor);
   const int monitorWidth = monitor.right - monitor.left;
-  PopupCorner corner = choosePopupCorner(popupLocation, caret.x - monitor.left,
+  PopupCorner corner = choosePopupCorner(engineState.settings.popupLocation, caret.x - monitor.left,
                                          static_cast<int16_t>(monitorWidth));
   corner.x += monitor.left;
 
   // The title looks like one, so that nobody takes it for a completion; a click on it closes
   // the popup and types nothing, as no command handles its id.
-  if (menuTitle) appendMenuHeading(menu, kPopupTitleId, kPopupTitle);
-  buildCandidates(list);
+  if (engineState.settings.menuTitle) appendMenuHeading(menu, kPopupTitleId, kPopupTitle);
+  buildCandidates(engineState);
   const int16_t limit = getPopupItemLimit(list);
   int16_t shown = 0;
   for (; shown < limit; ++shown) {
-    const char* text = entryText(shown);
+    const char* text = entryText(engineState.candidateList, shown);
     if (text[0] == '\0') break;
     appendMenuItem(menu, kFirstEntryId + shown, text);
   }

@@ -4,6 +4,7 @@
 #include "assist/hook_state.h"
 #include "assist/keyboard_hook.h"
 #include "assist/desktop_calls.h"
+#include "engine/engine_state.h"
 #include "engine/word_tracker.h"
 #include "platform/messages.h"
 #include "platform/virtual_keys.h"
@@ -49,7 +50,8 @@ void post(const HeldKey& key) {
 
 }  // namespace
 
-bool holdKey(unsigned virtualKey, uint32_t keyData, bool tracked, int16_t event, int16_t value) {
+bool holdKey(unsigned virtualKey, uint32_t keyData, bool tracked, TrackerEvent event,
+             int16_t value) {
   if (heldKeys.count == kHeldKeyCapacity) return false;
   uint8_t state[kKeyboardStateSize];
   readKeyboardState(state);
@@ -90,12 +92,12 @@ void replayKeysAfterChoice() {
     }
     post(key);
     if (key.tracked) {
-      trackKey(key.event, key.value);
+      trackKey(engineState, key.event, key.value);
       anyTracked = true;
     }
   }
   heldKeys.count = kept;
-  if (anyTracked && !popupShown && popupWanted()) requestPopup();
+  if (anyTracked && !popupShown && popupWanted(engineState)) requestPopup();
 }
 
 }  // namespace qm

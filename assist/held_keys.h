@@ -8,12 +8,15 @@
 
 #include <cstdint>
 
+#include "engine/word_tracker.h"
+
 namespace qm {
 
 // Appends a key event. A key-down typed after a choice carries its word-tracker event
 // (`tracked`), which reaches the tracker only at its replay. Returns false when the queue is
 // full: the caller lets the key go on at once.
-bool holdKey(unsigned virtualKey, uint32_t keyData, bool tracked, int16_t event, int16_t value);
+bool holdKey(unsigned virtualKey, uint32_t keyData, bool tracked, TrackerEvent event,
+             int16_t value);
 
 // Posts the held keys typed before the choice (all of them when there was none) to
 // targetWindow and removes them; the keys after the choice stay for replayKeysAfterChoice.

@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "assist/taken_keys.h"
+#include "engine/word_tracker.h"
 #include "platform/types.h"
 
 namespace qm {
@@ -21,7 +22,7 @@ struct HeldKey {
   uint32_t keyData;    // bit 31 set for a key-up
   bool afterChoice;
   bool tracked;        // a key-down whose event goes to the word tracker at its replay
-  int16_t event;       // the word tracker's event and value for it
+  TrackerEvent event;  // the word tracker's event and value for it
   int16_t value;
   uint8_t shift;       // the keyboard state's Shift, Control and Caps Lock entries when the
   uint8_t control;     // key came: the application translates the replayed key with them

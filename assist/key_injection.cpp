@@ -6,6 +6,7 @@
 #include "assist/shift_table.h"
 #include "engine/candidate_list.h"
 #include "engine/dictionary_buffer.h"
+#include "engine/engine_state.h"
 #include "engine/word_tracker.h"
 #include "platform/virtual_keys.h"
 #include "platform/window_api.h"
@@ -60,7 +61,7 @@ int16_t typeCompletion(int16_t index) {
   writeKeyboardState(state);
 
   platform::SetCapture(targetWindow);
-  const char* text = suffixToType(mainWordList, index);
+  const char* text = suffixToType(engineState, index);
   for (const char* p = text; *p != '\0'; ++p) {
     const uint8_t c = static_cast<uint8_t>(*p);
     // Without a key for the character nothing is posted and Shift is left alone.
@@ -73,9 +74,9 @@ int16_t typeCompletion(int16_t index) {
     // The application now shows the prefix and this character: the word tracker follows, so
     // that keys typed on extend the completed word, which is learned at its end.
     if (c < 128)
-      trackKey(CharEvent, static_cast<int16_t>(c));
+      trackKey(engineState, TrackerEvent::Char, static_cast<int16_t>(c));
     else
-      trackKey(OtherKeyEvent, 0);
+      trackKey(engineState, TrackerEvent::OtherKey, 0);
   }
   platform::ReleaseCapture();
   return 0;

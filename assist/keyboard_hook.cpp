@@ -7,9 +7,9 @@
 #include "assist/hook_state.h"
 #include "assist/desktop_calls.h"
 #include "assist/program_context.h"
-#include "engine/active_settings.h"
 #include "engine/candidate_list.h"
 #include "engine/dictionary_buffer.h"
+#include "engine/engine_state.h"
 #include "engine/prefix_matcher.h"
 #include "engine/word_tracker.h"
 #include "platform/hook_api.h"
@@ -72,7 +72,7 @@ void checkSelectionHotkey(bool down, const platform::TakenKey* taken, HWND focus
 void checkFocusChange(HWND focus) {
   if (!assistanceOn || focus == lastFocusWindow) return;
   lastFocusWindow = focus;
-  resetWordTracking();
+  resetWordTracking(engineState);
   HWND top = nullptr;
   int16_t depth = 0;
   topLevelAncestor(focus, &top, &depth);
@@ -87,8 +87,8 @@ void checkFocusChange(HWND focus) {
 void translateAndTrack(unsigned virtualKey, uint32_t keyData) {
   lastKeyDown = virtualKey;
   const KeyEvent key = translateKey(virtualKey, keyData);
-  trackKey(key.event, key.value);
-  if (!popupShown && popupWanted()) requestPopup();
+  trackKey(engineState, key.event, key.value);
+  if (!popupShown && popupWanted(engineState)) requestPopup();
 }
 
 // A key the table takes to choose (Control with a letter that names an entry, with
@@ -104,7 +104,7 @@ bool choosesEntry(bool down, const platform::TakenKey* taken, bool reachedApplic
 // once the completion is typed. Returns the key's result.
 LRESULT holdAfterChoice(unsigned virtualKey, uint32_t keyData, WPARAM wParam, LPARAM lParam,
                         int code) {
-  KeyEvent key = {OtherKeyEvent, 0};
+  KeyEvent key = {TrackerEvent::OtherKey, 0};
   const bool tracked = virtualKey != lastKeyDown && !isModifierKey(virtualKey);
   if (tracked) {
     lastKeyDown = virtualKey;
@@ -112,7 +112,7 @@ LRESULT holdAfterChoice(unsigned virtualKey, uint32_t keyData, WPARAM wParam, LP
   }
   postToMain(platform::WM_KEYDOWN, platform::VK_ESCAPE, kEscapeKeyData);
   if (holdKey(virtualKey, keyData, tracked, key.event, key.value)) return 1;
-  if (tracked) trackKey(key.event, key.value);
+  if (tracked) trackKey(engineState, key.event, key.value);
   return passOn(code, wParam, lParam);
 }
 
@@ -127,7 +127,8 @@ LRESULT routeWhilePopupShown(bool down, unsigned virtualKey, const platform::Tak
                              uint32_t keyData, bool reachedApplication, int code, WPARAM wParam,
                              LPARAM lParam) {
   if (!down) {
-    if (reachedApplication || holdKey(virtualKey, keyData, false, 0, 0)) return 1;
+    if (reachedApplication || holdKey(virtualKey, keyData, false, TrackerEvent::OtherKey, 0))
+      return 1;
     return passOn(code, wParam, lParam);
   }
   if (virtualKey == platform::VK_CONTROL) {
@@ -141,13 +142,13 @@ LRESULT routeWhilePopupShown(bool down, unsigned virtualKey, const platform::Tak
     heldKeys.choiceMade = true;
     return 1;
   }
-  if (!reachedApplication && !holdKey(virtualKey, keyData, false, 0, 0))
+  if (!reachedApplication && !holdKey(virtualKey, keyData, false, TrackerEvent::OtherKey, 0))
     return passOn(code, wParam, lParam);
   if (virtualKey == platform::VK_SHIFT || virtualKey == platform::VK_CAPITAL ||
       virtualKey == platform::VK_ESCAPE)
     return 1;
   // A fresh popup for the prefix that now includes the key.
-  if (popupWanted()) requestPopup();
+  if (popupWanted(engineState)) requestPopup();
   return 1;
 }
 
@@ -168,11 +169,11 @@ void forgetSecretTyping(bool down, unsigned virtualKey, uint32_t keyData) {
     // breaks words (a blank, Enter, punctuation) makes the next word the user's own again;
     // a key without a character changes nothing.
     const KeyEvent key = translateKey(virtualKey, keyData);
-    const bool character = key.event == CharEvent && key.value >= 1 && key.value <= 127;
-    if (key.event == NonAsciiEvent || (character && !isWordBreak(key.value))) {
-      breakWord();
+    const bool character = key.event == TrackerEvent::Char && key.value >= 1 && key.value <= 127;
+    if (key.event == TrackerEvent::NonAscii || (character && !isWordBreak(key.value))) {
+      breakWord(engineState);
     } else if (character) {
-      resetWordTracking();
+      resetWordTracking(engineState);
     }
   }
   if (popupShown) postToMain(platform::WM_KEYDOWN, platform::VK_ESCAPE, kEscapeKeyData);
@@ -185,7 +186,7 @@ void checkLayoutChange() {
   const unsigned serial = platform::KeyboardLayoutSerial();
   if (serial == last) return;
   last = serial;
-  if (wordInProgress()) breakWord();
+  if (wordInProgress(engineState)) breakWord(engineState);
 }
 
 }  // namespace
@@ -204,26 +205,26 @@ void topLevelAncestor(HWND window, HWND* top, int16_t* depth) {
 KeyEvent translateKey(unsigned virtualKey, uint32_t keyData) {
   uint8_t state[kKeyboardStateSize];
   readKeyboardState(state);
-  if (virtualKey == platform::VK_DELETE) return {CharEvent, DeleteChar};
+  if (virtualKey == platform::VK_DELETE) return {TrackerEvent::Char, DeleteChar};
   uint8_t c = 0;
   if (translateToChar(virtualKey, keyData >> 16, state, &c) != 1) {
     // A letter without an 8-bit code (another alphabet, another layout group) or a dead key.
-    if (keyTypesNonAscii(virtualKey, keyData >> 16, state)) return {NonAsciiEvent, 0};
-    return {OtherKeyEvent, 0};
+    if (keyTypesNonAscii(virtualKey, keyData >> 16, state)) return {TrackerEvent::NonAscii, 0};
+    return {TrackerEvent::OtherKey, 0};
   }
   if (c >= 128) {
     writeKeyboardState(state);
-    return {NonAsciiEvent, 0};
+    return {TrackerEvent::NonAscii, 0};
   }
   switch (c) {
     case 8:
-      return {CharEvent, BackspaceChar};
+      return {TrackerEvent::Char, BackspaceChar};
     case 13:
-      return {CharEvent, 10};
+      return {TrackerEvent::Char, 10};
     case 27:
-      return {EscapeEvent, 27};
+      return {TrackerEvent::Escape, 27};
     default:
-      return {CharEvent, static_cast<int16_t>(c)};
+      return {TrackerEvent::Char, static_cast<int16_t>(c)};
   }
 }
 
@@ -235,7 +236,7 @@ void requestPopup() {
 LRESULT KBHOOK(int code, WPARAM wParam, LPARAM lParam) {
   // Before start-up has made the word list and after shutdown has released it, the hook
   // keeps its hands off: the tracker would work on a list that is not there.
-  if (mainWordList == nullptr) return passOn(code, wParam, lParam);
+  if (engineState.mainWordList == nullptr) return passOn(code, wParam, lParam);
 
   const unsigned virtualKey = static_cast<unsigned>(wParam & 0xFFFF);
   const uint32_t keyData = static_cast<uint32_t>(lParam);
@@ -278,13 +279,13 @@ LRESULT KBHOOK(int code, WPARAM wParam, LPARAM lParam) {
 }
 
 void takeKeys(int shownEntries) {
-  platform::TakenKeys keys =
-      takenKeysFor(shownEntries, letterPlusPlus != 0, platform::IsInputMethod());
+  platform::TakenKeys keys = takenKeysFor(shownEntries, engineState.settings.letterPlusPlus != 0,
+                                          platform::IsInputMethod());
   // Each choice with the text it types, for a backend that commits it the moment it answers.
   for (int i = 0; i < keys.count; ++i) {
     platform::TakenKey& row = keys.rows[i];
     if (row.use != platform::KeyUse::ChooseEntry) continue;
-    std::snprintf(row.text, sizeof row.text, "%s", suffixToType(mainWordList, row.place));
+    std::snprintf(row.text, sizeof row.text, "%s", suffixToType(engineState, row.place));
   }
   assistState.hook.takenKeys = keys;
   platform::SetTakenKeys(assistState.hook.takenKeys);

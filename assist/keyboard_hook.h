@@ -7,6 +7,7 @@
 
 #include <cstdint>
 
+#include "engine/word_tracker.h"
 #include "platform/types.h"
 #include "resources/command_ids.h"
 
@@ -33,10 +34,10 @@ void topLevelAncestor(platform::HWND window, platform::HWND* top, int16_t* depth
 
 // The word tracker's event for a key-down: Delete as DeleteChar, a key that gives exactly one
 // character below 128 as that character (Backspace as BackspaceChar, Enter as 10, Escape as
-// EscapeEvent), everything else as OtherKeyEvent. A character above 127 writes the keyboard
+// an Escape event), everything else as OtherKey. A character above 127 writes the keyboard
 // state read before the translation back.
 struct KeyEvent {
-  int16_t event;
+  TrackerEvent event;
   int16_t value;
 };
 KeyEvent translateKey(unsigned virtualKey, uint32_t keyData);

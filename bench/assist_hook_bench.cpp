@@ -22,7 +22,6 @@
 #include "assist/hook_state.h"
 #include "assist/keyboard_hook.h"
 #include "assist/program_context.h"
-#include "engine/active_settings.h"
 #include "engine/dictionary_buffer.h"
 #include "engine/engine_state.h"
 #include "engine/prefix_matcher.h"
@@ -82,11 +81,12 @@ LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 void restore() {
-  std::memcpy(qm::mainWordList->text, setup.snapshot->text, sizeof setup.snapshot->text);
-  qm::mainWordList->textLength = setup.snapshot->textLength;
-  qm::textRewritten(qm::mainWordList);
-  qm::resetPrefixMatcherState();
-  qm::bufferFullReported = 0;
+  std::memcpy(qm::engineState.mainWordList->text, setup.snapshot->text,
+              sizeof setup.snapshot->text);
+  qm::engineState.mainWordList->textLength = setup.snapshot->textLength;
+  qm::textRewritten(qm::engineState.mainWordList);
+  qm::resetPrefixMatcherState(qm::engineState);
+  qm::engineState.bufferFullReported = 0;
   // The popup requests and repaints the hook posted: the stand-in main window never reads them.
   MSG message;
   while (PeekMessage(&message, setup.mainWindow, 0, 0, PM_REMOVE)) {
@@ -142,7 +142,7 @@ int main(int argc, char** argv) {
   qm::createMainWordList();
   setup.snapshot = qm::createDictionaryBuffer();
   const std::string list = qm::test::wordListText(bench::fullList(wordsFile));
-  if (qm::mainWordList == nullptr || setup.snapshot == nullptr || list.empty()) {
+  if (qm::engineState.mainWordList == nullptr || setup.snapshot == nullptr || list.empty()) {
     std::fprintf(stderr, "qm_assist_bench: no usable word list\n");
     return 2;
   }

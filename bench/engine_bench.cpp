@@ -23,7 +23,6 @@
 #define QM_HAVE_CALLGRIND 1
 #endif
 
-#include "engine/active_settings.h"
 #include "engine/candidate_list.h"
 #include "engine/dictionary_buffer.h"
 #include "engine/engine_state.h"
@@ -38,12 +37,12 @@ using bench::fullList;
 using bench::kTextPath;
 using bench::kWordsPath;
 using bench::readFile;
-using qm::CharEvent;
+using qm::TrackerEvent;
 
 constexpr int kPasses = 7;            // per-key figures take each key's fastest pass
 
 struct KeyEvent {
-  int16_t event;
+  TrackerEvent event;
   int16_t value;
 };
 
@@ -54,9 +53,9 @@ std::vector<KeyEvent> keysOf(const std::string& text) {
     unsigned char c = static_cast<unsigned char>(ch);
     if (c == '\r') continue;
     if (c >= 128) {
-      keys.push_back({qm::OtherKeyEvent, 0});
+      keys.push_back({TrackerEvent::OtherKey, 0});
     } else {
-      keys.push_back({CharEvent, static_cast<int16_t>(c)});
+      keys.push_back({TrackerEvent::Char, static_cast<int16_t>(c)});
     }
   }
   return keys;
@@ -78,7 +77,7 @@ struct SortedVectorTracker {
     found = it != words.end() && it->compare(0, prefix.size(), prefix) == 0;
   }
   void endWord() {
-    if (static_cast<long>(prefix.size()) >= qm::minWordLength &&
+    if (static_cast<long>(prefix.size()) >= qm::engineState.settings.minWordLength &&
         textBytes + prefix.size() + 1 <= static_cast<size_t>(qm::kMaxTextLength)) {
       auto it = std::lower_bound(words.begin(), words.end(), prefix);
       if (it == words.end() || it->compare(0, prefix.size(), prefix) != 0) {
@@ -89,9 +88,9 @@ struct SortedVectorTracker {
     prefix.clear();
     found = false;
   }
-  void key(int16_t event, int16_t value) {
-    if (event == qm::EscapeEvent) return;
-    if (event != CharEvent) return endWord();
+  void key(TrackerEvent event, int16_t value) {
+    if (event == TrackerEvent::Escape) return;
+    if (event != TrackerEvent::Char) return endWord();
     if (value == qm::DeleteChar || value == 0) return;
     if (value == qm::BackspaceChar) {
       if (!prefix.empty()) prefix.pop_back();
@@ -105,7 +104,7 @@ struct SortedVectorTracker {
     endWord();
   }
   bool popupWanted() const {
-    return found && qm::popupThreshold < static_cast<long>(prefix.size()) + 1;
+    return found && qm::engineState.settings.popupThreshold < static_cast<long>(prefix.size()) + 1;
   }
 };
 
@@ -119,11 +118,12 @@ struct Setup {
 Setup setup;
 
 void restoreEngine() {
-  std::memcpy(qm::mainWordList->text, setup.snapshot->text, sizeof setup.snapshot->text);
-  qm::mainWordList->textLength = setup.snapshot->textLength;
-  qm::textRewritten(qm::mainWordList);
-  qm::resetPrefixMatcherState();
-  qm::bufferFullReported = 0;
+  std::memcpy(qm::engineState.mainWordList->text, setup.snapshot->text,
+              sizeof setup.snapshot->text);
+  qm::engineState.mainWordList->textLength = setup.snapshot->textLength;
+  qm::textRewritten(qm::engineState.mainWordList);
+  qm::resetPrefixMatcherState(qm::engineState);
+  qm::engineState.bufferFullReported = 0;
 }
 
 void restoreBaseline(SortedVectorTracker* t) {
@@ -140,8 +140,8 @@ void BM_EngineText(benchmark::State& state) {
     state.ResumeTiming();
     int wanted = 0;
     for (const KeyEvent& k : setup.keys) {
-      qm::trackKey(k.event, k.value);
-      wanted += qm::popupWanted() ? 1 : 0;
+      qm::trackKey(qm::engineState, k.event, k.value);
+      wanted += qm::popupWanted(qm::engineState) ? 1 : 0;
     }
     benchmark::DoNotOptimize(wanted);
   }
@@ -169,14 +169,14 @@ void restoreEngine();
 
 void prepareCandidates(const benchmark::State&) {
   restoreEngine();
-  qm::leadCharCase = 1;
+  qm::engineState.settings.leadCharCase = 1;
   typePrefix(setup.candidatePrefix);
 }
 
 // The same with Ignore Lead Char. Case on: two streams to merge.
 void prepareCandidatesBothCases(const benchmark::State&) {
   restoreEngine();
-  qm::leadCharCase = 0;
+  qm::engineState.settings.leadCharCase = 0;
   typePrefix(setup.candidatePrefix);
 }
 
@@ -184,7 +184,7 @@ void restoreSettings(const benchmark::State&) { qm::resetActiveSettings(); }
 
 void BM_BuildCandidates(benchmark::State& state) {
   for (auto _ : state) {
-    qm::buildCandidates(qm::mainWordList);
+    qm::buildCandidates(qm::engineState);
     benchmark::ClobberMemory();
   }
 }
@@ -246,8 +246,8 @@ double timerCost() {
 
 // Feeds the typed prefix `p` into both matchers as the tracker would.
 void typePrefix(const std::string& p) {
-  qm::resetPrefixMatcherState();
-  for (char c : p) qm::trackKey(CharEvent, c);
+  qm::resetPrefixMatcherState(qm::engineState);
+  for (char c : p) qm::trackKey(qm::engineState, TrackerEvent::Char, c);
 }
 
 // A prefix of at most three characters that at least 40 listed words begin with, chosen to
@@ -263,8 +263,8 @@ std::string prefixWith40Matches(int* matches) {
   for (const auto& [p, n] : counts) {
     if (n < 40) continue;
     typePrefix(p);
-    qm::buildCandidates(qm::mainWordList);
-    int entries = qm::candidateList.entryCount;
+    qm::buildCandidates(qm::engineState);
+    int entries = qm::engineState.candidateList.entryCount;
     if (entries > bestEntries || (entries == bestEntries && n < *matches)) {
       best = p;
       bestEntries = entries;
@@ -329,8 +329,8 @@ int countInstructions(SortedVectorTracker* baseline) {
 #if defined(QM_HAVE_CALLGRIND)
   if (RUNNING_ON_VALGRIND) {
     auto engineKey = [](const KeyEvent& k) {
-      qm::trackKey(k.event, k.value);
-      return qm::popupWanted();
+      qm::trackKey(qm::engineState, k.event, k.value);
+      return qm::popupWanted(qm::engineState);
     };
     auto baselineKey = [&](const KeyEvent& k) {
       baseline->key(k.event, k.value);
@@ -379,7 +379,8 @@ int main(int argc, char** argv) {
   setup.listWords = fullList(wordsFile);
   setup.keys = keysOf(text);
   setup.snapshot = qm::createDictionaryBuffer();
-  if (qm::mainWordList == nullptr || setup.snapshot == nullptr || setup.listWords.empty()) {
+  if (qm::engineState.mainWordList == nullptr || setup.snapshot == nullptr ||
+      setup.listWords.empty()) {
     std::fprintf(stderr, "qm_engine_bench: no usable word list in %s\n", kWordsPath);
     return 2;
   }
@@ -392,12 +393,13 @@ int main(int argc, char** argv) {
   restoreBaseline(&baseline);
   size_t disagreements = 0, wantedCount = 0;
   for (const KeyEvent& k : setup.keys) {
-    qm::trackKey(k.event, k.value);
+    qm::trackKey(qm::engineState, k.event, k.value);
     baseline.key(k.event, k.value);
-    disagreements += qm::popupWanted() != baseline.popupWanted() ? 1 : 0;
-    wantedCount += qm::popupWanted() ? 1 : 0;
+    disagreements += qm::popupWanted(qm::engineState) != baseline.popupWanted() ? 1 : 0;
+    wantedCount += qm::popupWanted(qm::engineState) ? 1 : 0;
   }
-  std::string learned(qm::mainWordList->text, qm::mainWordList->textLength), expected;
+  std::string learned(qm::engineState.mainWordList->text, qm::engineState.mainWordList->textLength),
+      expected;
   for (const std::string& w : baseline.words) expected += "\n" + w;
   if (disagreements != 0 || learned != expected) {
     std::fprintf(stderr, "qm_engine_bench: engine and baseline disagree (%zu keys, lists %s)\n",
@@ -436,10 +438,13 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&collector);
 
   double cost = timerCost();
-  std::vector<double> engineKeys = perKeyTimes(restoreEngine, [](const KeyEvent& k) {
-    qm::trackKey(k.event, k.value);
-    return qm::popupWanted();
-  }, cost);
+  std::vector<double> engineKeys = perKeyTimes(
+      restoreEngine,
+      [](const KeyEvent& k) {
+        qm::trackKey(qm::engineState, k.event, k.value);
+        return qm::popupWanted(qm::engineState);
+      },
+      cost);
   std::vector<double> baselineKeys = perKeyTimes([&] { restoreBaseline(&baseline); },
                                                  [&](const KeyEvent& k) {
                                                    baseline.key(k.event, k.value);
@@ -476,8 +481,8 @@ int main(int argc, char** argv) {
     qm::resetActiveSettings();
     restoreEngine();
     typePrefix(prefix);
-    qm::buildCandidates(qm::mainWordList);
-    int entries = qm::candidateList.entryCount;
+    qm::buildCandidates(qm::engineState);
+    int entries = qm::engineState.candidateList.entryCount;
     for (const char* name : {"engine/buildCandidates", "engine/buildCandidates both cases"}) {
       auto c = collector.nsPerIteration.find(name);
       if (c == collector.nsPerIteration.end()) continue;

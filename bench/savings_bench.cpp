@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "dictionary/word_harvest.h"
-#include "engine/active_settings.h"
 #include "engine/dictionary_buffer.h"
 #include "engine/engine_state.h"
 #include "engine/show_message.h"
@@ -45,7 +44,7 @@ double seconds(std::chrono::steady_clock::time_point since) {
 void startWith(const std::string& listText) {
   qm::resetEngineState();
   qm::createMainWordList();
-  qm::setText(qm::mainWordList, listText.data(), listText.size());
+  qm::setText(qm::engineState.mainWordList, listText.data(), listText.size());
 }
 
 qmdict::SavingsCounts replay(const std::string& listText, std::string_view text) {

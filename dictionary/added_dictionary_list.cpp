@@ -7,7 +7,7 @@
 #include "dictionary/word_harvest.h"
 #include "dictionary/word_list_merge.h"
 #include "dictionary/work_buffer.h"
-#include "engine/active_settings.h"
+#include "engine/engine_state.h"
 #include "os/open_file.h"
 
 namespace qm {
@@ -44,7 +44,7 @@ int16_t AddedDictionaryList::addDictionaryFile(const char* path) {
   char* words = static_cast<char*>(obtainWorkBuffer(kWorkBufferSize));
   if (words == nullptr) return 1;
   uint16_t length;
-  harvestWords(path, words, &length, minWordLength);
+  harvestWords(path, words, &length, engineState.settings.minWordLength);
   joinIntoDictionary(words, wordList);
   releaseWorkBuffer(words);
   return 0;
@@ -111,7 +111,7 @@ int16_t subtractFile(DictionaryBuffer* list, const char* path) {
     return 1;
   }
   uint16_t length;
-  int16_t result = harvestWords(path, words, &length, minWordLength);
+  int16_t result = harvestWords(path, words, &length, engineState.settings.minWordLength);
   std::fwrite(words, 1, length, temporary);
   std::rewind(temporary);
   subBufFromDisk(list->text, temporary, list->text, &list->textLength);

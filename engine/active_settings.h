@@ -2,8 +2,8 @@
 // The active settings: program-wide values read by the engine, the dictionary code, the
 // keyboard assistance and the shell, and written by the options code. A leaf module, so
 // that every layer can include it without forming a cycle. `popupItemLimit` is not here:
-// the word list object holds it. The values are fields of the engine's state record
-// (engine/engine_state.h); the names below are the program's names for them.
+// the word list object holds it. The program's active settings are engineState.settings
+// (engine/engine_state.h).
 #pragma once
 
 #include <cstdint>
@@ -23,21 +23,13 @@ struct ActiveSettings {
   int16_t programmingWindowsMerged = 0;  // whether windowsh.qmd is merged in right now
 };
 
-extern int16_t& popupLocation;
-extern int16_t& autoReload;
-extern int16_t& autoSave;
-extern int16_t& popupThreshold;
-extern int16_t& minWordLength;
-extern int16_t& menuTitle;
-extern int16_t& letterPlusPlus;
-extern int16_t& leadCharCase;
-extern int16_t& programmingWindowsMerged;
-
 // Whether Ignore Lead Char. Case is on: the first letter of a word also matches in the other
 // case. The setting keeps the stored meaning of quillmat.opt, leadCharCase 0 for on.
-inline bool leadCharCaseIgnored() { return leadCharCase == 0; }
+inline bool leadCharCaseIgnored(const ActiveSettings& settings) {
+  return settings.leadCharCase == 0;
+}
 
-// Puts every active setting back to its default, as at program start.
+// Puts every active setting of engineState back to its default, as at program start.
 void resetActiveSettings();
 
 }  // namespace qm

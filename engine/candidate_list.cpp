@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "engine/active_settings.h"
+#include "engine/engine_state.h"
 #include "engine/entry_letters.h"
 #include "engine/prefix_matcher.h"
 
@@ -45,16 +45,19 @@ const char* afterFirst(const WordArea& w) { return w.chars[0] != 0 ? w.chars + 1
 
 }  // namespace
 
-void buildCandidates(const DictionaryBuffer* list) {
-  CandidateList& cl = candidateList;
+void buildCandidates(EngineState& engine) {
+  const DictionaryBuffer* list = engine.mainWordList;
+  const PrefixMatcher& exact = engine.exactMatcher;
+  const PrefixMatcher& flipped = engine.flippedMatcher;
+  CandidateList& cl = engine.candidateList;
   cl.entryCount = 0;
-  cl.keyLengthAtBuild = exactMatcher.keyLength;
+  cl.keyLengthAtBuild = exact.keyLength;
   cl.labelText[0] = 0;
   if (list == nullptr) return;
 
   Stream s1, s2;
-  s1.start = runStart(list, exactMatcher);
-  s2.start = leadCharCaseIgnored() ? runStart(list, flippedMatcher) : 0;
+  s1.start = runStart(list, exact);
+  s2.start = leadCharCaseIgnored(engine.settings) ? runStart(list, flipped) : 0;
   int u = 0;
   for (;;) {
     cl.entryOffsets[cl.entryCount] = static_cast<uint16_t>(u);
@@ -85,34 +88,35 @@ void buildCandidates(const DictionaryBuffer* list) {
       if (c == 0) moveOn(list, &s2);  // the same word but for the first letter's case
     }
     ++cl.entryCount;
-    if (s1.start != 0 && !beginsWithPrefix(list, s1.start, exactMatcher)) s1.start = 0;
-    if (s2.start != 0 && !beginsWithPrefix(list, s2.start, flippedMatcher)) s2.start = 0;
+    if (s1.start != 0 && !beginsWithPrefix(list, s1.start, exact)) s1.start = 0;
+    if (s2.start != 0 && !beginsWithPrefix(list, s2.start, flipped)) s2.start = 0;
     if (u > kLabelTextBudget || cl.entryCount >= kMaxCandidates) return;
   }
 }
 
-const char* entryText(int16_t i) {
-  if (i >= 0 && i < candidateList.entryCount) {
-    return candidateList.labelText + candidateList.entryOffsets[i];
+const char* entryText(CandidateList& candidates, int16_t i) {
+  if (i >= 0 && i < candidates.entryCount) {
+    return candidates.labelText + candidates.entryOffsets[i];
   }
-  candidateList.emptyText[0] = 0;
-  return candidateList.emptyText;
+  candidates.emptyText[0] = 0;
+  return candidates.emptyText;
 }
 
-const char* suffixToType(const DictionaryBuffer* list, int16_t i) {
-  if (letterPlusPlus != 0) {
-    int shown = candidateList.entryCount;
+const char* suffixToType(EngineState& engine, int16_t i) {
+  CandidateList& candidates = engine.candidateList;
+  if (engine.settings.letterPlusPlus != 0) {
+    const DictionaryBuffer* list = engine.mainWordList;
+    int shown = candidates.entryCount;
     if (list != nullptr && list->popupItemLimit < shown) shown = list->popupItemLimit;
     i = entryOfLetter(i, shown, true);
   }
-  const char* t = entryText(i);
+  const char* t = entryText(candidates, i);
   if (t[0] == 0) return t;
   // Skip the label, the blank and the typed characters; an entry is never shorter than that,
   // but a word cut to the work area is checked rather than trusted.
-  size_t skip = static_cast<size_t>(candidateList.keyLengthAtBuild) + 1;
-  if (candidateList.keyLengthAtBuild < 1 || std::strlen(t) < skip) return entryText(-1);
+  size_t skip = static_cast<size_t>(candidates.keyLengthAtBuild) + 1;
+  if (candidates.keyLengthAtBuild < 1 || std::strlen(t) < skip) return entryText(candidates, -1);
   return t + skip;
 }
-
 
 }  // namespace qm

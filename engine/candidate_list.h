@@ -1,8 +1,8 @@
 // File: engine/candidate_list.h
 // The completions offered in the popup: up to 40 lettered entries ("A word", "B word", ...)
-// copied out of the word list from where the two matchers found the typed prefix. One
-// program-wide instance, `candidateList`, rebuilt by `buildCandidates` when the popup opens;
-// the popup reads `entryText`, keystroke injection `suffixToType`.
+// copied out of the word list from where the two matchers found the typed prefix. The
+// engine record holds the program's one list, rebuilt by `buildCandidates` when the popup
+// opens; the popup reads `entryText`, keystroke injection `suffixToType`.
 #pragma once
 
 #include <cstdint>
@@ -11,6 +11,8 @@
 #include "engine/word_copy.h"
 
 namespace qm {
+
+struct EngineState;
 
 constexpr int16_t kMaxCandidates = 40;
 // A new entry is begun while at most this many bytes of labelText are used.
@@ -27,19 +29,18 @@ struct CandidateList {
   char emptyText[1];               // given for an index without an entry
 };
 
-extern CandidateList& candidateList;
+// Rebuilds the engine's candidateList from its exactMatcher, its flippedMatcher (only while
+// Ignore Lead Char. Case is on) and its mainWordList: the words that begin with the typed
+// prefix in either case of its first letter, in list order with that case ignored; of two
+// words that differ only there, the one in the typed case is kept. Words longer than a work
+// area are cut to its 61 characters.
+void buildCandidates(EngineState& engine);
 
-// Rebuilds candidateList from exactMatcher, flippedMatcher (only while Ignore Lead Char. Case
-// is on) and `list`: the words that begin with the typed prefix in either case of its first
-// letter, in list order with that case ignored; of two words that differ only there, the one
-// in the typed case is kept. Words longer than a work area are cut to its 61 characters.
-void buildCandidates(const DictionaryBuffer* list);
-
-// The zero-terminated text of entry i (label, blank, word), or the empty text.
-const char* entryText(int16_t i);
+// The zero-terminated text of entry i (label, blank, word), or the list's empty text.
+const char* entryText(CandidateList& candidates, int16_t i);
 
 // The rest of entry i's word after the typed prefix, or the empty text. With letterPlusPlus
-// on, an index past the shown entries picks the last shown one.
-const char* suffixToType(const DictionaryBuffer* list, int16_t i);
+// on, an index past the entries the main list's popup item limit shows picks the last one.
+const char* suffixToType(EngineState& engine, int16_t i);
 
 }  // namespace qm

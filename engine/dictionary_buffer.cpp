@@ -3,7 +3,7 @@
 #include <cstring>
 #include <new>
 
-#include "engine/active_settings.h"
+#include "engine/engine_state.h"
 #include "engine/prefix_matcher.h"
 #include "engine/show_message.h"
 #include "engine/word_copy.h"
@@ -86,11 +86,13 @@ void insertWord(DictionaryBuffer* list, const char* word, PrefixMatcher* matcher
   if (list == nullptr) return;
   size_t wordLength = std::strlen(word);
   // An empty word would break the text's layout, whatever minWordLength says.
-  if (wordLength == 0 || minWordLength > static_cast<long>(wordLength)) return;
+  if (wordLength == 0 || engineState.settings.minWordLength > static_cast<long>(wordLength)) {
+    return;
+  }
   // The room test in full width: a long word must not wrap the 16-bit sum.
   if (static_cast<size_t>(list->textLength) + wordLength + 1 > kMaxTextLength) {
-    if (bufferFullReported == 0) {
-      bufferFullReported = 1;
+    if (engineState.bufferFullReported == 0) {
+      engineState.bufferFullReported = 1;
       showMessage("QUILLMATE Buffer Full. Press ESC..", "|");
     }
     return;
@@ -138,17 +140,17 @@ void insertWord(DictionaryBuffer* list, const char* word, PrefixMatcher* matcher
 
 void createMainWordList() {
   // A restart in the same process must not lose the old list's memory.
-  releaseDictionaryBuffer(mainWordList);
-  mainWordList = createDictionaryBuffer();
-  programmingWindowsMerged = 0;
+  releaseDictionaryBuffer(engineState.mainWordList);
+  engineState.mainWordList = createDictionaryBuffer();
+  engineState.settings.programmingWindowsMerged = 0;
 }
 
 void releaseMainWordList() {
-  if (mainWordList != nullptr) {
-    releaseDictionaryBuffer(mainWordList);
-    mainWordList = nullptr;
+  if (engineState.mainWordList != nullptr) {
+    releaseDictionaryBuffer(engineState.mainWordList);
+    engineState.mainWordList = nullptr;
   }
-  programmingWindowsMerged = 0;
+  engineState.settings.programmingWindowsMerged = 0;
 }
 
 }  // namespace qm

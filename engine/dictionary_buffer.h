@@ -1,6 +1,6 @@
 // File: engine/dictionary_buffer.h
 // The word list: every known word, sorted in unsigned byte order, as one text of newline +
-// word entries ending in a zero byte. The program owns one, `mainWordList`, created at
+// word entries ending in a zero byte. The program owns one, engineState.mainWordList, created at
 // start-up and released at shutdown; the matchers, the tracker, the candidate list, the
 // dictionary files and the editor all work on it.
 #pragma once
@@ -57,16 +57,16 @@ const KeyIndex* currentKeyIndex(const DictionaryBuffer* list);
 int16_t getPopupItemLimit(const DictionaryBuffer* list);
 void setPopupItemLimit(DictionaryBuffer* list, int16_t limit);
 
-// Inserts `word` at its sorted place unless it is shorter than minWordLength, a listed word
-// begins with it, or it does not fit (the first refusal of the run shows the buffer-full
-// message). `matcher` is freshly reset or was fed the word's leading characters over this
-// list; its search state is the starting point and its matchOffset changes.
+// Inserts `word` at its sorted place unless it is shorter than engineState's minWordLength,
+// a listed word begins with it, or it does not fit (the first refusal of the run shows the
+// buffer-full message, and engineState.bufferFullReported says it was shown). `matcher` is
+// freshly reset or was fed the word's leading characters over this list; its search state is
+// the starting point and its matchOffset changes.
 void insertWord(DictionaryBuffer* list, const char* word, PrefixMatcher* matcher);
 
-extern DictionaryBuffer*& mainWordList;
-extern int16_t& bufferFullReported;
-
-void createMainWordList();   // mainWordList = create; programmingWindowsMerged = 0
-void releaseMainWordList();  // release when not null, set null; programmingWindowsMerged = 0
+// engineState.mainWordList = create; its programmingWindowsMerged = 0.
+void createMainWordList();
+// Releases engineState.mainWordList when not null and sets it null; programmingWindowsMerged = 0.
+void releaseMainWordList();
 
 }  // namespace qm

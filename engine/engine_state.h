@@ -1,10 +1,10 @@
 // File: engine/engine_state.h
 // Every program-wide value of the engine in one record: the active settings, the main word
 // list, the buffer-full flag, both matchers, the candidate list and the message handler. The
-// program reads them under their own names (mainWordList, exactMatcher, minWordLength, ...,
-// declared beside their types), which refer to the fields here. Program start is the
-// record's default; resetEngineState puts it back by assignment, so a new field is reset
-// by being added.
+// word tracker and the candidate list are handed the record (trackKey, buildCandidates, ...);
+// the rest of the program names the one instance, engineState, where it reads a field.
+// Program start is the record's default; resetEngineState puts it back by assignment, so a
+// new field is reset by being added.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "engine/engine_state.h"
 #include "engine/key_search.h"
 
 namespace qm {
@@ -74,9 +75,9 @@ bool isWordBreak(int c) {
   return c != '_';
 }
 
-void resetPrefixMatcherState() {
-  exactMatcher = {};
-  flippedMatcher = {};
+void resetPrefixMatcherState(EngineState& engine) {
+  engine.exactMatcher = {};
+  engine.flippedMatcher = {};
 }
 
 }  // namespace qm

@@ -1,7 +1,7 @@
 // File: engine/prefix_matcher.h
 // The incremental prefix search over a word list, and the word-character class. A matcher is
-// plain fixed storage owned by whoever declares it; the program's two, `exactMatcher` and
-// `flippedMatcher`, are driven by the word tracker. Start with `feedChar`.
+// plain fixed storage owned by whoever declares it; the program's two, the engine record's
+// `exactMatcher` and `flippedMatcher`, are driven by the word tracker. Start with `feedChar`.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,8 @@
 #include "engine/dictionary_buffer.h"
 
 namespace qm {
+
+struct EngineState;
 
 constexpr int kKeySize = 62;  // newline + at most 59 typed characters + zero padding
 
@@ -44,12 +46,8 @@ bool isEmpty(const PrefixMatcher* matcher);
 // other value from 0 to 255 and for -1 (end of file).
 bool isWordBreak(int c);
 
-// The program's two matchers: the word as typed, and the word with its first character's
-// case flipped (fed only while Ignore Lead Char. Case is on).
-extern PrefixMatcher& exactMatcher;
-extern PrefixMatcher& flippedMatcher;
-
-// Resets both program-wide matchers, as at program start and at a new word.
-void resetPrefixMatcherState();
+// Resets both of the engine's matchers (the word as typed, and the word with its first
+// character's case flipped), as at program start and at a new word.
+void resetPrefixMatcherState(EngineState& engine);
 
 }  // namespace qm

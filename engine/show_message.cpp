@@ -4,18 +4,14 @@
 
 namespace qm {
 
-namespace {
-MessageHandler& installedHandler = engineState.messageHandler;
-}
-
 int16_t showMessage(const char* text, const char* choices) {
-  if (installedHandler == nullptr) return kAnswerYes;
-  return installedHandler(text, choices);
+  if (engineState.messageHandler == nullptr) return kAnswerYes;
+  return engineState.messageHandler(text, choices);
 }
 
 MessageHandler setMessageHandler(MessageHandler handler) {
-  MessageHandler previous = installedHandler;
-  installedHandler = handler;
+  MessageHandler previous = engineState.messageHandler;
+  engineState.messageHandler = handler;
   return previous;
 }
 

@@ -13,32 +13,37 @@ namespace {
 
 // Copies the typed prefix (the key from byte 1) into a 62-byte work area. The key is
 // zero-terminated within its 62 bytes, so the copy always fits.
-void copyTypedPrefix(char (&area)[kKeySize]) {
-  std::memcpy(area, exactMatcher.key + 1, kKeySize - 1);
+void copyTypedPrefix(const PrefixMatcher& exact, char (&area)[kKeySize]) {
+  std::memcpy(area, exact.key + 1, kKeySize - 1);
   area[kKeySize - 1] = 0;
 }
 
-int16_t lengthLimit() {
-  return mainWordList != nullptr ? mainWordList->wordLengthLimit : kWordLengthLimit;
+int16_t lengthLimit(const DictionaryBuffer* list) {
+  return list != nullptr ? list->wordLengthLimit : kWordLengthLimit;
 }
 
-void feedWordCharacter(char c) {
-  feedChar(mainWordList, c, &exactMatcher);
-  if (!leadCharCaseIgnored()) return;
-  char c2 = isEmpty(&flippedMatcher) ? flipCase(c) : c;
-  feedChar(mainWordList, c2, &flippedMatcher);
+void resetMatchers(EngineState& engine) {
+  reset(&engine.exactMatcher);
+  reset(&engine.flippedMatcher);
 }
 
-void backspace() {
-  exactMatcher.key[exactMatcher.keyLength - 1] = 0;
+void feedWordCharacter(EngineState& engine, char c) {
+  feedChar(engine.mainWordList, c, &engine.exactMatcher);
+  if (!leadCharCaseIgnored(engine.settings)) return;
+  char c2 = isEmpty(&engine.flippedMatcher) ? flipCase(c) : c;
+  feedChar(engine.mainWordList, c2, &engine.flippedMatcher);
+}
+
+void backspace(EngineState& engine) {
+  PrefixMatcher& exact = engine.exactMatcher;
+  exact.key[exact.keyLength - 1] = 0;
   char area[kKeySize];
-  copyTypedPrefix(area);
-  reset(&exactMatcher);
-  reset(&flippedMatcher);
+  copyTypedPrefix(exact, area);
+  resetMatchers(engine);
   for (int i = 0; area[i] != 0; ++i) {
-    feedChar(mainWordList, area[i], &exactMatcher);
-    if (leadCharCaseIgnored()) {
-      feedChar(mainWordList, i == 0 ? flipCase(area[i]) : area[i], &flippedMatcher);
+    feedChar(engine.mainWordList, area[i], &exact);
+    if (leadCharCaseIgnored(engine.settings)) {
+      feedChar(engine.mainWordList, i == 0 ? flipCase(area[i]) : area[i], &engine.flippedMatcher);
     }
   }
 }
@@ -51,64 +56,62 @@ char flipCase(char c) {
   return c;
 }
 
-void endWord() {
-  if (minWordLength < exactMatcher.keyLength) {
+void endWord(EngineState& engine) {
+  if (engine.settings.minWordLength < engine.exactMatcher.keyLength) {
     char area[kKeySize];
-    copyTypedPrefix(area);
-    insertWord(mainWordList, area, &exactMatcher);
+    copyTypedPrefix(engine.exactMatcher, area);
+    insertWord(engine.mainWordList, area, &engine.exactMatcher);
   }
-  reset(&exactMatcher);
-  reset(&flippedMatcher);
-  engineState.runIsNoWord = false;
+  resetMatchers(engine);
+  engine.runIsNoWord = false;
 }
 
-void resetWordTracking() {
-  reset(&exactMatcher);
-  reset(&flippedMatcher);
-  engineState.runIsNoWord = false;
+void resetWordTracking(EngineState& engine) {
+  resetMatchers(engine);
+  engine.runIsNoWord = false;
 }
 
-void trackKey(int16_t event, int16_t value) {
-  if (event == EscapeEvent) return;
-  if (event == NonAsciiEvent) {
+void trackKey(EngineState& engine, TrackerEvent event, int16_t value) {
+  if (event == TrackerEvent::Escape) return;
+  if (event == TrackerEvent::NonAscii) {
     // "Stra" of "Straße" is no word, nor is the "e" that follows.
-    reset(&exactMatcher);
-    reset(&flippedMatcher);
-    engineState.runIsNoWord = true;
+    resetMatchers(engine);
+    engine.runIsNoWord = true;
     return;
   }
-  if (event != CharEvent) {
-    endWord();
+  if (event != TrackerEvent::Char) {
+    endWord(engine);
     return;
   }
   if (value == DeleteChar || value == 0) return;
   if (value == BackspaceChar) {
-    if (!engineState.runIsNoWord) backspace();
+    if (!engine.runIsNoWord) backspace(engine);
     return;
   }
   if (value >= 1 && value <= 127 && !isWordBreak(value)) {
-    if (engineState.runIsNoWord) return;
-    if (exactMatcher.keyLength < lengthLimit()) {
-      feedWordCharacter(static_cast<char>(value));
+    if (engine.runIsNoWord) return;
+    if (engine.exactMatcher.keyLength < lengthLimit(engine.mainWordList)) {
+      feedWordCharacter(engine, static_cast<char>(value));
     } else {
-      endWord();  // the word is full: it ends here and this character is dropped
+      endWord(engine);  // the word is full: it ends here and this character is dropped
     }
     return;
   }
-  endWord();
+  endWord(engine);
 }
 
-void breakWord() {
-  reset(&exactMatcher);
-  reset(&flippedMatcher);
-  engineState.runIsNoWord = true;
+void breakWord(EngineState& engine) {
+  resetMatchers(engine);
+  engine.runIsNoWord = true;
 }
 
-bool wordInProgress() { return engineState.runIsNoWord || exactMatcher.keyLength > 1; }
+bool wordInProgress(const EngineState& engine) {
+  return engine.runIsNoWord || engine.exactMatcher.keyLength > 1;
+}
 
-bool popupWanted() {
-  return (exactMatcher.found == 1 || flippedMatcher.found == 1) &&
-         popupThreshold < exactMatcher.keyLength;
+bool popupWanted(const EngineState& engine) {
+  return (engine.exactMatcher.found == 1 || engine.flippedMatcher.found == 1) &&
+         engine.settings.popupThreshold < engine.exactMatcher.keyLength;
 }
 
 }  // namespace qm

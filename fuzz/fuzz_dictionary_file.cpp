@@ -12,7 +12,7 @@
 #include "dictionary/loaded_dictionary.h"
 #include "dictionary/word_list_merge.h"
 #include "dictionary/added_dictionary_list.h"
-#include "engine/active_settings.h"
+#include "engine/engine_state.h"
 #include "engine/prefix_matcher.h"
 #include "fuzz/fuzz_support.h"
 
@@ -65,7 +65,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     loaded = new qm::LoadedDictionary{};
   }
   qm::clear(list);
-  qm::minWordLength = 2;
+  qm::engineState.settings.minWordLength = 2;
   std::string in = qm::fuzz::scratchPath("in.qmd");
   qm::fuzz::writeBytes(in, data, size);
 

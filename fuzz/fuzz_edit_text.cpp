@@ -9,8 +9,8 @@
 #include <set>
 #include <string>
 
-#include "engine/active_settings.h"
 #include "engine/dictionary_buffer.h"
+#include "engine/engine_state.h"
 #include "fuzz/fuzz_support.h"
 #include "settings/edit_text.h"
 
@@ -85,8 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   if (size < 1) return 0;
   const int16_t minLength = static_cast<int16_t>(1 + (data[0] & 0x0F) % 12);
-  qm::minWordLength = minLength;
-  qm::bufferFullReported = 0;
+  qm::engineState.settings.minWordLength = minLength;
+  qm::engineState.bufferFullReported = 0;
 
   // Generated lines first: 0 to 1,020 of them, the most more than the list can hold.
   const int generated = (data[0] & 0x80) != 0 && size > 1 ? data[1] * 4 : 0;
@@ -132,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
 
   if (list->textLength < qm::kRebuildLimit) {
-    qm::fuzz::check(qm::bufferFullReported == 0, "buffer full below the rebuild limit");
+    qm::fuzz::check(qm::engineState.bufferFullReported == 0, "buffer full below the rebuild limit");
     for (const std::string& line : lines) {
       auto next = entries.lower_bound(line);
       bool kept = (next != entries.end() && next->compare(0, line.size(), line) == 0) ||

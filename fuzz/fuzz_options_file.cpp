@@ -4,8 +4,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/active_settings.h"
 #include "engine/dictionary_buffer.h"
+#include "engine/engine_state.h"
 #include "engine/prefix_matcher.h"
 #include "fuzz/fuzz_support.h"
 #include "settings/apply_options.h"
@@ -36,17 +36,18 @@ bool sameRecord(const qm::OptionsRecord& a, const qm::OptionsRecord& b) {
 // The active settings as one record, to compare before and after.
 qm::OptionsRecord active() {
   qm::OptionsRecord record{};
-  qm::fillOptionsFromActive(&record, qm::mainWordList);
+  qm::fillOptionsFromActive(&record, qm::engineState.mainWordList);
   return record;
 }
 
 void dirtyMatchers() {
-  qm::feedChar(qm::mainWordList, 'a', &qm::exactMatcher);
-  qm::feedChar(qm::mainWordList, 'A', &qm::flippedMatcher);
+  qm::feedChar(qm::engineState.mainWordList, 'a', &qm::engineState.exactMatcher);
+  qm::feedChar(qm::engineState.mainWordList, 'A', &qm::engineState.flippedMatcher);
 }
 
 void checkMatchersReset() {
-  for (const qm::PrefixMatcher* m : {&qm::exactMatcher, &qm::flippedMatcher}) {
+  for (const qm::PrefixMatcher* m :
+       {&qm::engineState.exactMatcher, &qm::engineState.flippedMatcher}) {
     qm::fuzz::check(qm::isEmpty(m) && m->found == 0 && m->matchOffset == 0, "matcher not reset");
   }
 }
@@ -57,14 +58,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qm::fuzz::setUp();
   static const std::string in = qm::fuzz::scratchPath("in.opt");
   static const std::string out = qm::fuzz::scratchPath("out.opt");
-  if (qm::mainWordList == nullptr) {
+  if (qm::engineState.mainWordList == nullptr) {
     // One list for the whole run: applying options only sets its popup item limit.
-    qm::mainWordList = qm::createDictionaryBuffer();
+    qm::engineState.mainWordList = qm::createDictionaryBuffer();
     static const char text[] = "\naardvark\nabacus\nAbbey";
-    qm::setText(qm::mainWordList, text, sizeof text - 1);
+    qm::setText(qm::engineState.mainWordList, text, sizeof text - 1);
   }
   qm::resetActiveSettings();
-  qm::setPopupItemLimit(qm::mainWordList, qm::kDefaultPopupItemLimit);
+  qm::setPopupItemLimit(qm::engineState.mainWordList, qm::kDefaultPopupItemLimit);
   qm::fuzz::writeBytes(in, data, size);
 
   qm::OptionsRecord record = recordFrom(kBefore);
@@ -99,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                       now.letterPlusPlus == record.letterPlusPlus &&
                       now.leadCharCase == record.leadCharCase,
                   "a switch was not taken as it is");
-  qm::fuzz::check(qm::programmingWindowsMerged == 0, "Programming Windows changed by the others");
+  qm::fuzz::check(qm::engineState.settings.programmingWindowsMerged == 0,
+                  "Programming Windows changed by the others");
 
   // The active settings are a fixed point: their own record applied changes nothing.
   qm::applyActiveOptions(now);

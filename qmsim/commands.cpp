@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/dictionary_buffer.h"
+#include "engine/engine_state.h"
 #include "os/file_system.h"
 #include "platform/backend.h"
 #include "platform/backend_services.h"  // mainWindow: whether the menu has a window
@@ -580,12 +581,12 @@ void checkStatus(Runner& r, const Command& c) {
 
 bool parseWords(LineParser& p, Command& c) { return p.strings("word", c.strings); }
 void checkWords(Runner& r, const Command& c) {
-  if (qm::mainWordList == nullptr) {
+  if (qm::engineState.mainWordList == nullptr) {
     r.expect(c, false, "words " + listOf(c.strings), "no word list (the program is not running)");
     return;
   }
-  std::vector<std::string> words =
-      wordsOfText(std::string(qm::mainWordList->text, qm::mainWordList->textLength));
+  std::vector<std::string> words = wordsOfText(
+      std::string(qm::engineState.mainWordList->text, qm::engineState.mainWordList->textLength));
   r.expect(c, words == c.strings, "words " + listOf(c.strings), "words " + listOf(words));
 }
 

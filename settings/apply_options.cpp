@@ -4,8 +4,8 @@
 #include <cstring>
 
 #include "dictionary/added_dictionary_list.h"
-#include "engine/active_settings.h"
 #include "engine/dictionary_buffer.h"
+#include "engine/engine_state.h"
 #include "engine/word_tracker.h"
 #include "os/open_file.h"
 #include "settings/data_file_source.h"
@@ -29,18 +29,18 @@ int16_t applyOptions(OptionsRecord* record) {
 }
 
 void applyActiveOptions(const OptionsRecord& record) {
-  if (record.popupItemLimit > 0 && mainWordList != nullptr) {
-    setPopupItemLimit(mainWordList, record.popupItemLimit);
+  if (record.popupItemLimit > 0 && engineState.mainWordList != nullptr) {
+    setPopupItemLimit(engineState.mainWordList, record.popupItemLimit);
   }
-  if (record.popupThreshold > 0) popupThreshold = record.popupThreshold;
-  if (record.minWordLength > 1) minWordLength = record.minWordLength;
-  popupLocation = record.popupLocation;
-  autoSave = record.autoSave;
-  autoReload = record.autoReload;
-  menuTitle = record.menuTitle;
-  letterPlusPlus = record.letterPlusPlus;
-  leadCharCase = record.leadCharCase;
-  resetWordTracking();
+  if (record.popupThreshold > 0) engineState.settings.popupThreshold = record.popupThreshold;
+  if (record.minWordLength > 1) engineState.settings.minWordLength = record.minWordLength;
+  engineState.settings.popupLocation = record.popupLocation;
+  engineState.settings.autoSave = record.autoSave;
+  engineState.settings.autoReload = record.autoReload;
+  engineState.settings.menuTitle = record.menuTitle;
+  engineState.settings.letterPlusPlus = record.letterPlusPlus;
+  engineState.settings.leadCharCase = record.leadCharCase;
+  resetWordTracking(engineState);
 }
 
 void applyProgrammingWindows(OptionsRecord* record) {
@@ -50,12 +50,13 @@ void applyProgrammingWindows(OptionsRecord* record) {
   std::strncpy(path, settingsDataFilePath(kProgrammingWindowsFile), kPathSize - 1);
   path[kPathSize - 1] = '\0';
 
-  if (programmingWindowsMerged == 0 && record->programmingWindows != 0) {
+  if (engineState.settings.programmingWindowsMerged == 0 && record->programmingWindows != 0) {
     int16_t merged = addedDictionaryList.addDictionaryFile(path) == 0 ? 1 : 0;
-    programmingWindowsMerged = merged;
+    engineState.settings.programmingWindowsMerged = merged;
     record->programmingWindows = merged;
-  } else if (programmingWindowsMerged != 0 && record->programmingWindows == 0) {
-    programmingWindowsMerged = 0;
+  } else if (engineState.settings.programmingWindowsMerged != 0 &&
+             record->programmingWindows == 0) {
+    engineState.settings.programmingWindowsMerged = 0;
     if (addedDictionaryList.findDictionary(path) >= 0) {
       addedDictionaryList.removeDictionaryNamed(path);
     } else if (readable(path) && addedDictionaryList.wordList != nullptr) {

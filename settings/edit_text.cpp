@@ -2,8 +2,8 @@
 
 #include <cstring>
 
-#include "engine/active_settings.h"
 #include "engine/dictionary_buffer.h"
+#include "engine/engine_state.h"
 #include "engine/prefix_matcher.h"
 
 namespace qm {
@@ -55,7 +55,7 @@ uint16_t lastEntryOffset(const DictionaryBuffer* list) {
 }  // namespace
 
 void fromEditText(DictionaryBuffer* list, const char* editText) {
-  const int16_t minLength = minWordLength;
+  const int16_t minLength = engineState.settings.minWordLength;
   list->text[0] = '\0';
   list->textLength = 0;
   dropKeyIndex(list);

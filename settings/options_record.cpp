@@ -3,8 +3,8 @@
 #include <cstdio>
 #include <cstring>
 
-#include "engine/active_settings.h"
 #include "engine/dictionary_buffer.h"
+#include "engine/engine_state.h"
 #include "os/file_system.h"
 #include "os/open_file.h"
 #include "os/replacement_file.h"
@@ -78,16 +78,16 @@ bool writeOptionsFile(const char* path, const OptionsRecord& record) {
 }
 
 void fillOptionsFromActive(OptionsRecord* record, const DictionaryBuffer* list) {
-  record->popupLocation = popupLocation;
-  record->autoReload = autoReload;
-  record->autoSave = autoSave;
+  record->popupLocation = engineState.settings.popupLocation;
+  record->autoReload = engineState.settings.autoReload;
+  record->autoSave = engineState.settings.autoSave;
   record->popupItemLimit = list != nullptr ? list->popupItemLimit : kDefaultPopupItemLimit;
-  record->popupThreshold = popupThreshold;
-  record->minWordLength = minWordLength;
-  record->menuTitle = menuTitle;
-  record->letterPlusPlus = letterPlusPlus;
-  record->programmingWindows = programmingWindowsMerged;
-  record->leadCharCase = leadCharCase;
+  record->popupThreshold = engineState.settings.popupThreshold;
+  record->minWordLength = engineState.settings.minWordLength;
+  record->menuTitle = engineState.settings.menuTitle;
+  record->letterPlusPlus = engineState.settings.letterPlusPlus;
+  record->programmingWindows = engineState.settings.programmingWindowsMerged;
+  record->leadCharCase = engineState.settings.leadCharCase;
 }
 
 

@@ -2,13 +2,15 @@
 
 #include "dictionary/loaded_dictionary.h"
 #include "engine/dictionary_buffer.h"
+#include "engine/engine_state.h"
 #include "shell/damaged_dictionary.h"
 #include "shell/shell_state.h"
 
 namespace qm {
 
 void rememberCurrentDictionary() {
-  rememberDictionaryFile(&shellState.loadedDictionary, currentDictionaryPath, mainWordList);
+  rememberDictionaryFile(&shellState.loadedDictionary, currentDictionaryPath,
+                         engineState.mainWordList);
 }
 
 namespace {
@@ -22,7 +24,7 @@ bool setAsideBeforeSave(const char* path) {
 
 }  // namespace
 
-int16_t saveCurrentDictionary() { return saveCurrentDictionaryFrom(mainWordList); }
+int16_t saveCurrentDictionary() { return saveCurrentDictionaryFrom(engineState.mainWordList); }
 
 int16_t saveCurrentDictionaryFrom(DictionaryBuffer* list) {
   return saveDictionaryKeepingOthers(list, currentDictionaryPath, &shellState.loadedDictionary,

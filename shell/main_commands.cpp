@@ -12,9 +12,9 @@
 #include "dictionary/added_dictionary_list.h"
 #include "dictionary/dictionary_file.h"
 #include "dictionary/shown_path.h"
-#include "engine/active_settings.h"
 #include "engine/candidate_list.h"
 #include "engine/dictionary_buffer.h"
+#include "engine/engine_state.h"
 #include "engine/prefix_matcher.h"
 #include "engine/show_message.h"
 #include "platform/platform.h"
@@ -64,7 +64,7 @@ void removeAddedDictionary(int16_t index) {
   char name[kPathSize];
   addedDictionaryList.dictionaryNameAt(index, name);
   if (isProgrammingWindowsFile(name)) {
-    programmingWindowsMerged = 0;
+    engineState.settings.programmingWindowsMerged = 0;
     optionsRecord.programmingWindows = 0;
   }
   addedDictionaryList.removeDictionaryAt(index);
@@ -77,7 +77,7 @@ void addDictionary() {
   if (result <= 0 || result == kNewFileResult) return;
   addedDictionaryList.addDictionaryFile(path);
   if (isProgrammingWindowsFile(path)) {
-    programmingWindowsMerged = 1;
+    engineState.settings.programmingWindowsMerged = 1;
     optionsRecord.programmingWindows = 1;
   }
   rebuildAddedDictionaryMenu();
@@ -122,9 +122,9 @@ void loadDictionaryCommand() {
     currentDictionaryPath[length] = '\0';
     shellState.dictionaryKept = false;
     if (result == kNewFileResult) {
-      clear(mainWordList);
+      clear(engineState.mainWordList);
     } else {
-      loadDictionary(mainWordList, currentDictionaryPath);
+      loadDictionary(engineState.mainWordList, currentDictionaryPath);
       // A file shorter than its header says gave part of its words: keep it from the save.
       setAsideDamagedDictionary(currentDictionaryPath, &shellState.dictionaryKept);
     }
@@ -147,7 +147,7 @@ void saveDictionaryAs() {
 void subtract() {
   char path[kPathSize] = "";
   int16_t result = runFileDialog(path);
-  if (result > 0 && result != kNewFileResult) subtractFile(mainWordList, path);
+  if (result > 0 && result != kNewFileResult) subtractFile(engineState.mainWordList, path);
 }
 
 void addPhrase() {
@@ -155,8 +155,8 @@ void addPhrase() {
   PrefixMatcher matcher;
   reset(&matcher);
   if (runInputDialog(phrase, "QMADDPHRASE", kPhraseInputLimit, mainWindowHandle) == 0) return;
-  if (static_cast<int>(std::strlen(phrase)) >= minWordLength) {
-    insertWord(mainWordList, phrase, &matcher);
+  if (static_cast<int>(std::strlen(phrase)) >= engineState.settings.minWordLength) {
+    insertWord(engineState.mainWordList, phrase, &matcher);
   }
 }
 
@@ -165,8 +165,9 @@ void addPhrase() {
 // limit of 100 or more (quillmat.opt may hold any) would otherwise take the Un-Setup and Add
 // ids, and no id past the last candidate types anything.
 bool isCompletionId(unsigned id) {
-  unsigned n = letterPlusPlus != 0 ? 26u
-                                   : static_cast<uint16_t>(getPopupItemLimit(mainWordList));
+  unsigned n = engineState.settings.letterPlusPlus != 0
+                   ? 26u
+                   : static_cast<uint16_t>(getPopupItemLimit(engineState.mainWordList));
   if (n > static_cast<unsigned>(kMaxCandidates)) n = kMaxCandidates;
   return id >= kFirstCompletion && id < kFirstCompletion + n;
 }
@@ -201,8 +202,8 @@ const MainCommand kMainCommands[] = {
     {kSaveAs, saveDictionaryAs},
     {kSubtract, subtract},
     {kAddPhrase, addPhrase},
-    {kEdit, [] { editDictionary(mainWordList); }},
-    {kShowPopup, [] { showCompletionPopup(mainWordList, mainWindowHandle); }},
+    {kEdit, [] { editDictionary(engineState.mainWordList); }},
+    {kShowPopup, [] { showCompletionPopup(engineState.mainWordList, mainWindowHandle); }},
 };
 
 const MainCommand* findCommand(unsigned id) {
@@ -217,7 +218,7 @@ bool inRange(unsigned id, unsigned first, unsigned last) { return id >= first &&
 
 void runMainCommand(unsigned id) {
   // Once the shutdown save has run (a session end), nothing may change what it saved.
-  if (mainWordList == nullptr || shellState.shutdownSaved) {
+  if (engineState.mainWordList == nullptr || shellState.shutdownSaved) {
     if (id == kExit) PostMessage(mainWindowHandle, WM_CLOSE, 0, 0);
     return;
   }

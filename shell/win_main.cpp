@@ -11,8 +11,8 @@
 #include "assist/program_context.h"
 #include "dictionary/added_dictionary_list.h"
 #include "dictionary/dictionary_file.h"
-#include "engine/active_settings.h"
 #include "engine/dictionary_buffer.h"
+#include "engine/engine_state.h"
 #include "engine/show_message.h"
 #include "platform/platform.h"
 #include "settings/apply_options.h"
@@ -58,7 +58,7 @@ void readOptions() {
   if (readOptionsFile(dataFilePath("quillmat.opt"), &optionsRecord)) {
     applyActiveOptions(optionsRecord);
   } else {
-    fillOptionsFromActive(&optionsRecord, mainWordList);
+    fillOptionsFromActive(&optionsRecord, engineState.mainWordList);
   }
 }
 
@@ -116,7 +116,7 @@ bool saveWordListAtShutdown() {
     showMessage("Memory Allocation Error", "");
     return saveCurrentDictionary() == 0;
   }
-  setText(copy, mainWordList->text, mainWordList->textLength);
+  setText(copy, engineState.mainWordList->text, engineState.mainWordList->textLength);
   if (optionsRecord.programmingWindows != 0) {
     subtractFile(copy, dataFilePath(kProgrammingWindowsFile));
   }
@@ -186,7 +186,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* /*commandLine*/,
   setProgramDirectory(programFile);
 
   createMainWordList();
-  if (mainWordList == nullptr) {
+  if (engineState.mainWordList == nullptr) {
     // Nothing later could work without it; say so instead of failing at the first key.
     showMessage("Memory Allocation Error", "");
     return 0;
@@ -221,12 +221,12 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* /*commandLine*/,
   }
   takeKeys(0);
   addExitHandler(removeKeyboardHook);
-  addedDictionaryList.setWordList(mainWordList);
+  addedDictionaryList.setWordList(engineState.mainWordList);
 
   readOptions();
   takeDictionaryPath();
   os::removeStaleReplacements(currentDictionaryPath);
-  loadDictionary(mainWordList, currentDictionaryPath);
+  loadDictionary(engineState.mainWordList, currentDictionaryPath);
   // What could not be read whole must not be replaced by the part that was read.
   setAsideDamagedDictionary(currentDictionaryPath, &shellState.dictionaryKept);
   // Before windowsh.qmd is merged: a later save compares in the file's own terms, the list
@@ -249,7 +249,7 @@ void shutdownSave() {
   shellState.shutdownSaving = true;
   sayWhenTheDataDirectoryChanged();
   using Save = ShellState::DictionarySave;
-  if (mainWordList == nullptr || autoSave == 0) {
+  if (engineState.mainWordList == nullptr || engineState.settings.autoSave == 0) {
     shellState.dictionarySave = Save::kAutoSaveOff;
   } else {
     shellState.dictionarySave = saveWordListAtShutdown() ? Save::kSaved : Save::kFailed;

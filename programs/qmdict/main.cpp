@@ -12,8 +12,8 @@
 #include "dictionary/dictionary_file.h"
 #include "dictionary/loaded_dictionary.h"
 #include "dictionary/word_harvest.h"
-#include "engine/active_settings.h"
 #include "engine/dictionary_buffer.h"
+#include "engine/engine_state.h"
 #include "engine/show_message.h"
 #include "os/data_directory.h"
 #include "os/file_system.h"
@@ -358,7 +358,7 @@ int main(int argc, char** argv) {
   }
   char** operands = argv + at;
   int operandCount = argc - at;
-  qm::minWordLength = minimum;
+  qm::engineState.settings.minWordLength = minimum;
 
   if (std::strcmp(command, "words") == 0 || std::strcmp(command, "info") == 0) {
     if (minimumGiven) return usageError("--min is not an option of this command");

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "dictionary/dictionary_file.h"
-#include "engine/active_settings.h"
 #include "engine/dictionary_buffer.h"
+#include "engine/engine_state.h"
 #include "engine/show_message.h"
 #include "os/file_system.h"
 #include "programs/qmdict/progress_line.h"
@@ -128,7 +128,7 @@ bool applySettings(const SavingsOptions& options) {
       return false;
     }
   } else {
-    qm::fillOptionsFromActive(&record, qm::mainWordList);
+    qm::fillOptionsFromActive(&record, qm::engineState.mainWordList);
   }
   if (options.minLength != 0) record.minWordLength = static_cast<int16_t>(options.minLength);
   if (options.threshold != 0) record.popupThreshold = static_cast<int16_t>(options.threshold);
@@ -137,7 +137,7 @@ bool applySettings(const SavingsOptions& options) {
   if (options.ignoreCase) setLeadCharCaseIgnored(&record, true);
   qm::applyActiveOptions(record);
   // No word the tracker follows is this long, so none is learned.
-  if (!options.learn) qm::minWordLength = INT16_MAX;
+  if (!options.learn) qm::engineState.settings.minWordLength = INT16_MAX;
   return true;
 }
 
@@ -151,7 +151,7 @@ bool loadList(const char* path) {
     std::fprintf(stderr, "qmdict: Not a dictionary file %s\n", path);
     return false;
   }
-  const int16_t result = qm::loadDictionary(qm::mainWordList, path);
+  const int16_t result = qm::loadDictionary(qm::engineState.mainWordList, path);
   if (result == 16) std::fprintf(stderr, "qmdict: read error in %s\n", path);
   return result == 0;
 }
@@ -212,7 +212,7 @@ int runSavings(int argumentCount, char** arguments, int (*usageError)(const char
   const int textCount = argumentCount - at - 1;
 
   MainList list;
-  if (qm::mainWordList == nullptr) {
+  if (qm::engineState.mainWordList == nullptr) {
     qm::showMessage("Memory Allocation Error", "");
     return kExitFailed;
   }

@@ -1,8 +1,8 @@
 #include "programs/qmdict/savings_replay.h"
 
-#include "engine/active_settings.h"
 #include "engine/candidate_list.h"
 #include "engine/dictionary_buffer.h"
+#include "engine/engine_state.h"
 #include "engine/entry_letters.h"
 #include "engine/prefix_matcher.h"
 #include "engine/word_tracker.h"
@@ -25,13 +25,14 @@ long long countWords(const qm::DictionaryBuffer* list) {
 // or -1. The popup shows the candidates up to the list's popup item limit; a letter the
 // program does not take for a choice is not tried.
 int letterTyping(std::string_view rest) {
-  qm::buildCandidates(qm::mainWordList);
-  int shown = qm::candidateList.entryCount;
-  const int limit = qm::getPopupItemLimit(qm::mainWordList);
+  qm::buildCandidates(qm::engineState);
+  int shown = qm::engineState.candidateList.entryCount;
+  const int limit = qm::getPopupItemLimit(qm::engineState.mainWordList);
   if (limit < shown) shown = limit;
   for (int letter = 0; letter < qm::kChoosingLetters; ++letter) {
-    if (qm::entryOfLetter(letter, shown, qm::letterPlusPlus != 0) < 0) continue;
-    if (rest == qm::suffixToType(qm::mainWordList, static_cast<int16_t>(letter))) return letter;
+    if (qm::entryOfLetter(letter, shown, qm::engineState.settings.letterPlusPlus != 0) < 0)
+      continue;
+    if (rest == qm::suffixToType(qm::engineState, static_cast<int16_t>(letter))) return letter;
   }
   return -1;
 }
@@ -41,7 +42,8 @@ int letterTyping(std::string_view rest) {
 // character outside ASCII, or that is too long to be listed, is never offered.
 void countCeiling(size_t length, bool touchesNonAscii, SavingsCounts* counts) {
   const long long typed = static_cast<long long>(length);
-  const long long soonest = qm::popupThreshold > 0 ? qm::popupThreshold : 1;
+  const long long soonest =
+      qm::engineState.settings.popupThreshold > 0 ? qm::engineState.settings.popupThreshold : 1;
   const bool listable = !touchesNonAscii && length < static_cast<size_t>(qm::kWordLengthLimit);
   for (int keysPerChoice = 1; keysPerChoice <= 2; ++keysPerChoice) {
     const long long chosen = soonest + keysPerChoice;
@@ -62,11 +64,11 @@ size_t replayWord(std::string_view text, size_t start, SavingsCounts* counts,
   countCeiling(word.size(), touchesNonAscii, counts);
 
   for (size_t typed = 0; typed < word.size();) {
-    qm::trackKey(qm::CharEvent, static_cast<int16_t>(word[typed]));
+    qm::trackKey(qm::engineState, qm::TrackerEvent::Char, static_cast<int16_t>(word[typed]));
     ++typed;
     ++counts->keys;
     ++counts->characters;
-    if (typed == word.size() || !qm::popupWanted()) continue;
+    if (typed == word.size() || !qm::popupWanted(qm::engineState)) continue;
     const int letter = letterTyping(word.substr(typed));
     if (letter < 0) continue;
     ++counts->keys;
@@ -78,7 +80,7 @@ size_t replayWord(std::string_view text, size_t start, SavingsCounts* counts,
     }
     // The program types the rest, and the tracker follows each character it types.
     for (size_t i = typed; i < word.size(); ++i) {
-      qm::trackKey(qm::CharEvent, static_cast<int16_t>(word[i]));
+      qm::trackKey(qm::engineState, qm::TrackerEvent::Char, static_cast<int16_t>(word[i]));
     }
     break;
   }
@@ -96,7 +98,7 @@ size_t replayBreak(std::string_view text, size_t at, SavingsCounts* counts) {
   size_t next = at + 1;
   if (c == '\r' || c == '\n') {
     if (c == '\r' && next < text.size() && text[next] == '\n') ++next;
-    qm::trackKey(qm::CharEvent, 10);
+    qm::trackKey(qm::engineState, qm::TrackerEvent::Char, 10);
   } else if (c >= 128) {
     // One key for the whole character: a UTF-8 lead byte takes its continuation bytes.
     if (c >= 0xC0) {
@@ -104,11 +106,11 @@ size_t replayBreak(std::string_view text, size_t at, SavingsCounts* counts) {
         ++next;
       }
     }
-    qm::trackKey(qm::NonAsciiEvent, 0);
+    qm::trackKey(qm::engineState, qm::TrackerEvent::NonAscii, 0);
   } else if (c == '\t' || (c >= 32 && c < 127)) {
-    qm::trackKey(qm::CharEvent, static_cast<int16_t>(c));
+    qm::trackKey(qm::engineState, qm::TrackerEvent::Char, static_cast<int16_t>(c));
   } else {
-    qm::trackKey(qm::OtherKeyEvent, 0);
+    qm::trackKey(qm::engineState, qm::TrackerEvent::OtherKey, 0);
   }
   return next;
 }
@@ -118,8 +120,8 @@ size_t replayBreak(std::string_view text, size_t at, SavingsCounts* counts) {
 void replayText(std::string_view text, SavingsCounts* counts,
                 const std::function<void(size_t done)>& progress,
                 const ChoiceListener& onChoice) {
-  const long long wordsBefore = countWords(qm::mainWordList);
-  qm::resetWordTracking();
+  const long long wordsBefore = countWords(qm::engineState.mainWordList);
+  qm::resetWordTracking(qm::engineState);
   size_t nextReport = kProgressStep;
   for (size_t at = 0; at < text.size();) {
     if (isAsciiWordChar(static_cast<unsigned char>(text[at]))) {
@@ -132,8 +134,8 @@ void replayText(std::string_view text, SavingsCounts* counts,
       nextReport = at + kProgressStep;
     }
   }
-  qm::endWord();
-  counts->wordsLearned += countWords(qm::mainWordList) - wordsBefore;
+  qm::endWord(qm::engineState);
+  counts->wordsLearned += countWords(qm::engineState.mainWordList) - wordsBefore;
 }
 
 double savingsPercent(long long characters, long long keys) {

@@ -36,7 +36,7 @@ using ChoiceListener = std::function<void(const Choice&)>;
 
 // Replays `text` (a new word begins at its start; the word at its end ends there) and adds
 // what it counted to `counts`. Every character is one key (Shift is not counted): a word
-// character goes to the word tracker as its CharEvent, CR LF and a lone CR as Enter, a
+// character goes to the word tracker as a Char event, CR LF and a lone CR as Enter, a
 // character outside ASCII (a UTF-8 sequence, or a byte that begins none) as a key of
 // another alphabet, any other control character as a key without a character. After each
 // word character, when the popup would open and one of its entries that a letter chooses

@@ -13,7 +13,6 @@
 #include "assist/key_injection.h"
 #include "assist/keyboard_hook.h"
 #include "assist/program_context.h"
-#include "engine/active_settings.h"
 #include "engine/dictionary_buffer.h"
 #include "engine/engine_state.h"
 #include "tests/word_list_text.h"
@@ -38,7 +37,9 @@ LRESULT observerHook(int code, WPARAM wParam, LPARAM lParam) {
 // The range of entry ids the main window accepts: 26 letters with letterPlusPlus, else as
 // many as the popup shows.
 bool isEntryCommand(unsigned id) {
-  const unsigned n = letterPlusPlus ? 26u : static_cast<unsigned>(getPopupItemLimit(mainWordList));
+  const unsigned n = engineState.settings.letterPlusPlus
+                         ? 26u
+                         : static_cast<unsigned>(getPopupItemLimit(engineState.mainWordList));
   return id >= kFirstEntryId && id < kFirstEntryId + n;
 }
 
@@ -48,7 +49,7 @@ LRESULT standInMainWindow(HWND window, UINT message, WPARAM wParam, LPARAM lPara
       const unsigned id = commandId(wParam);
       if (current) current->commands.push_back(id);
       if (id == kShowPopupCommand) {
-        showCompletionPopup(mainWordList, window);
+        showCompletionPopup(engineState.mainWordList, window);
       } else if (id >= kFirstEntryId && id <= kFirstEntryId + 25) {
         if (isEntryCommand(id)) typeCompletion(static_cast<int16_t>(id - kFirstEntryId));
         replayKeysAfterChoice();  // as the main window: the keys typed after the choice
@@ -89,7 +90,7 @@ void AssistDesktop::SetUp() {
   resetActiveSettings();
   resetAssistState();
   createMainWordList();
-  ASSERT_NE(mainWordList, nullptr);
+  ASSERT_NE(engineState.mainWordList, nullptr);
   setWords({"apple", "apply", "apricot", "banana"});
 
   WNDCLASS windowClass{};
@@ -135,7 +136,8 @@ void AssistDesktop::TearDown() {
 void AssistDesktop::setWords(std::vector<std::string> words) {
   std::sort(words.begin(), words.end());  // std::string orders bytes as unsigned
   const std::string text = test::wordListText(words);
-  ASSERT_TRUE(setText(mainWordList, text.data(), text.size())) << text.size() << " bytes";
+  ASSERT_TRUE(setText(engineState.mainWordList, text.data(), text.size()))
+      << text.size() << " bytes";
 }
 
 void AssistDesktop::run() {

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "engine/active_settings.h"
 #include "engine/dictionary_buffer.h"
 #include "assist/taken_keys.h"
+#include "engine/engine_state.h"
 #include "platform/taken_keys.h"
 #include "platform/virtual_keys.h"
 #include "tests/assist/assist_desktop.h"
@@ -43,10 +43,10 @@ TEST_F(AssistCompletionFlow, TypedCompletions) {
        [](auto& d) { d.type("ap"); d.clickPopupItem(0); }, "ap", {apPopup}},
       {"one typed character shows nothing", apWords, [] {}, [](auto& d) { d.type("a"); }, "a",
        {}},
-      {"no title item with menuTitle off", apWords, [] { menuTitle = 0; },
+      {"no title item with menuTitle off", apWords, [] { engineState.settings.menuTitle = 0; },
        [](auto& d) { d.type("ap\x01"); }, "apple", {{"A apple", "B apply", "C apricot"}}},
       {"the first letter keeps the case the user typed", {"apple", "apply"},
-       [] { leadCharCase = 0; }, [](auto& d) { d.type("Ap\x02"); }, "Apply",
+       [] { engineState.settings.leadCharCase = 0; }, [](auto& d) { d.type("Ap\x02"); }, "Apply",
        {{"Control + Letter", "A apple", "B apply"}}},
       {"upper-case letters inside the rest", {"abWord"}, [] {},
        [](auto& d) { d.type("ab\x01"); }, "abWord", {{"Control + Letter", "A abWord"}}},
@@ -60,8 +60,9 @@ TEST_F(AssistCompletionFlow, TypedCompletions) {
        {{"Control + Letter", "A ab_2x"}}},
       {"a character without a key is left out", {"ab\xE9z"}, [] {},
        [](auto& d) { d.type("ab\x01"); }, "abz", {{"Control + Letter", "A ab\xE9z"}}},
-      {"letterPlusPlus: Control+Z types the last entry", apWords, [] { letterPlusPlus = 1; },
-       [](auto& d) { d.type("ap\x1a"); }, "apricot", {apPopup}},
+      {"letterPlusPlus: Control+Z types the last entry", apWords,
+       [] { engineState.settings.letterPlusPlus = 1; }, [](auto& d) { d.type("ap\x1a"); },
+       "apricot", {apPopup}},
       // A letter past the entries is not the program's: the application gets it as typed.
       {"Control+D with three entries reaches the application", apWords, [] {},
        [](auto& d) { d.type("ap\x04"); }, "ap\x04", {apPopup}},
@@ -71,14 +72,14 @@ TEST_F(AssistCompletionFlow, TypedCompletions) {
        {{"Control + Letter", "A apa", "B apb", "C apc", "D apd", "E ape"}}},
       {"letterPlusPlus: Control+F beyond a limit of 5 types the fifth entry",
        {"apa", "apb", "apc", "apd", "ape", "apf", "apg", "aph", "api", "apj", "apk", "apl"},
-       [] { letterPlusPlus = 1; }, [](auto& d) { d.type("ap\x06"); }, "ape",
+       [] { engineState.settings.letterPlusPlus = 1; }, [](auto& d) { d.type("ap\x06"); }, "ape",
        {{"Control + Letter", "A apa", "B apb", "C apc", "D apd", "E ape"}}},
       {"Control+Alt+A is no choice", apWords, [] {},
        [](auto& d) {
          d.type("ap");
          d.key('A', {platform::VK_CONTROL, platform::VK_MENU});
        }, "ap", {apPopup}},
-      {"a popup item limit of 2", apWords, [] { setPopupItemLimit(mainWordList, 2); },
+      {"a popup item limit of 2", apWords, [] { setPopupItemLimit(engineState.mainWordList, 2); },
        [](auto& d) { d.type("ap\x02"); }, "apply", {{"Control + Letter", "A apple", "B apply"}}},
       {"x typed while the popup is open: a new popup for apx", {"apple", "apxyz"}, [] {},
        [](auto& d) { d.type("apx\x01"); }, "apxyz",
@@ -118,9 +119,9 @@ TEST_F(AssistCompletionFlow, TheKeysTakenFollowThePopup) {
   for (char c = 'A'; c <= 'Z'; ++c) everyLetter += std::string(" Control+") + c;
   const Case cases[] = {
       {"three entries", [] {}, "Control+Alt+F7 Control+A Control+B Control+C"},
-      {"a popup item limit of 2", [] { setPopupItemLimit(mainWordList, 2); },
+      {"a popup item limit of 2", [] { setPopupItemLimit(engineState.mainWordList, 2); },
        "Control+Alt+F7 Control+A Control+B"},
-      {"Letter ++", [] { letterPlusPlus = 1; }, everyLetter},
+      {"Letter ++", [] { engineState.settings.letterPlusPlus = 1; }, everyLetter},
   };
   auto describe = [](const platform::TakenKeys& keys) {
     std::string out;
@@ -149,7 +150,7 @@ TEST_F(AssistCompletionFlow, TheKeysTakenFollowThePopup) {
 TEST_F(AssistCompletionFlow, EachChoiceCarriesTheTextItTypes) {
   restart();
   setWords({"apple", "apply", "apricot_Two"});
-  letterPlusPlus = 1;
+  engineState.settings.letterPlusPlus = 1;
   sim.type("ap");
   run();
   ASSERT_EQ(sim.popups().size(), 1u);
@@ -228,7 +229,7 @@ TEST_F(AssistCompletionFlow, PopupCorner) {
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "location " << c.location << " caret " << c.caretX);
     restart();
-    popupLocation = c.location;
+    engineState.settings.popupLocation = c.location;
     sim.setCaret(appEdit, c.caretX, 5);
     sim.type("ap");
     run();

@@ -9,6 +9,7 @@
 #include "assist/app_list.h"
 #include "assist/hook_state.h"
 #include "assist/keyboard_hook.h"
+#include "engine/engine_state.h"
 #include "engine/prefix_matcher.h"
 #include "tests/assist/assist_desktop.h"
 
@@ -50,7 +51,7 @@ TEST_F(AssistFocus, AFocusChangeDiscardsTheWordInProgress) {
   sim.focus(otherEdit);
   sim.type("p");
   std::string key;
-  sim.call([&] { key = exactMatcher.key; });
+  sim.call([&] { key = engineState.exactMatcher.key; });
   run();
   EXPECT_EQ(key, "\np");
   EXPECT_TRUE(sim.popups().empty());

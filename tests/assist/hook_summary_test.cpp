@@ -10,8 +10,8 @@
 #include "assist/held_keys.h"
 #include "assist/hook_state.h"
 #include "assist/keyboard_hook.h"
-#include "engine/active_settings.h"
 #include "engine/dictionary_buffer.h"
+#include "engine/engine_state.h"
 #include "engine/prefix_matcher.h"
 #include "engine/word_tracker.h"
 #include "tests/assist/assist_desktop.h"
@@ -103,17 +103,17 @@ TEST_F(AssistHookSummary, EveryRow) {
       {"other key-up of another key keeps lastKeyDown", true, false, [] { lastKeyDown = 'Q'; },
        false, 'R', false, 0, {}, [] { EXPECT_EQ(lastKeyDown, 'Q'); }},
       {"auto-repeat key-down, no popup: not translated", true, false, [] { lastKeyDown = 'P'; },
-       false, 'P', true, 0, {}, [] { EXPECT_EQ(exactMatcher.keyLength, 2); }},
+       false, 'P', true, 0, {}, [] { EXPECT_EQ(engineState.exactMatcher.keyLength, 2); }},
       {"Shift key-down, no popup: not translated", true, false, [] {}, false, VK_SHIFT, true, 0,
        {}, [] {
-         EXPECT_EQ(exactMatcher.keyLength, 2);
+         EXPECT_EQ(engineState.exactMatcher.keyLength, 2);
          EXPECT_EQ(lastKeyDown, 0u);
        }},
       {"Caps Lock key-down, no popup: not translated", true, false, [] {}, false, VK_CAPITAL,
-       true, 0, {}, [] { EXPECT_EQ(exactMatcher.keyLength, 2); }},
+       true, 0, {}, [] { EXPECT_EQ(engineState.exactMatcher.keyLength, 2); }},
       {"other key-down, no popup: tracked, popup requested", true, false, [] {}, false, 'P',
        true, 0, {kShowPopup}, [] {
-         EXPECT_STREQ(exactMatcher.key, "\nap");
+         EXPECT_STREQ(engineState.exactMatcher.key, "\nap");
          EXPECT_EQ(lastKeyDown, 'P');
        }},
       {"Control key-down, popup shown", true, true, [] {}, true, VK_CONTROL, true, 1, {}, [] {
@@ -123,7 +123,7 @@ TEST_F(AssistHookSummary, EveryRow) {
       {"Control+B, popup shown: tracked, Escape, completion 1", true, true, [] {}, true, 'B',
        true, 1, {kCloseMenu, {WM_COMMAND, command_ids::kFirstCompletion + 1, 0}}, [] {
          EXPECT_EQ(swallowLetterUp, 'B');
-         EXPECT_STREQ(exactMatcher.key, "\na");  // the completion continues the word
+         EXPECT_STREQ(engineState.exactMatcher.key, "\na");  // the completion continues the word
          EXPECT_TRUE(heldKeys.choiceMade);
          EXPECT_EQ(heldAt(0), 0u);
        }},
@@ -134,7 +134,7 @@ TEST_F(AssistHookSummary, EveryRow) {
          EXPECT_EQ(swallowLetterUp, 0u);
        }},
       {"Control+Z with Letter ++, popup shown: completion 25", true, true,
-       [] { letterPlusPlus = 1; }, true, 'Z', true, 1,
+       [] { engineState.settings.letterPlusPlus = 1; }, true, 'Z', true, 1,
        {kCloseMenu, {WM_COMMAND, command_ids::kFirstCompletion + 25, 0}}, [] { EXPECT_EQ(swallowLetterUp, 'Z'); }},
       {"Control+2, popup shown: Escape, held back", true, true, [] {}, true, '2', true, 1,
        {kCloseMenu}, [] {
@@ -148,24 +148,28 @@ TEST_F(AssistHookSummary, EveryRow) {
       {"Escape key-down, popup shown: tracked, Escape, held back, no new popup", true, true,
        [] {}, false, VK_ESCAPE, true, 1, {kCloseMenu}, [] {
          EXPECT_EQ(heldAt(0), VK_ESCAPE);
-         EXPECT_EQ(exactMatcher.keyLength, 2);  // the word goes on
+         EXPECT_EQ(engineState.exactMatcher.keyLength, 2);  // the word goes on
          EXPECT_EQ(lastKeyDown, VK_ESCAPE);
        }},
       {"p key-down, popup shown: tracked, Escape, held back, a fresh popup", true, true, [] {},
        false, 'P', true, 1, {kCloseMenu, kShowPopup}, [] {
          EXPECT_EQ(heldAt(0), 'P');
          EXPECT_EQ(heldKeys.keys[0].keyData, static_cast<uint32_t>(keyData('P', true)));
-         EXPECT_STREQ(exactMatcher.key, "\nap");
+         EXPECT_STREQ(engineState.exactMatcher.key, "\nap");
        }},
       {"x key-down, popup shown: no match, no new popup", true, true, [] {}, false, 'X', true,
        1, {kCloseMenu}, [] { EXPECT_EQ(heldAt(0), 'X'); }},
       {"auto-repeat key-down, popup shown: not tracked, but held back", true, true,
        [] { lastKeyDown = 'P'; }, false, 'P', true, 1, {kCloseMenu}, [] {
-         EXPECT_EQ(exactMatcher.keyLength, 2);
+         EXPECT_EQ(engineState.exactMatcher.keyLength, 2);
          EXPECT_EQ(heldAt(0), 'P');
        }},
       {"key-up, popup shown, a key held back: held back after it", true, true,
-       [] { holdKey('P', 7, false, 0, 0); lastKeyDown = 'P'; }, false, 'P', false, 1, {}, [] {
+       [] {
+         holdKey('P', 7, false, TrackerEvent::OtherKey, 0);
+         lastKeyDown = 'P';
+       },
+       false, 'P', false, 1, {}, [] {
          EXPECT_EQ(heldAt(1), 'P');
          EXPECT_EQ(heldKeys.keys[1].keyData, static_cast<uint32_t>(keyData('P', false)));
          EXPECT_EQ(lastKeyDown, 0u);
@@ -180,12 +184,12 @@ TEST_F(AssistHookSummary, EveryRow) {
          EXPECT_TRUE(heldKeys.keys[0].afterChoice);
          EXPECT_TRUE(heldKeys.keys[0].tracked);
          EXPECT_EQ(heldKeys.keys[0].value, 'p');
-         EXPECT_STREQ(exactMatcher.key, "\na");  // the tracker waits for the completion
+         EXPECT_STREQ(engineState.exactMatcher.key, "\na");  // the tracker waits for the completion
        }},
       {"the word list released: passed on untouched", true, true, [] { releaseMainWordList(); },
        true, 'B', true, 0, {}, [] {
          EXPECT_EQ(swallowLetterUp, 0u);
-         EXPECT_EQ(exactMatcher.keyLength, 2);
+         EXPECT_EQ(engineState.exactMatcher.keyLength, 2);
        }},
   };
   for (const Row& row : rows) {
@@ -201,7 +205,7 @@ TEST_F(AssistHookSummary, EveryRow) {
       hook('A', false);
       drainMainQueue();
       if (row.assisted) {
-        EXPECT_STREQ(exactMatcher.key, "\na");
+        EXPECT_STREQ(engineState.exactMatcher.key, "\na");
       }
       popupShown = row.popup ? 1 : 0;
       // The popup was asked for the assisted window, whichever has the focus now.
@@ -228,22 +232,22 @@ TEST_F(AssistHookSummary, TranslationIntoTrackerEvents) {
   struct Case {
     unsigned virtualKey;
     unsigned modifier;  // held while the key is translated; 0: none
-    int16_t event;
+    TrackerEvent event;
     int16_t value;
   };
   const Case cases[] = {
-      {'A', 0, CharEvent, 'a'},
-      {'A', VK_SHIFT, CharEvent, 'A'},
-      {'A', VK_CONTROL, CharEvent, 1},  // a control character: not a word character
-      {'7', 0, CharEvent, '7'},
-      {VK_OEM_MINUS, VK_SHIFT, CharEvent, '_'},
-      {VK_SPACE, 0, CharEvent, ' '},
-      {VK_RETURN, 0, CharEvent, 10},  // Enter as a newline, never 13
-      {VK_BACK, 0, CharEvent, BackspaceChar},
-      {VK_DELETE, 0, CharEvent, DeleteChar},
-      {VK_ESCAPE, 0, EscapeEvent, 27},
-      {VK_LEFT, 0, OtherKeyEvent, 0},
-      {VK_F7, 0, OtherKeyEvent, 0},
+      {'A', 0, TrackerEvent::Char, 'a'},
+      {'A', VK_SHIFT, TrackerEvent::Char, 'A'},
+      {'A', VK_CONTROL, TrackerEvent::Char, 1},  // a control character: not a word character
+      {'7', 0, TrackerEvent::Char, '7'},
+      {VK_OEM_MINUS, VK_SHIFT, TrackerEvent::Char, '_'},
+      {VK_SPACE, 0, TrackerEvent::Char, ' '},
+      {VK_RETURN, 0, TrackerEvent::Char, 10},  // Enter as a newline, never 13
+      {VK_BACK, 0, TrackerEvent::Char, BackspaceChar},
+      {VK_DELETE, 0, TrackerEvent::Char, DeleteChar},
+      {VK_ESCAPE, 0, TrackerEvent::Escape, 27},
+      {VK_LEFT, 0, TrackerEvent::OtherKey, 0},
+      {VK_F7, 0, TrackerEvent::OtherKey, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "key 0x" << std::hex << c.virtualKey << " modifier 0x"
@@ -254,7 +258,7 @@ TEST_F(AssistHookSummary, TranslationIntoTrackerEvents) {
     const KeyEvent key =
         translateKey(c.virtualKey, static_cast<uint32_t>(keyData(c.virtualKey, true)));
     EXPECT_EQ(key.event, c.event);
-    if (c.event != OtherKeyEvent) {
+    if (c.event != TrackerEvent::OtherKey) {
       EXPECT_EQ(key.value, c.value);
     }
   }

@@ -9,6 +9,7 @@
 #include "assist/key_injection.h"
 #include "engine/candidate_list.h"
 #include "engine/dictionary_buffer.h"
+#include "engine/engine_state.h"
 #include "engine/word_tracker.h"
 #include "tests/assist/assist_desktop.h"
 
@@ -45,8 +46,8 @@ class AssistInjection : public AssistDesktop {
   }
   // Types `prefix` into the tracker and builds the candidates, as the popup would.
   void typed(const char* prefix) {
-    for (const char* p = prefix; *p; ++p) trackKey(CharEvent, *p);
-    buildCandidates(mainWordList);
+    for (const char* p = prefix; *p; ++p) trackKey(engineState, TrackerEvent::Char, *p);
+    buildCandidates(engineState);
   }
   void pump() {
     MSG message;
@@ -151,7 +152,7 @@ TEST_F(AssistInjection, ControlIsClearedEvenWhenNothingIsTyped) {
     EXPECT_TRUE(received.empty());
     EXPECT_EQ(keyState(VK_CONTROL), c.expectedControl);
     EXPECT_EQ(keyState(VK_SHIFT), shiftBefore);
-    trackKey(CharEvent, ' ');
+    trackKey(engineState, TrackerEvent::Char, ' ');
   }
 }
 

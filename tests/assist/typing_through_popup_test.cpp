@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "assist/hook_state.h"
-#include "engine/active_settings.h"
 #include "engine/dictionary_buffer.h"
+#include "engine/engine_state.h"
 #include "tests/assist/assist_desktop.h"
 
 namespace qm::assist_test {
@@ -20,7 +20,7 @@ using namespace platform;
 
 std::set<std::string> listedWords() {
   std::set<std::string> words;
-  std::string text(mainWordList->text, mainWordList->textLength);
+  std::string text(engineState.mainWordList->text, engineState.mainWordList->textLength);
   size_t start = 1;
   while (start <= text.size()) {
     size_t end = text.find('\n', start);
@@ -123,7 +123,7 @@ TEST_F(AssistTypingThroughPopup, TheTrackerFollowsTheCompletion) {
     SCOPED_TRACE(row.name);
     restart();
     setWords({"international"});
-    leadCharCase = 0;       // Ignore Lead Char. Case
+    engineState.settings.leadCharCase = 0;  // Ignore Lead Char. Case
     sim.type("Internati");  // the other case of the first letter: the flipped match
     row.choose(sim);
     sim.type("ist ");

@@ -3,7 +3,7 @@
 #include "dictionary/added_dictionary_list.h"
 #include "dictionary/dictionary_state.h"
 #include "dictionary/work_buffer.h"
-#include "engine/active_settings.h"
+#include "engine/engine_state.h"
 #include "tests/dictionary/test_support.h"
 
 namespace qm::test {
@@ -56,7 +56,7 @@ TEST_F(DictionaryAddedList, AfterTwentyThreeNamesWordsAreMergedButNotRecorded) {
 }
 
 TEST_F(DictionaryAddedList, AddingATextFileHarvestsItWithoutARecord) {
-  minWordLength = 4;
+  engineState.settings.minWordLength = 4;
   writeFile(path("notes.txt"), "the quick brown fox jumps");
   EXPECT_EQ(0, added_.addDictionaryFile(path("notes.txt").c_str()));
   EXPECT_EQ((std::vector<std::string>{"alpha", "brown", "jumps", "omega", "quick"}), words());
@@ -135,7 +135,7 @@ TEST_F(DictionaryAddedList, ANameWhoseFileVanishedIsDroppedAllTheSame) {
 }
 
 TEST_F(DictionaryAddedList, SubtractFile) {
-  minWordLength = 3;
+  engineState.settings.minWordLength = 3;
   ListPtr list = makeList("\nant\ncat\ndog\nthe");
   writeFile(path("t.txt"), "the cat");
   EXPECT_EQ(0, subtractFile(list.get(), path("t.txt").c_str()));

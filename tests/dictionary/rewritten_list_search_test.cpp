@@ -5,7 +5,7 @@
 #include "dictionary/added_dictionary_list.h"
 #include "dictionary/dictionary_file.h"
 #include "dictionary/word_list_merge.h"
-#include "engine/active_settings.h"
+#include "engine/engine_state.h"
 #include "engine/prefix_matcher.h"
 #include "tests/dictionary/test_support.h"
 
@@ -41,7 +41,7 @@ TEST_F(DictionaryRewrittenList, SearchesSeeTheNewText) {
       {"subtract a text file",
        [&](DictionaryBuffer* l) { subtractFile(l, path("alpha.txt").c_str()); }, "\nomega"},
   };
-  minWordLength = 3;
+  engineState.settings.minWordLength = 3;
   for (const Case& c : cases) {
     ListPtr list = makeList(before);
     c.write(list.get());

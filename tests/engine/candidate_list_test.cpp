@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/active_settings.h"
+#include "engine/engine_state.h"
 #include "engine/prefix_matcher.h"
 #include "engine/word_tracker.h"
 #include "tests/engine/engine_fixture.h"
@@ -24,18 +24,20 @@ class EngineCandidateList : public EngineTest {
   }
   // Types `prefix` as a new word and builds the list.
   void buildFor(const std::string& prefix) {
-    resetPrefixMatcherState();
-    for (char c : prefix) trackKey(CharEvent, c);
-    buildCandidates(list());
+    resetPrefixMatcherState(engineState);
+    for (char c : prefix) trackKey(engineState, TrackerEvent::Char, c);
+    buildCandidates(engineState);
   }
   Texts entries() const {
     Texts out;
-    for (int16_t i = 0; i < candidateList.entryCount; ++i) out.push_back(entryText(i));
+    for (int16_t i = 0; i < engineState.candidateList.entryCount; ++i)
+      out.push_back(entryText(engineState.candidateList, i));
     return out;
   }
   Texts suffixes() const {
     Texts out;
-    for (int16_t i = 0; i < candidateList.entryCount; ++i) out.push_back(suffixToType(list(), i));
+    for (int16_t i = 0; i < engineState.candidateList.entryCount; ++i)
+      out.push_back(suffixToType(engineState, i));
     return out;
   }
   // n words "<stem>" + two letters, in byte order.
@@ -64,16 +66,17 @@ TEST_F(EngineCandidateList, MergesBothCasesOfTheFirstLetter) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    leadCharCase = c.leadCharCase;
+    engineState.settings.leadCharCase = c.leadCharCase;
     buildFor(c.typed);
-    EXPECT_EQ(candidateList.keyLengthAtBuild, static_cast<int16_t>(std::strlen(c.typed) + 1));
+    EXPECT_EQ(engineState.candidateList.keyLengthAtBuild,
+              static_cast<int16_t>(std::strlen(c.typed) + 1));
     EXPECT_EQ(entries(), c.entries);
     EXPECT_EQ(suffixes(), c.suffixes);
   }
 }
 
 TEST_F(EngineCandidateList, FirstCharacterWithoutCaseListsEachWordOnce) {
-  leadCharCase = 0;
+  engineState.settings.leadCharCase = 0;
   setWords({"1st", "1th", "2nd"});
   buildFor("1");
   EXPECT_EQ(entries(), (Texts{"A 1st", "B 1th"}));
@@ -81,10 +84,10 @@ TEST_F(EngineCandidateList, FirstCharacterWithoutCaseListsEachWordOnce) {
 
 TEST_F(EngineCandidateList, IndexWithoutAnEntryIsEmpty) {
   buildFor("ap");
-  ASSERT_EQ(candidateList.entryCount, 2);
+  ASSERT_EQ(engineState.candidateList.entryCount, 2);
   for (int16_t i : {int16_t(-1), int16_t(2), int16_t(40), int16_t(-32768)}) {
-    EXPECT_STREQ(entryText(i), "") << i;
-    EXPECT_STREQ(suffixToType(list(), i), "") << i;
+    EXPECT_STREQ(entryText(engineState.candidateList, i), "") << i;
+    EXPECT_STREQ(suffixToType(engineState, i), "") << i;
   }
 }
 
@@ -103,20 +106,21 @@ TEST_F(EngineCandidateList, LimitsOfTheBuild) {
     SCOPED_TRACE(c.name);
     setWords(c.words);
     buildFor("ab");
-    EXPECT_EQ(candidateList.entryCount, c.entryCount);
-    EXPECT_EQ(entryText(static_cast<int16_t>(c.entryCount - 1))[0], c.lastLabel);
+    EXPECT_EQ(engineState.candidateList.entryCount, c.entryCount);
+    EXPECT_EQ(entryText(engineState.candidateList, static_cast<int16_t>(c.entryCount - 1))[0],
+              c.lastLabel);
   }
   setWords(manyWords("abc", 60));
   buildFor("ab");
   std::string labels;
-  for (int16_t i = 0; i < 40; ++i) labels += entryText(i)[0];
+  for (int16_t i = 0; i < 40; ++i) labels += entryText(engineState.candidateList, i)[0];
   EXPECT_EQ(labels, "ABCDEFGHIJKLMNOPQRSTUVWXYZ[\\]^_`abcdefgh");
-  EXPECT_STREQ(entryText(26), "[ abcba");
+  EXPECT_STREQ(entryText(engineState.candidateList, 26), "[ abcba");
 }
 
 TEST_F(EngineCandidateList, LetterPlusPlusPicksTheLastShownEntry) {
   setWords({"apple", "apply", "apricot"});
-  letterPlusPlus = 1;
+  engineState.settings.letterPlusPlus = 1;
   struct Case {
     int16_t popupItemLimit;
     int16_t index;
@@ -128,24 +132,24 @@ TEST_F(EngineCandidateList, LetterPlusPlusPicksTheLastShownEntry) {
   buildFor("ap");
   for (const Case& c : cases) {
     setPopupItemLimit(list(), c.popupItemLimit);
-    EXPECT_STREQ(suffixToType(list(), c.index), c.suffix)
+    EXPECT_STREQ(suffixToType(engineState, c.index), c.suffix)
         << "limit " << c.popupItemLimit << " index " << c.index;
   }
-  letterPlusPlus = 0;
-  EXPECT_STREQ(suffixToType(list(), 7), "");
-  EXPECT_STREQ(suffixToType(list(), 3), "");
+  engineState.settings.letterPlusPlus = 0;
+  EXPECT_STREQ(suffixToType(engineState, 7), "");
+  EXPECT_STREQ(suffixToType(engineState, 3), "");
 
-  letterPlusPlus = 1;
+  engineState.settings.letterPlusPlus = 1;
   buildFor("zz");  // no entries at all
-  EXPECT_STREQ(suffixToType(list(), 3), "");
+  EXPECT_STREQ(suffixToType(engineState, 3), "");
 }
 
 TEST_F(EngineCandidateList, KeepsItsCopiesWhenTheListChanges) {
   buildFor("ap");
   setWords({"zzz"});
-  trackKey(CharEvent, 'x');
+  trackKey(engineState, TrackerEvent::Char, 'x');
   EXPECT_EQ(entries(), (Texts{"A apple", "B apply"}));
-  EXPECT_STREQ(suffixToType(list(), 1), "ply");
+  EXPECT_STREQ(suffixToType(engineState, 1), "ply");
 }
 
 // Words longer than a work area come only from dictionary files; they are cut to 61
@@ -156,23 +160,24 @@ TEST_F(EngineCandidateList, LongWordsAreCutAndNeverOverrun) {
   words.push_back(longWord);
   for (int16_t leadCase : {int16_t(1), int16_t(0)}) {
     SCOPED_TRACE(leadCase);
-    leadCharCase = leadCase;
+    engineState.settings.leadCharCase = leadCase;
     setWords(words);
-    std::memset(candidateList.labelText, '#', sizeof candidateList.labelText);
+    std::memset(engineState.candidateList.labelText, '#',
+                sizeof engineState.candidateList.labelText);
     buildFor("ab");
-    ASSERT_EQ(candidateList.entryCount, 29);
-    EXPECT_EQ(candidateList.entryOffsets[28], 336);
-    std::string last = entryText(28);
+    ASSERT_EQ(engineState.candidateList.entryCount, 29);
+    EXPECT_EQ(engineState.candidateList.entryOffsets[28], 336);
+    std::string last = entryText(engineState.candidateList, 28);
     EXPECT_EQ(last, "] " + longWord.substr(0, 61));
-    EXPECT_EQ(std::string(suffixToType(list(), 28)), longWord.substr(2, 59));
-    EXPECT_LE(336 + last.size() + 1, sizeof candidateList.labelText);
+    EXPECT_EQ(std::string(suffixToType(engineState, 28)), longWord.substr(2, 59));
+    EXPECT_LE(336 + last.size() + 1, sizeof engineState.candidateList.labelText);
   }
   // The worst case: an entry begun at byte 340 with a cut word ends inside labelText.
-  EXPECT_GE(sizeof candidateList.labelText, 340u + 3u + 61u);
+  EXPECT_GE(sizeof engineState.candidateList.labelText, 340u + 3u + 61u);
 }
 
 TEST_F(EngineCandidateList, LongerPrefixGivesASubsetInOrder) {
-  leadCharCase = 0;
+  engineState.settings.leadCharCase = 0;
   setWords({"Cab", "Cable", "Cabling", "cab", "cabaret", "cabin", "cable", "cabled", "cabling"});
   Texts previous;
   for (const char* prefix : {"c", "ca", "cab", "cabl", "cabli"}) {

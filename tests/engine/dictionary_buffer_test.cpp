@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "engine/active_settings.h"
+#include "engine/engine_state.h"
 #include "engine/prefix_matcher.h"
 #include "tests/engine/engine_fixture.h"
 
@@ -35,7 +35,7 @@ TEST_F(EngineDictionaryBuffer, CreateGivesAnEmptyZeroedList) {
 }
 
 TEST_F(EngineDictionaryBuffer, InsertsAtTheSortedPlace) {
-  minWordLength = 2;
+  engineState.settings.minWordLength = 2;
   struct Case {
     const char* name;
     Words before;
@@ -65,7 +65,7 @@ TEST_F(EngineDictionaryBuffer, InsertsAtTheSortedPlace) {
 }
 
 TEST_F(EngineDictionaryBuffer, LayoutOfAnInsertion) {
-  minWordLength = 2;
+  engineState.settings.minWordLength = 2;
   insert("bro");
   EXPECT_EQ(text(), "\nbro");
   EXPECT_EQ(list()->textLength, 4);
@@ -80,7 +80,7 @@ TEST_F(EngineDictionaryBuffer, MinimumWordLength) {
   EXPECT_EQ(list()->textLength, 0);
   insert("abcdefghi");
   EXPECT_EQ(words(), Words{"abcdefghi"});
-  minWordLength = 0;
+  engineState.settings.minWordLength = 0;
   insert("");  // an empty word is never a word
   EXPECT_EQ(words(), Words{"abcdefghi"});
 }
@@ -100,7 +100,7 @@ TEST_F(EngineDictionaryBuffer, UsesTheMatcherItIsGiven) {
 }
 
 TEST_F(EngineDictionaryBuffer, BufferFullAtTheLastByte) {
-  minWordLength = 2;
+  engineState.settings.minWordLength = 2;
   // One word that leaves exactly `room` bytes free below 59,999.
   auto fillLeaving = [&](int room) {
     setWords({std::string(kMaxTextLength - room - 1, 'a')});
@@ -110,7 +110,7 @@ TEST_F(EngineDictionaryBuffer, BufferFullAtTheLastByte) {
   EXPECT_EQ(list()->textLength, kMaxTextLength);
   EXPECT_EQ(list()->text[kMaxTextLength], 0);
   EXPECT_TRUE(messages.empty());
-  EXPECT_EQ(bufferFullReported, 0);
+  EXPECT_EQ(engineState.bufferFullReported, 0);
 
   fillLeaving(10);
   insert("bbbbbbbbbb");  // needs 11: refused, reported once
@@ -118,7 +118,7 @@ TEST_F(EngineDictionaryBuffer, BufferFullAtTheLastByte) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].text, "QUILLMATE Buffer Full. Press ESC..");
   EXPECT_EQ(messages[0].choices, "|");
-  EXPECT_EQ(bufferFullReported, 1);
+  EXPECT_EQ(engineState.bufferFullReported, 1);
 
   insert("cccccccccccc");
   EXPECT_EQ(list()->textLength, kMaxTextLength - 10);
@@ -151,15 +151,15 @@ TEST_F(EngineDictionaryBuffer, SetTextTakesWhatFitsAndRefusesMore) {
 }
 
 TEST_F(EngineDictionaryBuffer, MainWordListLifecycle) {
-  programmingWindowsMerged = 1;
+  engineState.settings.programmingWindowsMerged = 1;
   releaseMainWordList();
-  EXPECT_EQ(mainWordList, nullptr);
-  EXPECT_EQ(programmingWindowsMerged, 0);
+  EXPECT_EQ(engineState.mainWordList, nullptr);
+  EXPECT_EQ(engineState.settings.programmingWindowsMerged, 0);
   releaseMainWordList();  // twice is harmless
-  programmingWindowsMerged = 1;
+  engineState.settings.programmingWindowsMerged = 1;
   createMainWordList();
-  ASSERT_NE(mainWordList, nullptr);
-  EXPECT_EQ(programmingWindowsMerged, 0);
+  ASSERT_NE(engineState.mainWordList, nullptr);
+  EXPECT_EQ(engineState.settings.programmingWindowsMerged, 0);
   PrefixMatcher m;
   insertWord(nullptr, "something", &m);  // no list: nothing happens
 }
@@ -167,7 +167,7 @@ TEST_F(EngineDictionaryBuffer, MainWordListLifecycle) {
 // Dictionary files may hold words of any length; a long listed word must neither overrun the
 // work area nor spoil the order of what is inserted around it.
 TEST_F(EngineDictionaryBuffer, ListedWordsLongerThanTheWorkArea) {
-  minWordLength = 2;
+  engineState.settings.minWordLength = 2;
   const std::string longWord = "m" + std::string(199, 'q');  // 200 bytes
   struct Case {
     const char* name;
@@ -195,7 +195,7 @@ TEST_F(EngineDictionaryBuffer, ListedWordsLongerThanTheWorkArea) {
 
 TEST_F(EngineDictionaryBuffer, NewWordSortsAfterALongListedWordItAgreesWith) {
   // The work area is cut at 61 bytes; the rest of the listed word settles the order.
-  minWordLength = 2;
+  engineState.settings.minWordLength = 2;
   const std::string longWord = std::string(61, 'k') + "b";
   setWords({longWord});
   PrefixMatcher m;  // the matcher gives up at 60 characters, so the scan decides

@@ -2,7 +2,6 @@
 
 #include <cstring>
 
-#include "engine/active_settings.h"
 #include "engine/engine_state.h"
 #include "engine/show_message.h"
 #include "tests/word_list_text.h"
@@ -42,10 +41,12 @@ void EngineTest::setWords(std::initializer_list<const char*> words) {
   setWords(std::vector<std::string>(words.begin(), words.end()));
 }
 
-void EngineTest::setWords(const std::vector<std::string>& words) { layOut(mainWordList, words); }
+void EngineTest::setWords(const std::vector<std::string>& words) {
+  layOut(engineState.mainWordList, words);
+}
 
 std::string EngineTest::text() const {
-  return std::string(mainWordList->text, mainWordList->textLength);
+  return std::string(engineState.mainWordList->text, engineState.mainWordList->textLength);
 }
 
 std::vector<std::string> EngineTest::words() const {

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "engine/dictionary_buffer.h"
+#include "engine/engine_state.h"
 
 namespace qm::test {
 
@@ -35,7 +36,7 @@ class EngineTest : public ::testing::Test {
   std::vector<std::string> words() const;
   std::string text() const;
 
-  DictionaryBuffer* list() const { return mainWordList; }
+  DictionaryBuffer* list() const { return engineState.mainWordList; }
   // Starts again from a fresh program state inside one test.
   void resetEngineStateForTest();
 };

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/active_settings.h"
 #include "engine/dictionary_buffer.h"
+#include "engine/engine_state.h"
 #include "engine/key_index.h"
 #include "engine/prefix_matcher.h"
 #include "engine/word_tracker.h"
@@ -31,16 +31,16 @@ struct Engine {
 
   template <typename Step>
   void run(Step step) {
-    DictionaryBuffer* saved = mainWordList;
-    mainWordList = list;
-    exactMatcher = exact;
-    flippedMatcher = flipped;
-    bufferFullReported = fullReported;
+    DictionaryBuffer* saved = engineState.mainWordList;
+    engineState.mainWordList = list;
+    engineState.exactMatcher = exact;
+    engineState.flippedMatcher = flipped;
+    engineState.bufferFullReported = fullReported;
     step();
-    exact = exactMatcher;
-    flipped = flippedMatcher;
-    fullReported = bufferFullReported;
-    mainWordList = saved;
+    exact = engineState.exactMatcher;
+    flipped = engineState.flippedMatcher;
+    fullReported = engineState.bufferFullReported;
+    engineState.mainWordList = saved;
   }
   void setWords(const std::string& text) {
     ASSERT_TRUE(setText(list, text.data(), text.size()));
@@ -144,8 +144,8 @@ TEST_F(EngineIndexedSearch, FindsWhatAScanFinds) {
   for (int round = 0; round < 24; ++round) {
     Layout layout = round % 2 == 0 ? Layout::Sorted : Layout::AnyOrder;
     SCOPED_TRACE(::testing::Message() << "round " << round);
-    leadCharCase = static_cast<int16_t>(pick(2));
-    minWordLength = static_cast<int16_t>(2 + pick(3));
+    engineState.settings.leadCharCase = static_cast<int16_t>(pick(2));
+    engineState.settings.minWordLength = static_cast<int16_t>(2 + pick(3));
     std::vector<std::string> words;
     int count = round >= 22 ? 11000 : 50 + pick(400);  // the last two fill the list
     for (int i = 0; i < count; ++i) {
@@ -163,27 +163,27 @@ TEST_F(EngineIndexedSearch, FindsWhatAScanFinds) {
       int what = pick(100);
       if (what < 70) {  // a word character
         char c = letters[size_t(pick(int(letters.size())))];
-        both([&] { trackKey(CharEvent, c); });
+        both([&] { trackKey(engineState, TrackerEvent::Char, c); });
       } else if (what < 78) {
-        both([&] { trackKey(CharEvent, BackspaceChar); });
+        both([&] { trackKey(engineState, TrackerEvent::Char, BackspaceChar); });
       } else if (what < 90) {  // the word ends: a blank, an arrow key or a byte above 127
-        int16_t event = pick(3) == 0 ? OtherKeyEvent : CharEvent;
-        both([&] { trackKey(event, ' '); });
+        TrackerEvent event = pick(3) == 0 ? TrackerEvent::OtherKey : TrackerEvent::Char;
+        both([&] { trackKey(engineState, event, ' '); });
       } else if (what < 93) {
-        both([&] { trackKey(EscapeEvent, 0); });
+        both([&] { trackKey(engineState, TrackerEvent::Escape, 0); });
       } else if (what < 98) {  // a phrase added with a fresh matcher, any bytes but zero
         std::string bytes = letters + odd + (layout == Layout::AnyOrder ? "\n" : "");
         std::string phrase = randomWord(bytes, 1 + pick(12));
         both([&] {
           PrefixMatcher m;
           reset(&m);
-          insertWord(mainWordList, phrase.c_str(), &m);
+          insertWord(engineState.mainWordList, phrase.c_str(), &m);
         });
       } else if (what < 99) {  // a matcher pointing anywhere, as if fed over another text
         auto offset = static_cast<uint16_t>(pick(int(indexed.list->textLength) + 2));
         both([&] {
-          feedString(mainWordList, "ab", &exactMatcher);
-          exactMatcher.matchOffset = offset;
+          feedString(engineState.mainWordList, "ab", &engineState.exactMatcher);
+          engineState.exactMatcher.matchOffset = offset;
         });
       } else {  // a rewrite of the whole text
         std::string now(indexed.list->text, indexed.list->textLength);

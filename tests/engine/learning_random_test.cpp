@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "engine/active_settings.h"
 #include "engine/dictionary_buffer.h"
+#include "engine/engine_state.h"
 #include "engine/word_tracker.h"
 #include "tests/engine/engine_fixture.h"
 
@@ -51,7 +51,7 @@ struct Reference {
     return it != words.end() && it->compare(0, w.size(), w) == 0;
   }
   bool learn(const std::string& w) {
-    if (static_cast<long>(w.size()) < minWordLength) return false;
+    if (static_cast<long>(w.size()) < engineState.settings.minWordLength) return false;
     if (textLength + w.size() + 1 > static_cast<size_t>(kMaxTextLength)) return false;
     if (covered(w)) return false;
     words.insert(w);
@@ -76,8 +76,8 @@ TEST_F(EngineLearningRandom, MatchesASortedSet) {
   for (int16_t lead : {int16_t(1), int16_t(0)}) {
     SCOPED_TRACE(lead);
     resetEngineStateForTest();
-    leadCharCase = lead;
-    minWordLength = 3;
+    engineState.settings.leadCharCase = lead;
+    engineState.settings.minWordLength = 3;
     Reference ref;
     std::vector<std::string> typed;
     bool refused = false;
@@ -106,25 +106,27 @@ TEST_F(EngineLearningRandom, MatchesASortedSet) {
       int slip = pick(4) == 0 ? pick(static_cast<int>(w.size()) + 1) : -1;
       for (int i = 0; i < static_cast<int>(w.size()); ++i) {
         if (i == slip) {
-          trackKey(CharEvent, 'x');
-          trackKey(CharEvent, BackspaceChar);
+          trackKey(engineState, TrackerEvent::Char, 'x');
+          trackKey(engineState, TrackerEvent::Char, BackspaceChar);
         }
-        trackKey(CharEvent, static_cast<unsigned char>(w[static_cast<size_t>(i)]));
+        trackKey(engineState, TrackerEvent::Char,
+                 static_cast<unsigned char>(w[static_cast<size_t>(i)]));
       }
-      trackKey(CharEvent, ' ');
+      trackKey(engineState, TrackerEvent::Char, ' ');
 
       size_t before = ref.words.size();
       bool accepted = ref.learn(w);
-      if (!accepted && static_cast<long>(w.size()) >= minWordLength && !ref.covered(w)) {
+      if (!accepted && static_cast<long>(w.size()) >= engineState.settings.minWordLength &&
+          !ref.covered(w)) {
         refused = true;
       }
       ASSERT_EQ(ref.words.size(), before + (accepted ? 1 : 0));
-      ASSERT_EQ(mainWordList->textLength, ref.textLength) << "after " << w;
+      ASSERT_EQ(engineState.mainWordList->textLength, ref.textLength) << "after " << w;
       if (n % 500 == 0) {
-        ASSERT_TRUE(holdsInvariants(mainWordList));
+        ASSERT_TRUE(holdsInvariants(engineState.mainWordList));
       }
     }
-    ASSERT_TRUE(holdsInvariants(mainWordList));
+    ASSERT_TRUE(holdsInvariants(engineState.mainWordList));
     EXPECT_GT(ref.words.size(), 1000u);
     EXPECT_EQ(words(), std::vector<std::string>(ref.words.begin(), ref.words.end()));
     EXPECT_TRUE(refused) << "the run should fill the list";

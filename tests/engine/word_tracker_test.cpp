@@ -1,3 +1,4 @@
+#include "engine/engine_state.h"
 #include "engine/word_tracker.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/active_settings.h"
 #include "engine/prefix_matcher.h"
 #include "tests/engine/engine_fixture.h"
 
@@ -22,18 +22,18 @@ class EngineWordTracker : public EngineTest {
     setWords({"Banana", "apple", "apricot"});
   }
   void type(const std::string& s) {
-    for (char c : s) trackKey(CharEvent, static_cast<unsigned char>(c));
+    for (char c : s) trackKey(engineState, TrackerEvent::Char, static_cast<unsigned char>(c));
   }
-  std::string typed() const { return exactMatcher.key + 1; }
+  std::string typed() const { return engineState.exactMatcher.key + 1; }
 };
 
 TEST_F(EngineWordTracker, PopupWantedFromTheSecondCharacter) {
   type("a");
-  EXPECT_EQ(exactMatcher.found, 1);
-  EXPECT_EQ(exactMatcher.keyLength, 2);
-  EXPECT_FALSE(popupWanted());
+  EXPECT_EQ(engineState.exactMatcher.found, 1);
+  EXPECT_EQ(engineState.exactMatcher.keyLength, 2);
+  EXPECT_FALSE(popupWanted(engineState));
   type("p");
-  EXPECT_TRUE(popupWanted());
+  EXPECT_TRUE(popupWanted(engineState));
 }
 
 TEST_F(EngineWordTracker, LeadCharacterCase) {
@@ -55,74 +55,75 @@ TEST_F(EngineWordTracker, LeadCharacterCase) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    leadCharCase = c.leadCharCase;
-    trackKey(CharEvent, ' ');
+    engineState.settings.leadCharCase = c.leadCharCase;
+    trackKey(engineState, TrackerEvent::Char, ' ');
     type(c.typed);
-    EXPECT_EQ(exactMatcher.found, c.exactFound);
-    EXPECT_EQ(flippedMatcher.found, c.flippedFound);
-    EXPECT_EQ(popupWanted(), c.wanted);
+    EXPECT_EQ(engineState.exactMatcher.found, c.exactFound);
+    EXPECT_EQ(engineState.flippedMatcher.found, c.flippedFound);
+    EXPECT_EQ(popupWanted(engineState), c.wanted);
     if (c.leadCharCase != 0) {
-      EXPECT_TRUE(isEmpty(&flippedMatcher));
+      EXPECT_TRUE(isEmpty(&engineState.flippedMatcher));
     }
   }
 }
 
 TEST_F(EngineWordTracker, FlippedMatcherFlipsOnlyTheFirstCharacter) {
-  leadCharCase = 0;
+  engineState.settings.leadCharCase = 0;
   type("aP");
-  EXPECT_STREQ(flippedMatcher.key, "\nAP");
+  EXPECT_STREQ(engineState.flippedMatcher.key, "\nAP");
 }
 
 TEST_F(EngineWordTracker, BackspaceRebuildsBothMatchers) {
-  leadCharCase = 0;
+  engineState.settings.leadCharCase = 0;
   type("apx");
-  EXPECT_EQ(exactMatcher.found, 0);
-  trackKey(CharEvent, BackspaceChar);
+  EXPECT_EQ(engineState.exactMatcher.found, 0);
+  trackKey(engineState, TrackerEvent::Char, BackspaceChar);
   EXPECT_EQ(typed(), "ap");
-  EXPECT_EQ(exactMatcher.found, 1);
-  EXPECT_EQ(exactMatcher.matchOffset, 7);  // apple
-  EXPECT_STREQ(flippedMatcher.key, "\nAp");
-  EXPECT_TRUE(popupWanted());
-  trackKey(CharEvent, BackspaceChar);
-  trackKey(CharEvent, BackspaceChar);
-  EXPECT_TRUE(isEmpty(&exactMatcher));
-  trackKey(CharEvent, BackspaceChar);  // nothing typed: stays empty, no earlier word comes back
-  EXPECT_TRUE(isEmpty(&exactMatcher));
-  EXPECT_EQ(exactMatcher.key[0], '\n');
-  EXPECT_TRUE(isEmpty(&flippedMatcher));
-  EXPECT_FALSE(popupWanted());
+  EXPECT_EQ(engineState.exactMatcher.found, 1);
+  EXPECT_EQ(engineState.exactMatcher.matchOffset, 7);  // apple
+  EXPECT_STREQ(engineState.flippedMatcher.key, "\nAp");
+  EXPECT_TRUE(popupWanted(engineState));
+  trackKey(engineState, TrackerEvent::Char, BackspaceChar);
+  trackKey(engineState, TrackerEvent::Char, BackspaceChar);
+  EXPECT_TRUE(isEmpty(&engineState.exactMatcher));
+  // Nothing typed: stays empty, no earlier word comes back.
+  trackKey(engineState, TrackerEvent::Char, BackspaceChar);
+  EXPECT_TRUE(isEmpty(&engineState.exactMatcher));
+  EXPECT_EQ(engineState.exactMatcher.key[0], '\n');
+  EXPECT_TRUE(isEmpty(&engineState.flippedMatcher));
+  EXPECT_FALSE(popupWanted(engineState));
 }
 
 TEST_F(EngineWordTracker, WhatEndsAWord) {
   struct Case {
     const char* name;
-    int16_t event;
+    TrackerEvent event;
     int16_t value;
     bool ends;
   };
   const Case cases[] = {
-      {"blank", CharEvent, ' ', true},
-      {"Enter", CharEvent, 10, true},
-      {"Tab", CharEvent, 9, true},
-      {"hyphen", CharEvent, '-', true},
-      {"apostrophe", CharEvent, '\'', true},
-      {"function key", OtherKeyEvent, 0, true},
-      {"arrow key", OtherKeyEvent, 0, true},
-      {"unknown event code", 77, 'a', true},
-      {"Escape", EscapeEvent, 27, false},
-      {"Delete", CharEvent, DeleteChar, false},
-      {"character 0", CharEvent, 0, false},
-      {"underscore", CharEvent, '_', false},
-      {"digit", CharEvent, '7', false},
+      {"blank", TrackerEvent::Char, ' ', true},
+      {"Enter", TrackerEvent::Char, 10, true},
+      {"Tab", TrackerEvent::Char, 9, true},
+      {"hyphen", TrackerEvent::Char, '-', true},
+      {"apostrophe", TrackerEvent::Char, '\'', true},
+      {"function key", TrackerEvent::OtherKey, 0, true},
+      {"arrow key", TrackerEvent::OtherKey, 0, true},
+      {"unknown event code", static_cast<TrackerEvent>(77), 'a', true},
+      {"Escape", TrackerEvent::Escape, 27, false},
+      {"Delete", TrackerEvent::Char, DeleteChar, false},
+      {"character 0", TrackerEvent::Char, 0, false},
+      {"underscore", TrackerEvent::Char, '_', false},
+      {"digit", TrackerEvent::Char, '7', false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     setWords({"Banana", "apple", "apricot"});
-    resetPrefixMatcherState();
+    resetPrefixMatcherState(engineState);
     type("internation");
-    trackKey(c.event, c.value);
+    trackKey(engineState, c.event, c.value);
     if (c.ends) {
-      EXPECT_TRUE(isEmpty(&exactMatcher));
+      EXPECT_TRUE(isEmpty(&engineState.exactMatcher));
       EXPECT_EQ(words(), (Words{"Banana", "apple", "apricot", "internation"}));
     } else {
       EXPECT_EQ(typed().substr(0, 11), "internation");
@@ -155,19 +156,19 @@ TEST_F(EngineWordTracker, RunsTouchingACharacterOutsideAsciiAreNoWords) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.keys);
     setWords({"Banana", "apple", "apricot"});
-    resetWordTracking();
+    resetWordTracking(engineState);
     for (const char* k = c.keys; *k; ++k) {
-      if (*k == '#') trackKey(NonAsciiEvent, 0);
-      else if (*k == '<') trackKey(CharEvent, BackspaceChar);
-      else if (*k == '!') trackKey(EscapeEvent, 27);
-      else if (*k == '@') resetWordTracking();
-      else trackKey(CharEvent, static_cast<unsigned char>(*k));
+      if (*k == '#') trackKey(engineState, TrackerEvent::NonAscii, 0);
+      else if (*k == '<') trackKey(engineState, TrackerEvent::Char, BackspaceChar);
+      else if (*k == '!') trackKey(engineState, TrackerEvent::Escape, 27);
+      else if (*k == '@') resetWordTracking(engineState);
+      else trackKey(engineState, TrackerEvent::Char, static_cast<unsigned char>(*k));
     }
     Words expected = {"Banana", "apple", "apricot"};
     for (const std::string& w : c.learned) expected.push_back(w);
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(words(), expected);
-    EXPECT_EQ(popupWanted(), c.popupWanted);
+    EXPECT_EQ(popupWanted(engineState), c.popupWanted);
   }
 }
 
@@ -188,9 +189,9 @@ TEST_F(EngineWordTracker, LearnsLongEnoughWordsOnly) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     setWords({"Banana", "apple", "apricot"});
-    minWordLength = c.minWordLength;
+    engineState.settings.minWordLength = c.minWordLength;
     type(c.typed);
-    trackKey(CharEvent, ' ');
+    trackKey(engineState, TrackerEvent::Char, ' ');
     Words w = words();
     bool present = false;
     for (const std::string& x : w) present = present || x == c.typed;
@@ -201,21 +202,21 @@ TEST_F(EngineWordTracker, LearnsLongEnoughWordsOnly) {
 
 TEST_F(EngineWordTracker, SixtiethCharacterEndsTheWord) {
   type(std::string(59, 'q'));
-  EXPECT_EQ(exactMatcher.keyLength, 60);
+  EXPECT_EQ(engineState.exactMatcher.keyLength, 60);
   type("q");  // the 60th: ends and learns the 59, and is dropped
-  EXPECT_TRUE(isEmpty(&exactMatcher));
+  EXPECT_TRUE(isEmpty(&engineState.exactMatcher));
   EXPECT_EQ(words().back(), std::string(59, 'q'));
   type("r");  // the 61st starts a new word
   EXPECT_EQ(typed(), "r");
 }
 
 TEST_F(EngineWordTracker, PopupThreshold) {
-  popupThreshold = 5;
+  engineState.settings.popupThreshold = 5;
   setWords({"abcdefgh"});
   const bool expected[] = {false, false, false, false, true, true};
   for (int i = 0; i < 6; ++i) {
     type(std::string(1, "abcdef"[i]));
-    EXPECT_EQ(popupWanted(), expected[i]) << (i + 1) << " characters";
+    EXPECT_EQ(popupWanted(engineState), expected[i]) << (i + 1) << " characters";
   }
 }
 
@@ -232,7 +233,7 @@ TEST_F(EngineWordTracker, NoMainWordList) {
   releaseMainWordList();
   type("abcdefghijk ");
   type("ab");
-  EXPECT_FALSE(popupWanted());
+  EXPECT_FALSE(popupWanted(engineState));
 }
 
 }  // namespace

@@ -1,3 +1,4 @@
+#include "engine/engine_state.h"
 #include "settings/apply_options.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 
 #include "dictionary/added_dictionary_list.h"
 #include "dictionary/dictionary_file.h"
-#include "engine/active_settings.h"
 #include "engine/prefix_matcher.h"
 #include "settings/data_file_source.h"
 #include "settings/options_record.h"
@@ -69,8 +69,8 @@ TEST_F(SettingsApplyOptions, NumbersOutsideTheirRangeAreNotApplied) {
     record.minWordLength = c.minLength;
     EXPECT_EQ(applyOptions(&record), 0);
     EXPECT_EQ(list()->popupItemLimit, c.wantLimit);
-    EXPECT_EQ(popupThreshold, c.wantThreshold);
-    EXPECT_EQ(minWordLength, c.wantMinLength);
+    EXPECT_EQ(engineState.settings.popupThreshold, c.wantThreshold);
+    EXPECT_EQ(engineState.settings.minWordLength, c.wantMinLength);
     // The rejected values stay in the record, for the dialog and for Save options.
     EXPECT_EQ(record.popupItemLimit, c.itemLimit);
     EXPECT_EQ(record.minWordLength, c.minLength);
@@ -80,24 +80,24 @@ TEST_F(SettingsApplyOptions, NumbersOutsideTheirRangeAreNotApplied) {
 TEST_F(SettingsApplyOptions, SwitchesBecomeActiveAsTheyAre) {
   OptionsRecord record{-4, 0, 0, 5, 2, 9, 0, 3, 0, 0};
   applyOptions(&record);
-  EXPECT_EQ(popupLocation, -4);
-  EXPECT_EQ(autoReload, 0);
-  EXPECT_EQ(autoSave, 0);
-  EXPECT_EQ(menuTitle, 0);
-  EXPECT_EQ(letterPlusPlus, 3);
-  EXPECT_EQ(leadCharCase, 0);
+  EXPECT_EQ(engineState.settings.popupLocation, -4);
+  EXPECT_EQ(engineState.settings.autoReload, 0);
+  EXPECT_EQ(engineState.settings.autoSave, 0);
+  EXPECT_EQ(engineState.settings.menuTitle, 0);
+  EXPECT_EQ(engineState.settings.letterPlusPlus, 3);
+  EXPECT_EQ(engineState.settings.leadCharCase, 0);
 }
 
 TEST_F(SettingsApplyOptions, ResetsBothMatchers) {
   setWords({"apple", "apply"});
-  feedString(list(), "app", &exactMatcher);
-  feedString(list(), "App", &flippedMatcher);
-  ASSERT_FALSE(isEmpty(&exactMatcher));
+  feedString(list(), "app", &engineState.exactMatcher);
+  feedString(list(), "App", &engineState.flippedMatcher);
+  ASSERT_FALSE(isEmpty(&engineState.exactMatcher));
   OptionsRecord record = kDefaults;
   applyOptions(&record);
-  EXPECT_TRUE(isEmpty(&exactMatcher));
-  EXPECT_TRUE(isEmpty(&flippedMatcher));
-  EXPECT_EQ(exactMatcher.matchOffset, 0);
+  EXPECT_TRUE(isEmpty(&engineState.exactMatcher));
+  EXPECT_TRUE(isEmpty(&engineState.flippedMatcher));
+  EXPECT_EQ(engineState.exactMatcher.matchOffset, 0);
 }
 
 TEST_F(SettingsApplyOptions, ProgrammingWindowsMergesOnceAndSubtractsWhenTurnedOff) {
@@ -108,7 +108,7 @@ TEST_F(SettingsApplyOptions, ProgrammingWindowsMergesOnceAndSubtractsWhenTurnedO
 
   applyOptions(&record);
   EXPECT_EQ(words(), (Words{"CreateWindow", "WM_PAINT", "apple", "zebra"}));
-  EXPECT_EQ(programmingWindowsMerged, 1);
+  EXPECT_EQ(engineState.settings.programmingWindowsMerged, 1);
   EXPECT_EQ(record.programmingWindows, 1);
   EXPECT_EQ(addedDictionaryList.findDictionary(file("windowsh.qmd").c_str()), 0);
 
@@ -121,7 +121,7 @@ TEST_F(SettingsApplyOptions, ProgrammingWindowsMergesOnceAndSubtractsWhenTurnedO
   record.programmingWindows = 0;
   applyOptions(&record);
   EXPECT_EQ(words(), (Words{"apple", "zebra"}));
-  EXPECT_EQ(programmingWindowsMerged, 0);
+  EXPECT_EQ(engineState.settings.programmingWindowsMerged, 0);
   EXPECT_EQ(addedDictionaryList.count, 0);
   EXPECT_TRUE(messages.empty());
 }
@@ -134,7 +134,7 @@ TEST_F(SettingsApplyOptions, MissingWindowshCountsAsMergedAfterItsMessage) {
   ASSERT_EQ(messages.size(), 1u);
   EXPECT_EQ(messages[0].rfind("Cannot open file ", 0), 0u) << messages[0];
   EXPECT_EQ(words(), (Words{"apple"}));
-  EXPECT_EQ(programmingWindowsMerged, 1);
+  EXPECT_EQ(engineState.settings.programmingWindowsMerged, 1);
   EXPECT_EQ(record.programmingWindows, 1);
 }
 
@@ -144,7 +144,7 @@ TEST_F(SettingsApplyOptions, FailedAddLeavesProgrammingWindowsOff) {
   OptionsRecord record = kDefaults;
   record.programmingWindows = 1;
   applyOptions(&record);
-  EXPECT_EQ(programmingWindowsMerged, 0);
+  EXPECT_EQ(engineState.settings.programmingWindowsMerged, 0);
   EXPECT_EQ(record.programmingWindows, 0);
 }
 
@@ -157,12 +157,12 @@ TEST_F(SettingsApplyOptions, ProgrammingWindowsCanBeAppliedAfterALoad) {
   record.programmingWindows = 1;
   record.minWordLength = 4;
   applyActiveOptions(record);
-  EXPECT_EQ(minWordLength, 4);
-  EXPECT_EQ(programmingWindowsMerged, 0);
+  EXPECT_EQ(engineState.settings.minWordLength, 4);
+  EXPECT_EQ(engineState.settings.programmingWindowsMerged, 0);
   ASSERT_EQ(loadDictionary(list(), file("user.qmd").c_str()), 0);
   applyProgrammingWindows(&record);
   EXPECT_EQ(words(), (Words{"CreateWindow", "apple"}));
-  EXPECT_EQ(programmingWindowsMerged, 1);
+  EXPECT_EQ(engineState.settings.programmingWindowsMerged, 1);
 }
 
 }  // namespace

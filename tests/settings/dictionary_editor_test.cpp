@@ -1,3 +1,4 @@
+#include "engine/engine_state.h"
 #include "settings/dictionary_editor.h"
 
 #include <gtest/gtest.h>
@@ -7,7 +8,6 @@
 #include <vector>
 
 #include "dictionary/work_buffer.h"
-#include "engine/active_settings.h"
 #include "engine/prefix_matcher.h"
 #include "settings/edit_text.h"
 #include "settings/input_dialog.h"
@@ -60,7 +60,7 @@ TEST_F(SettingsDictionaryEditor, EditsTheListAsLines) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    minWordLength = c.minLength;
+    engineState.settings.minWordLength = c.minLength;
     setWords(c.before);
     act(kDialog, c.actions);
     EXPECT_EQ(editDictionary(list()) != 0, c.accepted != 0);
@@ -73,7 +73,7 @@ TEST_F(SettingsDictionaryEditor, EditsTheListAsLines) {
 }
 
 TEST_F(SettingsDictionaryEditor, WordsLearnedWhileOpenAreKeptOnlyOnCancel) {
-  minWordLength = 3;
+  engineState.settings.minWordLength = 3;
   for (bool accept : {true, false}) {
     SCOPED_TRACE(accept ? "accepted" : "cancelled");
     setWords({"cat", "dog"});
@@ -103,7 +103,7 @@ TEST_F(SettingsDictionaryEditor, NoMemoryLeavesTheListAlone) {
 // A full list of short entries is longer as CR LF text than the edit buffer: the editor
 // shows what fits, and accepting it must not drop the entries it could not show.
 TEST_F(SettingsDictionaryEditor, EntriesThatDoNotFitAreKept) {
-  minWordLength = 3;
+  engineState.settings.minWordLength = 3;
   const Words full = capitalTriples(14000);   // 56,000 bytes of list, 69,998 as edit text
   setWords(full);
   ASSERT_GT(list()->textLength, 55000);
@@ -129,7 +129,7 @@ TEST_F(SettingsDictionaryEditor, WhatIsShownComesBackWhole) {
   // 4,061 entries whose edit text is exactly 63,999 characters: one more than the edit gives
   // back. The last entry is therefore not shown (it would come back one character short) and
   // is kept as it was.
-  minWordLength = 3;
+  engineState.settings.minWordLength = 3;
   Words entries;
   for (int i = 0; i < 4061; ++i) {
     char head[8];
@@ -148,7 +148,7 @@ TEST_F(SettingsDictionaryEditor, WhatIsShownComesBackWhole) {
 // The rebuild stops at 59,940 bytes, so a longer list cannot come back whole: it is not
 // offered for editing, and nothing changes.
 TEST_F(SettingsDictionaryEditor, AListPastTheRebuildLimitIsRefused) {
-  minWordLength = 3;
+  engineState.settings.minWordLength = 3;
   Words entries;
   for (int i = 0; i < 999; ++i) {
     char head[8];

@@ -1,3 +1,4 @@
+#include "engine/engine_state.h"
 #include "settings/edit_text.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/active_settings.h"
 #include "engine/prefix_matcher.h"
 #include "tests/settings/settings_fixture.h"
 
@@ -71,7 +71,7 @@ TEST_F(SettingsEditText, EditedTextBecomesSortedEntries) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    minWordLength = c.minLength;
+    engineState.settings.minWordLength = c.minLength;
     setWords({"old", "words"});
     fromEditText(list(), c.edit.c_str());
     EXPECT_EQ(words(), c.expected);
@@ -102,7 +102,7 @@ TEST_F(SettingsEditText, LoneCrOrLfEndsALine) {
       {"CR at the end", "dog\r", {"dog"}},
       {"CR CR LF", "dog\r\r\ncat", {"cat", "dog"}},
   };
-  minWordLength = 3;
+  engineState.settings.minWordLength = 3;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     fromEditText(list(), c.edit.c_str());
@@ -112,7 +112,7 @@ TEST_F(SettingsEditText, LoneCrOrLfEndsALine) {
 }
 
 TEST_F(SettingsEditText, RoundTripKeepsAList) {
-  minWordLength = 2;
+  engineState.settings.minWordLength = 2;
   Words many;
   for (int i = 0; i < 500; ++i) many.push_back("w" + std::to_string(10000 + i * 7));
   setWords(many);
@@ -124,7 +124,7 @@ TEST_F(SettingsEditText, RoundTripKeepsAList) {
 }
 
 TEST_F(SettingsEditText, RebuildStopsAtTheLimit) {
-  minWordLength = 2;
+  engineState.settings.minWordLength = 2;
   // 59-byte lines in ascending order: 1,100 of them hold far more than 59,940 bytes.
   std::string edit;
   for (int i = 0; i < 1100; ++i) {
@@ -144,7 +144,7 @@ TEST_F(SettingsEditText, AnyTextGivesASoundList) {
   std::mt19937 random(20240611);
   const char alphabet[] = "aab\r\n\r\nZz \xff\x01-";
   for (int round = 0; round < 300; ++round) {
-    minWordLength = static_cast<int16_t>(2 + round % 4);
+    engineState.settings.minWordLength = static_cast<int16_t>(2 + round % 4);
     size_t size = round % 10 == 0 ? 70000 : random() % 400;
     std::string edit;
     for (size_t i = 0; i < size; ++i) {
@@ -160,7 +160,7 @@ TEST_F(SettingsEditText, AnyTextGivesASoundList) {
     const Words entries = words();
     for (size_t i = 0; i < entries.size(); ++i) {
       ASSERT_LE(entries[i].size(), 59u);
-      ASSERT_GE(entries[i].size(), static_cast<size_t>(minWordLength));
+      ASSERT_GE(entries[i].size(), static_cast<size_t>(engineState.settings.minWordLength));
       // std::string compares chars as unsigned bytes.
       if (i > 0) {
         ASSERT_LT(entries[i - 1], entries[i]) << "round " << round;

@@ -1,3 +1,4 @@
+#include "engine/engine_state.h"
 #include "settings/options_dialog.h"
 
 #include <gtest/gtest.h>
@@ -5,7 +6,6 @@
 #include <cstring>
 #include <string>
 
-#include "engine/active_settings.h"
 #include "engine/prefix_matcher.h"
 #include "platform/platform_state.h"
 #include "settings/apply_options.h"
@@ -131,11 +131,11 @@ TEST_F(SettingsOptionsDialog, OkStoresTheDialogAndAppliesWhatIsValid) {
     EXPECT_EQ(runOptionsDialog(0), 1);
     EXPECT_TRUE(sameRecord(optionsRecord, c.after)) << describe(optionsRecord);
     EXPECT_EQ(list()->popupItemLimit, c.activeLimit);
-    EXPECT_EQ(popupThreshold, c.activeThreshold);
-    EXPECT_EQ(minWordLength, c.activeMinLength);
-    EXPECT_EQ(leadCharCase, c.after.leadCharCase);
-    EXPECT_EQ(letterPlusPlus, c.after.letterPlusPlus);
-    EXPECT_EQ(popupLocation, c.after.popupLocation);
+    EXPECT_EQ(engineState.settings.popupThreshold, c.activeThreshold);
+    EXPECT_EQ(engineState.settings.minWordLength, c.activeMinLength);
+    EXPECT_EQ(engineState.settings.leadCharCase, c.after.leadCharCase);
+    EXPECT_EQ(engineState.settings.letterPlusPlus, c.after.letterPlusPlus);
+    EXPECT_EQ(engineState.settings.popupLocation, c.after.popupLocation);
     EXPECT_TRUE(desktop().notes().empty()) << desktop().notes().front();
   }
 }
@@ -166,37 +166,37 @@ TEST_F(SettingsOptionsDialog, CancelAndEscapeChangeNothing) {
     SCOPED_TRACE(c.name);
     resetActiveSettings();
     setWords({"apple"});
-    feedString(list(), "ap", &exactMatcher);
+    feedString(list(), "ap", &engineState.exactMatcher);
     act(kDialog, {setText(ids::kPopupItemLimit, "9"), check(ids::kLetterPlusPlus),
                   click(ids::kUpperLeft), check(ids::kIgnoreLeadCharCase), c.closing});
     EXPECT_EQ(runOptionsDialog(0), 0);
     EXPECT_TRUE(sameRecord(optionsRecord, kDefaults)) << describe(optionsRecord);
     EXPECT_EQ(list()->popupItemLimit, 5);
-    EXPECT_EQ(letterPlusPlus, 0);
-    EXPECT_EQ(popupLocation, 0);
-    EXPECT_FALSE(isEmpty(&exactMatcher)) << "Cancel must not reset the matchers";
+    EXPECT_EQ(engineState.settings.letterPlusPlus, 0);
+    EXPECT_EQ(engineState.settings.popupLocation, 0);
+    EXPECT_FALSE(isEmpty(&engineState.exactMatcher)) << "Cancel must not reset the matchers";
   }
 }
 
 TEST_F(SettingsOptionsDialog, AnyOkResetsTheMatchers) {
   setWords({"apple"});
-  feedString(list(), "ap", &exactMatcher);
-  feedString(list(), "Ap", &flippedMatcher);
+  feedString(list(), "ap", &engineState.exactMatcher);
+  feedString(list(), "Ap", &engineState.flippedMatcher);
   act(kDialog, {click(ids::kOk)});
   runOptionsDialog(0);
-  EXPECT_TRUE(isEmpty(&exactMatcher));
-  EXPECT_TRUE(isEmpty(&flippedMatcher));
+  EXPECT_TRUE(isEmpty(&engineState.exactMatcher));
+  EXPECT_TRUE(isEmpty(&engineState.flippedMatcher));
 }
 
 TEST_F(SettingsOptionsDialog, ProgrammingWindowsFromTheDialog) {
   writeText(file("windowsh.qmd"), "CreateWindow DefWindowProc");   // a text file: harvested
-  minWordLength = 3;
+  engineState.settings.minWordLength = 3;
   optionsRecord.minWordLength = 3;
   setWords({"apple"});
   act(kDialog, {check(ids::kProgrammingWindows), click(ids::kOk)});
   runOptionsDialog(0);
   EXPECT_EQ(words(), (std::vector<std::string>{"CreateWindow", "DefWindowProc", "apple"}));
-  EXPECT_EQ(programmingWindowsMerged, 1);
+  EXPECT_EQ(engineState.settings.programmingWindowsMerged, 1);
 
   act(kDialog, {click(ids::kOk)});
   runOptionsDialog(0);
@@ -206,7 +206,7 @@ TEST_F(SettingsOptionsDialog, ProgrammingWindowsFromTheDialog) {
   act(kDialog, {uncheck(ids::kProgrammingWindows), click(ids::kOk)});
   runOptionsDialog(0);
   EXPECT_EQ(words(), (std::vector<std::string>{"apple"}));
-  EXPECT_EQ(programmingWindowsMerged, 0);
+  EXPECT_EQ(engineState.settings.programmingWindowsMerged, 0);
   EXPECT_EQ(optionsRecord.programmingWindows, 0);
 }
 
@@ -214,7 +214,7 @@ TEST_F(SettingsOptionsDialog, ADialogThatCannotBeCreatedAppliesTheRecordAgain) {
   optionsRecord.popupThreshold = 4;
   platform::faultSwitches().dialogBox = true;
   EXPECT_EQ(runOptionsDialog(0), -1);
-  EXPECT_EQ(popupThreshold, 4);
+  EXPECT_EQ(engineState.settings.popupThreshold, 4);
   EXPECT_EQ(optionsRecord.popupThreshold, 4);
 }
 

@@ -1,3 +1,4 @@
+#include "engine/engine_state.h"
 #include "settings/options_record.h"
 
 #include <gtest/gtest.h>
@@ -6,7 +7,6 @@
 #include <string>
 #include <vector>
 
-#include "engine/active_settings.h"
 #include "engine/dictionary_buffer.h"
 #include "tests/settings/settings_fixture.h"
 
@@ -69,11 +69,11 @@ TEST_F(SettingsOptionsRecord, MissingFileLeavesTheRecordAlone) {
 }
 
 TEST_F(SettingsOptionsRecord, FilledFromTheActiveSettings) {
-  popupLocation = -1;
-  autoSave = 0;
-  minWordLength = 4;
-  programmingWindowsMerged = 1;
-  leadCharCase = 0;
+  engineState.settings.popupLocation = -1;
+  engineState.settings.autoSave = 0;
+  engineState.settings.minWordLength = 4;
+  engineState.settings.programmingWindowsMerged = 1;
+  engineState.settings.leadCharCase = 0;
   setPopupItemLimit(list(), 8);
   OptionsRecord record{};
   fillOptionsFromActive(&record, list());

@@ -8,7 +8,6 @@
 #include "dictionary/added_dictionary_list.h"
 #include "dictionary/dictionary_state.h"
 #include "dictionary/work_buffer.h"
-#include "engine/active_settings.h"
 #include "engine/engine_state.h"
 #include "engine/show_message.h"
 #include "settings/data_file_source.h"
@@ -38,7 +37,7 @@ void SettingsTest::SetUp() {
   resetDictionaryState();
   resetSettingsState();
   createMainWordList();
-  addedDictionaryList.setWordList(mainWordList);
+  addedDictionaryList.setWordList(engineState.mainWordList);
   messages.clear();
   messageAnswer = kAnswerYes;
   setMessageHandler(recordMessage);
@@ -57,11 +56,11 @@ void SettingsTest::TearDown() {
 
 void SettingsTest::setWords(const std::vector<std::string>& words) {
   const std::string t = wordListText(words);
-  ASSERT_TRUE(setText(mainWordList, t.data(), t.size())) << t.size() << " bytes";
+  ASSERT_TRUE(setText(engineState.mainWordList, t.data(), t.size())) << t.size() << " bytes";
 }
 
 std::string SettingsTest::text() const {
-  return std::string(mainWordList->text, mainWordList->textLength);
+  return std::string(engineState.mainWordList->text, engineState.mainWordList->textLength);
 }
 
 std::vector<std::string> SettingsTest::words() const {

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/dictionary_buffer.h"
+#include "engine/engine_state.h"
 #include "tests/word_list_text.h"
 
 namespace qm::test {
@@ -26,7 +27,7 @@ class SettingsTest : public ::testing::Test {
   void SetUp() override;
   void TearDown() override;
 
-  DictionaryBuffer* list() const { return mainWordList; }
+  DictionaryBuffer* list() const { return engineState.mainWordList; }
   void setWords(const std::vector<std::string>& words);
   std::vector<std::string> words() const;
   std::string text() const;

@@ -18,6 +18,7 @@
 
 #include "assist/app_list.h"
 #include "engine/dictionary_buffer.h"
+#include "engine/engine_state.h"
 #include "engine/prefix_matcher.h"
 #include "platform/platform.h"
 #include "platform/sim/sim_desktop.h"
@@ -59,10 +60,10 @@ class DataFiles : public test::ProgramDirectoryTest {
     resetProgramState();
     bool done = false;
     desktop().setIdleHandler([&] {
-      if (!done && word != nullptr && mainWordList != nullptr) {
+      if (!done && word != nullptr && engineState.mainWordList != nullptr) {
         PrefixMatcher matcher;
         reset(&matcher);
-        insertWord(mainWordList, word, &matcher);
+        insertWord(engineState.mainWordList, word, &matcher);
       }
       done = true;
       return false;

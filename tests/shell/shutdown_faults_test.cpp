@@ -14,6 +14,7 @@
 
 #include "assist/program_context.h"
 #include "engine/dictionary_buffer.h"
+#include "engine/engine_state.h"
 #include "engine/prefix_matcher.h"
 #include "os/fault_injection.h"
 #include "platform/platform.h"
@@ -87,10 +88,10 @@ TEST_F(ShutdownFaults, NoFaultOfTheSaveLeavesAFileTornAndEveryOneIsSaid) {
       resetProgramState();
       bool learned = false;
       desktop().setIdleHandler([&] {
-        if (!learned && mainWordList != nullptr) {
+        if (!learned && engineState.mainWordList != nullptr) {
           PrefixMatcher matcher;
           reset(&matcher);
-          insertWord(mainWordList, "zucchinis", &matcher);
+          insertWord(engineState.mainWordList, "zucchinis", &matcher);
           learned = true;
           os::injectFileFault(nth, persistent);  // the program closes now: the save comes
         }

@@ -13,6 +13,7 @@
 
 #include "assist/program_context.h"
 #include "engine/dictionary_buffer.h"
+#include "engine/engine_state.h"
 #include "engine/show_message.h"
 #include "platform/backend_services.h"
 #include "platform/platform.h"
@@ -109,7 +110,7 @@ TEST_F(WinMainTest, EndsCleanlyWhenSomethingItNeedsCannotBeHad) {
       EXPECT_EQ(boxes[0].caption, " ");
       EXPECT_EQ(boxes[0].style, platform::MB_ICONINFORMATION | platform::MB_OK);
     }
-    EXPECT_EQ(mainWordList, nullptr);
+    EXPECT_EQ(engineState.mainWordList, nullptr);
     EXPECT_EQ(platform::mainWindow(), nullptr);
     // Nothing was saved: the program never got as far as running.
     EXPECT_FALSE(fs::exists(dir_ / "noname.qmd"));
@@ -143,10 +144,10 @@ TEST_F(WinMainTest, EndOfSessionSavesOnlyWhenTheSessionEnds) {
   bool listAfterEnd = false;
   desktop().setIdleHandler([&] {
     platform::SendMessage(mainWindowHandle, platform::WM_ENDSESSION, 0, 0);
-    listAfterCancelledEnd = mainWordList != nullptr && !fs::exists(dir_ / "noname.qmd");
+    listAfterCancelledEnd = engineState.mainWordList != nullptr && !fs::exists(dir_ / "noname.qmd");
     EXPECT_EQ(platform::SendMessage(mainWindowHandle, platform::WM_ENDSESSION, 1, 0), 1);
     // The save only read the list: it is released at the end, at the top.
-    listAfterEnd = mainWordList != nullptr;
+    listAfterEnd = engineState.mainWordList != nullptr;
     // Commands now do nothing: what the save wrote stays what the user has.
     using namespace command_ids;
     for (unsigned id : {kLoad, kSave, kSaveAs, kSubtract, kAddPhrase, kEdit, kShowPopup,
@@ -158,7 +159,7 @@ TEST_F(WinMainTest, EndOfSessionSavesOnlyWhenTheSessionEnds) {
   EXPECT_EQ(run(), 0);
   EXPECT_TRUE(listAfterCancelledEnd);
   EXPECT_TRUE(listAfterEnd);
-  EXPECT_EQ(mainWordList, nullptr);
+  EXPECT_EQ(engineState.mainWordList, nullptr);
   EXPECT_TRUE(fs::exists(dir_ / "noname.qmd"));
   EXPECT_EQ(fs::file_size(dir_ / "quillmat.dpt"), 81u);
   EXPECT_TRUE(desktop().dialogs().empty());
