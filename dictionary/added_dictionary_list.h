@@ -2,7 +2,8 @@
 // The dictionary files merged into the word list besides the loaded one, remembered by name
 // so that they can be subtracted again, and subtractFile, which removes the words of a
 // dictionary file or a text file from a word list. The program has one list,
-// `addedDictionaryList`; it does not own the word list it is attached to.
+// dictionaryState.addedDictionaryList (dictionary/dictionary_state.h); it does not own the
+// word list it is attached to.
 #pragma once
 
 #include <cstdint>
@@ -61,9 +62,5 @@ class AddedDictionaryList {
 // that vanishes when closed). Returns 0; 16 after a read error; 1 when the file, the
 // temporary file or memory could not be had.
 int16_t subtractFile(DictionaryBuffer* list, const char* path);
-
-// The program's list of added dictionaries (a field of dictionary/dictionary_state.h's
-// record, reset with it).
-extern AddedDictionaryList& addedDictionaryList;
 
 }  // namespace qm

@@ -6,8 +6,6 @@ namespace qm {
 
 DictionaryState dictionaryState;
 
-AddedDictionaryList& addedDictionaryList = dictionaryState.addedDictionaryList;
-
 void resetDictionaryState() {
   for (void* buffer : dictionaryState.heldWorkBuffers) std::free(buffer);
   dictionaryState = {};

@@ -6,13 +6,9 @@
 
 namespace qm {
 
-namespace {
-int& successesLeft = dictionaryState.workBufferSuccessesLeft;
-}
-
 void* obtainWorkBuffer(size_t size) {
-  if (successesLeft == 0) return nullptr;
-  if (successesLeft > 0) --successesLeft;
+  if (dictionaryState.workBufferSuccessesLeft == 0) return nullptr;
+  if (dictionaryState.workBufferSuccessesLeft > 0) --dictionaryState.workBufferSuccessesLeft;
   void* buffer = std::malloc(size);
   for (void*& held : dictionaryState.heldWorkBuffers) {
     if (held == nullptr) {
@@ -31,6 +27,8 @@ void releaseWorkBuffer(void* buffer) {
   std::free(buffer);
 }
 
-void failWorkBuffersAfter(int successes) { successesLeft = successes < 0 ? -1 : successes; }
+void failWorkBuffersAfter(int successes) {
+  dictionaryState.workBufferSuccessesLeft = successes < 0 ? -1 : successes;
+}
 
 }  // namespace qm

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "dictionary/added_dictionary_list.h"
+#include "dictionary/dictionary_state.h"
 #include "engine/dictionary_buffer.h"
 #include "engine/engine_state.h"
 #include "engine/word_tracker.h"
@@ -51,18 +52,18 @@ void applyProgrammingWindows(OptionsRecord* record) {
   path[kPathSize - 1] = '\0';
 
   if (engineState.settings.programmingWindowsMerged == 0 && record->programmingWindows != 0) {
-    int16_t merged = addedDictionaryList.addDictionaryFile(path) == 0 ? 1 : 0;
+    int16_t merged = dictionaryState.addedDictionaryList.addDictionaryFile(path) == 0 ? 1 : 0;
     engineState.settings.programmingWindowsMerged = merged;
     record->programmingWindows = merged;
   } else if (engineState.settings.programmingWindowsMerged != 0 &&
              record->programmingWindows == 0) {
     engineState.settings.programmingWindowsMerged = 0;
-    if (addedDictionaryList.findDictionary(path) >= 0) {
-      addedDictionaryList.removeDictionaryNamed(path);
-    } else if (readable(path) && addedDictionaryList.wordList != nullptr) {
+    if (dictionaryState.addedDictionaryList.findDictionary(path) >= 0) {
+      dictionaryState.addedDictionaryList.removeDictionaryNamed(path);
+    } else if (readable(path) && dictionaryState.addedDictionaryList.wordList != nullptr) {
       // A text file's words were merged without its name being recorded; they are taken
       // out all the same, as the shutdown save would take them out while the option is on.
-      subtractFile(addedDictionaryList.wordList, path);
+      subtractFile(dictionaryState.addedDictionaryList.wordList, path);
     }
   }
 }

@@ -2,6 +2,7 @@
 
 #include "assist/program_context.h"
 #include "dictionary/added_dictionary_list.h"
+#include "dictionary/dictionary_state.h"
 #include "platform/platform.h"
 
 namespace qm {
@@ -84,9 +85,9 @@ void rebuildAddedDictionaryMenu() {
     }
   }
 
-  for (int16_t i = 0; i < addedDictionaryList.count; ++i) {
+  for (int16_t i = 0; i < dictionaryState.addedDictionaryList.count; ++i) {
     char name[kPathSize];
-    addedDictionaryList.dictionaryNameAt(i, name);
+    dictionaryState.addedDictionaryList.dictionaryNameAt(i, name);
     AppendMenu(addedDictionaryMenu, MF_STRING, command_ids::kFirstAddedRemoval + i, name);
   }
 

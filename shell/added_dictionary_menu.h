@@ -13,9 +13,9 @@ namespace qm {
 
 constexpr const char* kAddedDictionaryMenuText = "&Remove Added Dictionary";
 
-// Fills the submenu anew from addedDictionaryList. On the first build it creates the submenu
-// and puts it into the popup of mainWindowHandle's menu bar that holds "Add..." (kAdd),
-// right after that item, and redraws the menu bar.
+// Fills the submenu anew from dictionaryState.addedDictionaryList. On the first build it
+// creates the submenu and puts it into the popup of mainWindowHandle's menu bar that holds
+// "Add..." (kAdd), right after that item, and redraws the menu bar.
 void rebuildAddedDictionaryMenu();
 
 // 0 until the first build; a field of shell/shell_state.h's record.

@@ -11,6 +11,7 @@
 #include "assist/program_context.h"
 #include "dictionary/added_dictionary_list.h"
 #include "dictionary/dictionary_file.h"
+#include "dictionary/dictionary_state.h"
 #include "dictionary/shown_path.h"
 #include "engine/candidate_list.h"
 #include "engine/dictionary_buffer.h"
@@ -62,12 +63,12 @@ void removeSetUpApplication(int16_t index) {
 
 void removeAddedDictionary(int16_t index) {
   char name[kPathSize];
-  addedDictionaryList.dictionaryNameAt(index, name);
+  dictionaryState.addedDictionaryList.dictionaryNameAt(index, name);
   if (isProgrammingWindowsFile(name)) {
     engineState.settings.programmingWindowsMerged = 0;
     optionsRecord.programmingWindows = 0;
   }
-  addedDictionaryList.removeDictionaryAt(index);
+  dictionaryState.addedDictionaryList.removeDictionaryAt(index);
   rebuildAddedDictionaryMenu();
 }
 
@@ -75,7 +76,7 @@ void addDictionary() {
   char path[kPathSize] = ".QMD";
   int16_t result = runFileDialog(path);
   if (result <= 0 || result == kNewFileResult) return;
-  addedDictionaryList.addDictionaryFile(path);
+  dictionaryState.addedDictionaryList.addDictionaryFile(path);
   if (isProgrammingWindowsFile(path)) {
     engineState.settings.programmingWindowsMerged = 1;
     optionsRecord.programmingWindows = 1;

@@ -11,6 +11,7 @@
 #include "assist/program_context.h"
 #include "dictionary/added_dictionary_list.h"
 #include "dictionary/dictionary_file.h"
+#include "dictionary/dictionary_state.h"
 #include "engine/dictionary_buffer.h"
 #include "engine/engine_state.h"
 #include "engine/show_message.h"
@@ -166,7 +167,7 @@ int endProgram(int loopStatus) {
   }
   if (shellState.endCause[0] != '\0') sayHowItEnded();
   releaseMainWordList();
-  addedDictionaryList.setWordList(nullptr);
+  dictionaryState.addedDictionaryList.setWordList(nullptr);
   const bool failed = shellState.dictionarySave == ShellState::DictionarySave::kFailed ||
                       shellState.pathFileFailed;
   return failed ? 1 : loopStatus;
@@ -221,7 +222,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* /*commandLine*/,
   }
   takeKeys(0);
   addExitHandler(removeKeyboardHook);
-  addedDictionaryList.setWordList(engineState.mainWordList);
+  dictionaryState.addedDictionaryList.setWordList(engineState.mainWordList);
 
   readOptions();
   takeDictionaryPath();

@@ -152,12 +152,12 @@ TEST_F(DictionaryAddedList, SubtractFile) {
 }
 
 TEST_F(DictionaryAddedList, TheProgramListResets) {
-  addedDictionaryList.setWordList(list_.get());
-  addedDictionaryList.recordName("x.qmd");
+  dictionaryState.addedDictionaryList.setWordList(list_.get());
+  dictionaryState.addedDictionaryList.recordName("x.qmd");
   resetDictionaryState();
-  EXPECT_EQ(0, addedDictionaryList.count);
-  EXPECT_EQ(nullptr, addedDictionaryList.wordList);
-  EXPECT_EQ(-1, addedDictionaryList.findDictionary("x.qmd"));
+  EXPECT_EQ(0, dictionaryState.addedDictionaryList.count);
+  EXPECT_EQ(nullptr, dictionaryState.addedDictionaryList.wordList);
+  EXPECT_EQ(-1, dictionaryState.addedDictionaryList.findDictionary("x.qmd"));
 }
 
 }  // namespace

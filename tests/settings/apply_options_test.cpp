@@ -1,3 +1,4 @@
+#include "dictionary/dictionary_state.h"
 #include "engine/engine_state.h"
 #include "settings/apply_options.h"
 
@@ -110,19 +111,19 @@ TEST_F(SettingsApplyOptions, ProgrammingWindowsMergesOnceAndSubtractsWhenTurnedO
   EXPECT_EQ(words(), (Words{"CreateWindow", "WM_PAINT", "apple", "zebra"}));
   EXPECT_EQ(engineState.settings.programmingWindowsMerged, 1);
   EXPECT_EQ(record.programmingWindows, 1);
-  EXPECT_EQ(addedDictionaryList.findDictionary(file("windowsh.qmd").c_str()), 0);
+  EXPECT_EQ(dictionaryState.addedDictionaryList.findDictionary(file("windowsh.qmd").c_str()), 0);
 
   // On again: nothing more is merged, not even words the user removed meanwhile.
   setWords({"WM_PAINT", "apple", "zebra"});
   applyOptions(&record);
   EXPECT_EQ(words(), (Words{"WM_PAINT", "apple", "zebra"}));
-  EXPECT_EQ(addedDictionaryList.count, 1);
+  EXPECT_EQ(dictionaryState.addedDictionaryList.count, 1);
 
   record.programmingWindows = 0;
   applyOptions(&record);
   EXPECT_EQ(words(), (Words{"apple", "zebra"}));
   EXPECT_EQ(engineState.settings.programmingWindowsMerged, 0);
-  EXPECT_EQ(addedDictionaryList.count, 0);
+  EXPECT_EQ(dictionaryState.addedDictionaryList.count, 0);
   EXPECT_TRUE(messages.empty());
 }
 
@@ -140,7 +141,7 @@ TEST_F(SettingsApplyOptions, MissingWindowshCountsAsMergedAfterItsMessage) {
 
 TEST_F(SettingsApplyOptions, FailedAddLeavesProgrammingWindowsOff) {
   writeDictionary("windowsh.qmd", {"CreateWindow"});
-  addedDictionaryList.setWordList(nullptr);   // the add cannot merge anywhere
+  dictionaryState.addedDictionaryList.setWordList(nullptr);   // the add cannot merge anywhere
   OptionsRecord record = kDefaults;
   record.programmingWindows = 1;
   applyOptions(&record);

@@ -37,7 +37,7 @@ void SettingsTest::SetUp() {
   resetDictionaryState();
   resetSettingsState();
   createMainWordList();
-  addedDictionaryList.setWordList(engineState.mainWordList);
+  dictionaryState.addedDictionaryList.setWordList(engineState.mainWordList);
   messages.clear();
   messageAnswer = kAnswerYes;
   setMessageHandler(recordMessage);
