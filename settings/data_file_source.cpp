@@ -4,17 +4,14 @@
 
 namespace qm {
 
-namespace {
-DataFilePathFunction& installed = settingsState.dataFilePathFunction;
-}  // namespace
-
 DataFilePathFunction setDataFilePathFunction(DataFilePathFunction function) {
-  DataFilePathFunction previous = installed;
-  installed = function;
+  DataFilePathFunction previous = settingsState.dataFilePathFunction;
+  settingsState.dataFilePathFunction = function;
   return previous;
 }
 
 const char* settingsDataFilePath(const char* name) {
+  DataFilePathFunction installed = settingsState.dataFilePathFunction;
   return installed != nullptr ? installed(name) : name;
 }
 

@@ -8,6 +8,7 @@
 #include "platform/styles.h"
 #include "platform/system_api.h"
 #include "platform/window_api.h"
+#include "settings/settings_state.h"
 
 namespace qm {
 
@@ -67,23 +68,26 @@ bool knowsDirectory(HWND dialog) {
 }
 
 void initDialog(HWND dialog) {
-  startingPattern(fileDialogPath, fileDialogPattern);
-  SetWindowText(dialog, fileDialogCaption);
-  DlgDirList(dialog, fileDialogPattern, ids::kDirectories, ids::kDirectory, kDirectoryListing);
+  startingPattern(settingsState.fileDialogPath, settingsState.fileDialogPattern);
+  SetWindowText(dialog, settingsState.fileDialogCaption);
+  DlgDirList(dialog, settingsState.fileDialogPattern, ids::kDirectories, ids::kDirectory,
+             kDirectoryListing);
   if (!knowsDirectory(dialog)) {
     // The directory handed in does not exist (a dictionary whose directory has gone): start
     // in the current directory with the pattern alone, so that the directory shown, which
     // a chosen name is put behind, is always the real one.
     char name[kMaxPath], extension[kMaxPath];
-    splitPath(fileDialogPattern, nullptr, nullptr, name, extension);
-    copyText(fileDialogPattern, sizeof fileDialogPattern, name);
-    appendText(fileDialogPattern, sizeof fileDialogPattern, extension);
-    if (std::strpbrk(fileDialogPattern, "*?") == nullptr) copyText(fileDialogPattern, sizeof fileDialogPattern, "*.*");
-    DlgDirList(dialog, fileDialogPattern, ids::kDirectories, ids::kDirectory, kDirectoryListing);
+    splitPath(settingsState.fileDialogPattern, nullptr, nullptr, name, extension);
+    copyText(settingsState.fileDialogPattern, sizeof settingsState.fileDialogPattern, name);
+    appendText(settingsState.fileDialogPattern, sizeof settingsState.fileDialogPattern, extension);
+    if (std::strpbrk(settingsState.fileDialogPattern, "*?") == nullptr)
+      copyText(settingsState.fileDialogPattern, sizeof settingsState.fileDialogPattern, "*.*");
+    DlgDirList(dialog, settingsState.fileDialogPattern, ids::kDirectories, ids::kDirectory,
+               kDirectoryListing);
   }
-  DlgDirList(dialog, fileDialogPattern, ids::kFiles, ids::kDirectory, 0);
+  DlgDirList(dialog, settingsState.fileDialogPattern, ids::kFiles, ids::kDirectory, 0);
   SendDlgItemMessage(dialog, ids::kName, EM_LIMITTEXT, kNameChars, 0);
-  SetDlgItemText(dialog, ids::kName, fileDialogPattern);
+  SetDlgItemText(dialog, ids::kName, settingsState.fileDialogPattern);
 }
 
 void focusName(HWND dialog) { SetFocus(GetDlgItem(dialog, ids::kName)); }
@@ -102,8 +106,8 @@ bool chooseFile(HWND dialog, const char* name, bool exists) {
   if (length == 0 || !isSeparator(path[length - 1])) fits = appendText(path, sizeof path, "/");
   fits = fits && appendText(path, sizeof path, name);
   if (!fits) return false;
-  copyText(fileDialogPath, sizeof fileDialogPath, path);
-  fileDialogResult = exists ? kFileExisting : kFileNew;
+  copyText(settingsState.fileDialogPath, sizeof settingsState.fileDialogPath, path);
+  settingsState.fileDialogResult = exists ? kFileExisting : kFileNew;
   EndDialog(dialog, 1);
   return true;
 }
@@ -146,8 +150,8 @@ void onOk(HWND dialog) {
     const int filesOk = DlgDirList(dialog, pattern, ids::kFiles, ids::kDirectory, 0);
     if (filesOk != 0 || dirOk != 0) {
       // A directory or a pattern: it becomes the pattern and the dialog stays open.
-      copyText(fileDialogPattern, sizeof fileDialogPattern, pattern);
-      SetDlgItemText(dialog, ids::kName, fileDialogPattern);
+      copyText(settingsState.fileDialogPattern, sizeof settingsState.fileDialogPattern, pattern);
+      SetDlgItemText(dialog, ids::kName, settingsState.fileDialogPattern);
       return;
     }
     if (std::strpbrk(name, "*?") == nullptr && hasFileName) {
@@ -168,32 +172,32 @@ void onOk(HWND dialog) {
 void onDirectoryDoubleClick(HWND dialog) {
   char where[kFileDialogPathSize];
   DlgDirSelect(dialog, where, ids::kDirectories);
-  appendText(where, sizeof where, fileDialogPattern);
+  appendText(where, sizeof where, settingsState.fileDialogPattern);
   DlgDirList(dialog, where, ids::kDirectories, ids::kDirectory, kDirectoryListing);
   char pattern[kFileDialogPathSize];
-  copyText(pattern, sizeof pattern, fileDialogPattern);
+  copyText(pattern, sizeof pattern, settingsState.fileDialogPattern);
   DlgDirList(dialog, pattern, ids::kFiles, ids::kDirectory, 0);
-  SetDlgItemText(dialog, ids::kName, fileDialogPattern);
+  SetDlgItemText(dialog, ids::kName, settingsState.fileDialogPattern);
   focusName(dialog);
 }
 
 }  // namespace
 
 void setFileDialogCaption(const char* text) {
-  copyText(fileDialogCaption, sizeof fileDialogCaption, text);
+  copyText(settingsState.fileDialogCaption, sizeof settingsState.fileDialogCaption, text);
 }
 
 int16_t runFileDialog(char* path) {
-  copyText(fileDialogPath, sizeof fileDialogPath, path);
-  fileDialogResult = kFileCancelled;
+  copyText(settingsState.fileDialogPath, sizeof settingsState.fileDialogPath, path);
+  settingsState.fileDialogResult = kFileCancelled;
   HINSTANCE instance = currentInstance();
   DLGPROC procedure = MakeProcInstance(&fileDialogProc, instance);
   int result = DialogBox(instance, "FOPEN_BOX", GetFocus(), procedure);
   FreeProcInstance(procedure);
-  if (result == -1) fileDialogResult = kFileCancelled;
-  if (result > 0) copyText(path, kFileDialogPathSize, fileDialogPath);
-  fileDialogCaption[0] = '\0';
-  return fileDialogResult;
+  if (result == -1) settingsState.fileDialogResult = kFileCancelled;
+  if (result > 0) copyText(path, kFileDialogPathSize, settingsState.fileDialogPath);
+  settingsState.fileDialogCaption[0] = '\0';
+  return settingsState.fileDialogResult;
 }
 
 BOOL fileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
@@ -223,7 +227,7 @@ BOOL fileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
       if (code == LBN_SELCHANGE) {
         char text[kFileDialogPathSize];
         DlgDirSelect(dialog, text, ids::kDirectories);
-        appendText(text, sizeof text, fileDialogPattern);
+        appendText(text, sizeof text, settingsState.fileDialogPattern);
         SetDlgItemText(dialog, ids::kName, text);
       } else if (code == LBN_DBLCLK) {
         onDirectoryDoubleClick(dialog);
@@ -231,7 +235,7 @@ BOOL fileDialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
       break;
     case ids::kCancel:
     case ids::kOtherCancel:
-      fileDialogResult = kFileCancelled;
+      settingsState.fileDialogResult = kFileCancelled;
       EndDialog(dialog, 0);
       break;
     case ids::kOk:

@@ -1,7 +1,8 @@
 // File: settings/file_dialog.h
 // The file dialog FOPEN_BOX: walk directories, filter the file list with a pattern, choose an
 // existing file or name a new one. Its path, pattern, caption and result are program-wide
-// values kept between runs; each run starts from the path handed in. Start at runFileDialog.
+// values kept between runs (fields of settingsState, settings/settings_state.h); each run
+// starts from the path handed in. Start at runFileDialog.
 #pragma once
 
 #include <cstdint>
@@ -18,12 +19,6 @@ constexpr int kFileDialogCaptionChars = 38;
 constexpr int16_t kFileCancelled = -1;
 constexpr int16_t kFileExisting = 1;
 constexpr int16_t kFileNew = 0x7FFF;
-
-// Fields of settings/settings_state.h's record.
-extern char (&fileDialogPath)[kFileDialogPathSize];
-extern char (&fileDialogPattern)[kFileDialogPathSize];
-extern char (&fileDialogCaption)[kFileDialogCaptionChars + 1];
-extern int16_t& fileDialogResult;
 
 // The caption of the next runFileDialog: the first 38 characters of `text`.
 void setFileDialogCaption(const char* text);

@@ -15,14 +15,6 @@ namespace qm {
 using namespace platform;
 namespace ids = input_ids;
 
-namespace {
-
-// The state of the dialog that runs now: its work buffer (limit + 1 bytes) and the limit.
-char*& workBuffer = settingsState.inputWorkBuffer;
-int& workLimit = settingsState.inputWorkLimit;
-
-}  // namespace
-
 int16_t runInputDialog(char* text, const char* name, int limit, HWND owner) {
   if (limit < 1) limit = 1;
   char* buffer = static_cast<char*>(obtainWorkBuffer(static_cast<size_t>(limit) + 1));
@@ -36,10 +28,10 @@ int16_t runInputDialog(char* text, const char* name, int limit, HWND owner) {
 
   // One dialog runs at a time; keeping the outer state makes a nested run harmless all
   // the same.
-  char* outerBuffer = workBuffer;
-  int outerLimit = workLimit;
-  workBuffer = buffer;
-  workLimit = limit;
+  char* outerBuffer = settingsState.inputWorkBuffer;
+  int outerLimit = settingsState.inputWorkLimit;
+  settingsState.inputWorkBuffer = buffer;
+  settingsState.inputWorkLimit = limit;
 
   HINSTANCE instance = currentInstance();
   DLGPROC procedure = MakeProcInstance(&DIAPROC, instance);
@@ -47,8 +39,8 @@ int16_t runInputDialog(char* text, const char* name, int limit, HWND owner) {
                          owner, procedure);
   FreeProcInstance(procedure);
 
-  workBuffer = outerBuffer;
-  workLimit = outerLimit;
+  settingsState.inputWorkBuffer = outerBuffer;
+  settingsState.inputWorkLimit = outerLimit;
   // -1 means the dialog was never shown: nothing was accepted.
   if (result == -1) result = 0;
   if (result != 0) std::strcpy(text, buffer);
@@ -58,16 +50,19 @@ int16_t runInputDialog(char* text, const char* name, int limit, HWND owner) {
 
 BOOL DIAPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   if (message == WM_INITDIALOG) {
-    SendDlgItemMessage(dialog, ids::kEdit, EM_LIMITTEXT, static_cast<WPARAM>(workLimit), 0);
-    SetDlgItemText(dialog, ids::kEdit, workBuffer != nullptr ? workBuffer : "");
+    SendDlgItemMessage(dialog, ids::kEdit, EM_LIMITTEXT,
+                       static_cast<WPARAM>(settingsState.inputWorkLimit), 0);
+    SetDlgItemText(dialog, ids::kEdit,
+                   settingsState.inputWorkBuffer != nullptr ? settingsState.inputWorkBuffer : "");
     return TRUE;
   }
   if (message != WM_COMMAND) return FALSE;
   switch (commandId(wParam)) {
     case ids::kOk:
-      if (workBuffer != nullptr) {
-        SendDlgItemMessage(dialog, ids::kEdit, WM_GETTEXT, static_cast<WPARAM>(workLimit),
-                           reinterpret_cast<LPARAM>(workBuffer));
+      if (settingsState.inputWorkBuffer != nullptr) {
+        SendDlgItemMessage(dialog, ids::kEdit, WM_GETTEXT,
+                           static_cast<WPARAM>(settingsState.inputWorkLimit),
+                           reinterpret_cast<LPARAM>(settingsState.inputWorkBuffer));
       }
       EndDialog(dialog, 1);
       return TRUE;

@@ -8,6 +8,7 @@
 #include "platform/window_api.h"
 #include "settings/apply_options.h"
 #include "settings/options_record.h"
+#include "settings/settings_state.h"
 
 namespace qm {
 
@@ -87,7 +88,7 @@ int16_t parseOptionNumber(const char* text) {
 
 BOOL QMATEOPTDIAPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
   // The dialog edits its own copy; optionsRecord changes only at OK.
-  OptionsRecord record = optionsRecord;
+  OptionsRecord record = settingsState.optionsRecord;
   switch (message) {
     case WM_INITDIALOG:
       initDialog(dialog, record);
@@ -97,7 +98,7 @@ BOOL QMATEOPTDIAPROC(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
       if (id == ids::kOk) {
         readDialog(dialog, &record);
         EndDialog(dialog, 1);
-        optionsRecord = record;
+        settingsState.optionsRecord = record;
         return TRUE;
       }
       if (id == ids::kCancel || id == IDCANCEL) {
@@ -124,7 +125,7 @@ int runOptionsDialog(HWND owner) {
   DLGPROC procedure = MakeProcInstance(&QMATEOPTDIAPROC, instance);
   int result = DialogBox(instance, "SETQMATEOPT", owner, procedure);
   FreeProcInstance(procedure);
-  if (result != 0) applyOptions(&optionsRecord);
+  if (result != 0) applyOptions(&settingsState.optionsRecord);
   return result;
 }
 

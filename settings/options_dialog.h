@@ -1,7 +1,7 @@
 // File: settings/options_dialog.h
 // The options dialog SETQMATEOPT: its procedure QMATEOPTDIAPROC, which edits a copy of
-// `optionsRecord` and writes it back only at OK, and runOptionsDialog, which runs it and
-// applies the result. Control ids are those of the SETQMATEOPT template.
+// settingsState.optionsRecord and writes it back only at OK, and runOptionsDialog, which runs
+// it and applies the result. Control ids are those of the SETQMATEOPT template.
 #pragma once
 
 #include <cstdint>
@@ -15,7 +15,7 @@ namespace qm {
 constexpr int16_t kOptionsFieldLimit = 2;
 
 // Runs SETQMATEOPT modally, owned by `owner` (the main window). When it ends with a nonzero
-// result (OK, or -1 when it could not be created) applies `optionsRecord`. Returns the
+// result (OK, or -1 when it could not be created) applies settingsState.optionsRecord. Returns the
 // dialog's result: 1 OK, 0 Cancel, -1 not created.
 int runOptionsDialog(platform::HWND owner);
 

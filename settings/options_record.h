@@ -1,7 +1,8 @@
 // File: settings/options_record.h
 // The options as one record of ten signed 16-bit words: what the options dialog edits,
 // what quillmat.opt holds byte for byte (20 bytes, little-endian, in field order), and what
-// applyOptions makes active. The program has one, `optionsRecord`, zero at program start.
+// applyOptions makes active. The program has one, settingsState.optionsRecord, zero at
+// program start.
 #pragma once
 
 #include <cstdint>
@@ -31,9 +32,6 @@ inline void setLeadCharCaseIgnored(OptionsRecord* record, bool ignored) {
 
 constexpr int kOptionsRecordSize = 20;   // bytes in quillmat.opt
 static_assert(sizeof(OptionsRecord) == kOptionsRecordSize, "ten 16-bit words");
-
-// The program's record (a field of settings/settings_state.h's record).
-extern OptionsRecord& optionsRecord;
 
 // Writes the record as quillmat.opt stores it: each field little-endian, in field order.
 void encodeOptionsRecord(const OptionsRecord& record, uint8_t bytes[kOptionsRecordSize]);

@@ -1,9 +1,9 @@
 // File: settings/settings_state.h
 // Every program-wide value of the settings in one record: the options record, the work
 // state of the input dialog that runs, the file dialog's path, pattern, caption and result,
-// and the installed data file path function. The program reads them under their own names
-// (optionsRecord, fileDialogPath, ...), which refer to the fields here. Program start is the
-// record's default; resetSettingsState puts it back by assignment. The active settings are
+// and the installed data file path function. The program names the one instance,
+// settingsState, where it reads a field. Program start is the record's default;
+// resetSettingsState puts it back by assignment. The active settings are
 // the engine's (engine/active_settings.h).
 #pragma once
 

@@ -4,6 +4,7 @@
 #include "dictionary/added_dictionary_list.h"
 #include "dictionary/dictionary_state.h"
 #include "platform/platform.h"
+#include "shell/shell_state.h"
 
 namespace qm {
 
@@ -75,20 +76,22 @@ void insertSubmenuAfter(HMENU popup, int after, HMENU submenu, const char* text)
 }  // namespace
 
 void rebuildAddedDictionaryMenu() {
-  bool firstBuild = addedDictionaryMenu == nullptr;
+  bool firstBuild = shellState.addedDictionaryMenu == nullptr;
   if (firstBuild) {
-    addedDictionaryMenu = CreatePopupMenu();
-    if (addedDictionaryMenu == nullptr) return;
+    shellState.addedDictionaryMenu = CreatePopupMenu();
+    if (shellState.addedDictionaryMenu == nullptr) return;
   } else {
-    for (int position = GetMenuItemCount(addedDictionaryMenu) - 1; position >= 0; --position) {
-      DeleteMenu(addedDictionaryMenu, position, MF_BYPOSITION);
+    for (int position = GetMenuItemCount(shellState.addedDictionaryMenu) - 1; position >= 0;
+         --position) {
+      DeleteMenu(shellState.addedDictionaryMenu, position, MF_BYPOSITION);
     }
   }
 
   for (int16_t i = 0; i < dictionaryState.addedDictionaryList.count; ++i) {
     char name[kPathSize];
     dictionaryState.addedDictionaryList.dictionaryNameAt(i, name);
-    AppendMenu(addedDictionaryMenu, MF_STRING, command_ids::kFirstAddedRemoval + i, name);
+    AppendMenu(shellState.addedDictionaryMenu, MF_STRING, command_ids::kFirstAddedRemoval + i,
+               name);
   }
 
   if (firstBuild) {
@@ -96,13 +99,13 @@ void rebuildAddedDictionaryMenu() {
     int position = 0;
     HMENU popup = bar != nullptr ? popupHolding(bar, command_ids::kAdd, &position) : nullptr;
     if (popup != nullptr) {
-      insertSubmenuAfter(popup, position, addedDictionaryMenu, kAddedDictionaryMenuText);
+      insertSubmenuAfter(popup, position, shellState.addedDictionaryMenu, kAddedDictionaryMenuText);
     } else if (bar != nullptr) {
-      AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(addedDictionaryMenu),
+      AppendMenu(bar, MF_POPUP, reinterpret_cast<UINT_PTR>(shellState.addedDictionaryMenu),
                  kAddedDictionaryMenuText);
     } else {
-      DestroyMenu(addedDictionaryMenu);
-      addedDictionaryMenu = nullptr;
+      DestroyMenu(shellState.addedDictionaryMenu);
+      shellState.addedDictionaryMenu = nullptr;
       return;
     }
     DrawMenuBar(mainWindowHandle);

@@ -3,7 +3,8 @@
 // (id command_ids::kFirstAddedRemoval + i, the file's path), so that a user can take out again what Add... merged in.
 // Built like the Un-Setup Application submenu: created on the first build and placed right
 // after "Add...", then refilled after every add, removal and options change. The submenu
-// belongs to the main window's menu bar; `addedDictionaryMenu` only remembers it.
+// belongs to the main window's menu bar; shellState.addedDictionaryMenu (0 until the first
+// build) only remembers it.
 #pragma once
 
 #include "platform/types.h"
@@ -17,8 +18,5 @@ constexpr const char* kAddedDictionaryMenuText = "&Remove Added Dictionary";
 // creates the submenu and puts it into the popup of mainWindowHandle's menu bar that holds
 // "Add..." (kAdd), right after that item, and redraws the menu bar.
 void rebuildAddedDictionaryMenu();
-
-// 0 until the first build; a field of shell/shell_state.h's record.
-extern platform::HMENU& addedDictionaryMenu;
 
 }  // namespace qm

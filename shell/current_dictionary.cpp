@@ -9,7 +9,7 @@
 namespace qm {
 
 void rememberCurrentDictionary() {
-  rememberDictionaryFile(&shellState.loadedDictionary, currentDictionaryPath,
+  rememberDictionaryFile(&shellState.loadedDictionary, shellState.currentDictionaryPath,
                          engineState.mainWordList);
 }
 
@@ -27,8 +27,8 @@ bool setAsideBeforeSave(const char* path) {
 int16_t saveCurrentDictionary() { return saveCurrentDictionaryFrom(engineState.mainWordList); }
 
 int16_t saveCurrentDictionaryFrom(DictionaryBuffer* list) {
-  return saveDictionaryKeepingOthers(list, currentDictionaryPath, &shellState.loadedDictionary,
-                                     setAsideBeforeSave);
+  return saveDictionaryKeepingOthers(list, shellState.currentDictionaryPath,
+                                     &shellState.loadedDictionary, setAsideBeforeSave);
 }
 
 }  // namespace qm

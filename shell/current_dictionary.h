@@ -11,12 +11,13 @@ namespace qm {
 
 struct DictionaryBuffer;
 
-// Remembers the words of the word list as what currentDictionaryPath holds, right after the
-// list was loaded from it, or emptied for a file that does not exist yet.
+// Remembers the words of the word list as what shellState.currentDictionaryPath holds, right
+// after the list was loaded from it, or emptied for a file that does not exist yet.
 void rememberCurrentDictionary();
 
-// Saves the word list to currentDictionaryPath, merged first with what another program wrote
-// there (and saying so), a file there that is no dictionary any more set aside as NAME.bad.
+// Saves the word list to shellState.currentDictionaryPath, merged first with what another
+// program wrote there (and saying so), a file there that is no dictionary any more set aside
+// as NAME.bad.
 // Returns 0 when saved; every failure has been said.
 int16_t saveCurrentDictionary();
 

@@ -1,4 +1,5 @@
 #include "shell/data_file_path.h"
+#include "shell/shell_state.h"
 
 #include <cstring>
 
@@ -14,8 +15,8 @@ constexpr size_t kPossiblyCutLength = kPathLimit - 1;
 }  // namespace
 
 void setProgramDirectory(const char* programFile) {
-  std::memset(programDirectory, 0, sizeof programDirectory);
-  programDirectoryLength = 0;
+  std::memset(shellState.programDirectory, 0, sizeof shellState.programDirectory);
+  shellState.programDirectoryLength = 0;
   if (programFile == nullptr) return;
   size_t length = std::strlen(programFile);
   if (length == 0 || length >= kPossiblyCutLength) return;
@@ -32,20 +33,20 @@ void setProgramDirectory(const char* programFile) {
   size_t total = keep + (needsSeparator ? 1 : 0);
   if (total + kDataFileNameLimit > static_cast<size_t>(kPathLimit)) return;
 
-  std::memcpy(programDirectory, programFile, keep);
-  if (needsSeparator) programDirectory[keep] = '/';
-  programDirectory[total] = '\0';
-  programDirectoryLength = static_cast<int16_t>(total);
+  std::memcpy(shellState.programDirectory, programFile, keep);
+  if (needsSeparator) shellState.programDirectory[keep] = '/';
+  shellState.programDirectory[total] = '\0';
+  shellState.programDirectoryLength = static_cast<int16_t>(total);
 }
 
 const char* dataFilePath(const char* name) {
-  programDirectory[programDirectoryLength] = '\0';
-  size_t room = static_cast<size_t>(kPathLimit - programDirectoryLength);
+  shellState.programDirectory[shellState.programDirectoryLength] = '\0';
+  size_t room = static_cast<size_t>(kPathLimit - shellState.programDirectoryLength);
   size_t length = std::strlen(name);
   if (length > room) length = room;
-  std::memcpy(programDirectory + programDirectoryLength, name, length);
-  programDirectory[programDirectoryLength + length] = '\0';
-  return programDirectory;
+  std::memcpy(shellState.programDirectory + shellState.programDirectoryLength, name, length);
+  shellState.programDirectory[shellState.programDirectoryLength + length] = '\0';
+  return shellState.programDirectory;
 }
 
 }  // namespace qm

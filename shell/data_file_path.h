@@ -12,11 +12,8 @@ constexpr int kPathBufferSize = 81;  // a path of at most 80 characters and its 
 constexpr int kPathLimit = 80;
 constexpr int kDataFileNameLimit = 12;  // the longest name passed in: "quillmat.opt"
 
-// The program's directory with a trailing separator, or empty when it is not known; the
-// buffer that dataFilePath fills.
-// Fields of shell/shell_state.h's record.
-extern char (&programDirectory)[kPathBufferSize];
-extern int16_t& programDirectoryLength;
+// The program's directory (shellState.programDirectory, with its length) holds a trailing
+// separator, or is empty when it is not known; it is the buffer that dataFilePath fills.
 
 // Keeps the drive and directory of `programFile` (the program file's full path as reported by
 // the platform), with a trailing separator when it has none. The directory stays empty, so

@@ -25,6 +25,7 @@
 #include "settings/input_dialog.h"
 #include "settings/options_dialog.h"
 #include "settings/options_record.h"
+#include "settings/settings_state.h"
 #include "shell/added_dictionary_menu.h"
 #include "shell/current_dictionary.h"
 #include "shell/damaged_dictionary.h"
@@ -66,7 +67,7 @@ void removeAddedDictionary(int16_t index) {
   dictionaryState.addedDictionaryList.dictionaryNameAt(index, name);
   if (isProgrammingWindowsFile(name)) {
     engineState.settings.programmingWindowsMerged = 0;
-    optionsRecord.programmingWindows = 0;
+    settingsState.optionsRecord.programmingWindows = 0;
   }
   dictionaryState.addedDictionaryList.removeDictionaryAt(index);
   rebuildAddedDictionaryMenu();
@@ -79,7 +80,7 @@ void addDictionary() {
   dictionaryState.addedDictionaryList.addDictionaryFile(path);
   if (isProgrammingWindowsFile(path)) {
     engineState.settings.programmingWindowsMerged = 1;
-    optionsRecord.programmingWindows = 1;
+    settingsState.optionsRecord.programmingWindows = 1;
   }
   rebuildAddedDictionaryMenu();
 }
@@ -107,7 +108,7 @@ void setupApplication() {
 
 void loadDictionaryCommand() {
   char question[16 + shownPathSize(kPathLimit)] = "Save file?\r\n";
-  formatShownPath(currentDictionaryPath, kPathLimit, question + std::strlen(question),
+  formatShownPath(shellState.currentDictionaryPath, kPathLimit, question + std::strlen(question),
                   sizeof question - std::strlen(question));
   int16_t answer = showMessage(question, "yn");
   if (answer == kAnswerCancel) return;
@@ -119,15 +120,15 @@ void loadDictionaryCommand() {
   if (result == kNewFileResult || isDictionaryFile(path)) {
     // Up to the NUL only: the bytes behind it stay as they were, as quillmat.dpt keeps them.
     size_t length = strnlen(path, kPathLimit);
-    std::memcpy(currentDictionaryPath, path, length);
-    currentDictionaryPath[length] = '\0';
+    std::memcpy(shellState.currentDictionaryPath, path, length);
+    shellState.currentDictionaryPath[length] = '\0';
     shellState.dictionaryKept = false;
     if (result == kNewFileResult) {
       clear(engineState.mainWordList);
     } else {
-      loadDictionary(engineState.mainWordList, currentDictionaryPath);
+      loadDictionary(engineState.mainWordList, shellState.currentDictionaryPath);
       // A file shorter than its header says gave part of its words: keep it from the save.
-      setAsideDamagedDictionary(currentDictionaryPath, &shellState.dictionaryKept);
+      setAsideDamagedDictionary(shellState.currentDictionaryPath, &shellState.dictionaryKept);
     }
     rememberCurrentDictionary();
     postRepaint();
@@ -138,7 +139,7 @@ void loadDictionaryCommand() {
 
 void saveDictionaryAs() {
   setFileDialogCaption("Save As:");
-  int16_t result = runFileDialog(currentDictionaryPath);
+  int16_t result = runFileDialog(shellState.currentDictionaryPath);
   if (result < 0) return;
   shellState.dictionaryKept = false;  // a path the user chose is saved over as asked
   saveCurrentDictionary();  // onto the same file: what others wrote there is kept
@@ -193,7 +194,7 @@ const MainCommand kMainCommands[] = {
        rebuildAddedDictionaryMenu();
      }},
     {kSaveOptions, [] {
-       if (!writeOptionsFile(dataFilePath("quillmat.opt"), optionsRecord)) {
+       if (!writeOptionsFile(dataFilePath("quillmat.opt"), settingsState.optionsRecord)) {
          reportCannotWrite(dataFilePath("quillmat.opt"));
        }
      }},

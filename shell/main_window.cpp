@@ -15,21 +15,14 @@ namespace qm {
 
 using namespace platform;
 
-namespace {
-
-// Kept in fixed storage: the status can be long and painting happens often.
-char (&statusText)[kStatusTextSize] = shellState.statusText;
-
-}  // namespace
-
 MainWindow::MainWindow(const char* caption) {
-  HMENU menu = LoadMenu(programInstance, "QMMAINMENU");
-  HWND created = CreateWindow("Quillmate", caption, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0,
-                              screenWidth / 2, screenHeight / 3, nullptr, menu, programInstance,
-                              this);
+  HMENU menu = LoadMenu(shellState.programInstance, "QMMAINMENU");
+  HWND created =
+      CreateWindow("Quillmate", caption, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, screenWidth / 2,
+                   screenHeight / 3, nullptr, menu, shellState.programInstance, this);
   handle = created;
   if (created == nullptr) return;
-  ShowWindow(created, showCommand);
+  ShowWindow(created, shellState.showCommand);
   UpdateWindow(created);
 }
 
@@ -63,7 +56,10 @@ LRESULT MainWindow::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 void MainWindow::paintStatus() {
   char selectedTitle[99] = "";
   if (selectedWindow != nullptr) GetWindowText(selectedWindow, selectedTitle, 99);
-  buildStatusText(statusText, sizeof statusText, currentDictionaryPath, selectedTitle, &appList);
+  // The status text lives in shellState, fixed storage: it can be long and painting happens
+  // often.
+  buildStatusText(shellState.statusText, sizeof shellState.statusText,
+                  shellState.currentDictionaryPath, selectedTitle, &appList);
 
   // A posted WM_PAINT may find nothing invalid; the whole text is drawn every time.
   InvalidateRect(handle, nullptr, TRUE);
@@ -78,7 +74,7 @@ void MainWindow::paintStatus() {
   rect.bottom -= charHeight;
   rect.left += 2 * charWidth;
   rect.right -= 2 * charWidth;
-  DrawText(dc, statusText, lstrlen(statusText), &rect, DT_WORDBREAK);
+  DrawText(dc, shellState.statusText, lstrlen(shellState.statusText), &rect, DT_WORDBREAK);
   EndPaint(handle, &paint);
 }
 

@@ -2,9 +2,9 @@
 // Every program-wide value of the shell in one record: what WinMain keeps of its arguments,
 // the keyboard hook's procedure instance, the current dictionary's path, the program
 // directory, the added-dictionary submenu, the status text buffer and what the current
-// dictionary held when it was loaded or saved. The program reads them
-// under their own names (declared here and beside their modules), which refer to the fields
-// here. Program start is the record's default; resetShellState puts it back by assignment.
+// dictionary held when it was loaded or saved. The program names the one instance,
+// shellState, where it reads a field. Program start is the record's default;
+// resetShellState puts it back by assignment.
 // The values that keyboard assistance reads too (mainWindowHandle, the screen size,
 // hookChainValue) live in assist/program_context.h. Start-up sets them (shell/win_main.cpp).
 #pragma once
@@ -19,10 +19,12 @@
 namespace qm {
 
 struct ShellState {
-  platform::HINSTANCE programInstance = nullptr;
-  platform::HINSTANCE previousInstance = nullptr;
-  int showCommand = 0;
-  platform::HOOKPROC hookProcInstance = nullptr;
+  platform::HINSTANCE programInstance = nullptr;    // hInstance of WinMain
+  platform::HINSTANCE previousInstance = nullptr;   // nonzero when another instance runs
+  int showCommand = 0;                              // nCmdShow, for ShowWindow
+  platform::HOOKPROC hookProcInstance = nullptr;    // KBHOOK as installed; 0 when none is
+  // The dictionary file that Load, Save and Save As work on and shutdown saves to: at most 80
+  // characters and a NUL. Its 81 bytes are what quillmat.dpt holds.
   char currentDictionaryPath[kPathBufferSize] = {};
   char programDirectory[kPathBufferSize] = {};
   int16_t programDirectoryLength = 0;
@@ -44,15 +46,6 @@ struct ShellState {
 };
 
 extern ShellState shellState;
-
-extern platform::HINSTANCE& programInstance;    // hInstance of WinMain
-extern platform::HINSTANCE& previousInstance;   // nonzero when another instance runs
-extern int& showCommand;                        // nCmdShow, for ShowWindow
-extern platform::HOOKPROC& hookProcInstance;    // KBHOOK as installed; 0 when none is
-
-// The dictionary file that Load, Save and Save As work on and shutdown saves to: at most 80
-// characters and a NUL. Its 81 bytes are what quillmat.dpt holds.
-extern char (&currentDictionaryPath)[kPathBufferSize];
 
 void resetShellState();
 

@@ -19,6 +19,7 @@
 #include "settings/apply_options.h"
 #include "settings/data_file_source.h"
 #include "settings/options_record.h"
+#include "settings/settings_state.h"
 #include "shell/added_dictionary_menu.h"
 #include "shell/current_dictionary.h"
 #include "dictionary/shown_path.h"
@@ -44,8 +45,8 @@ bool registerMainWindowClass() {
   windowClass.lpfnWndProc = QUILLWNDPROC;
   windowClass.cbClsExtra = 0;
   windowClass.cbWndExtra = 4;
-  windowClass.hInstance = programInstance;
-  windowClass.hIcon = LoadIcon(programInstance, "qm");
+  windowClass.hInstance = shellState.programInstance;
+  windowClass.hIcon = LoadIcon(shellState.programInstance, "qm");
   windowClass.hCursor = LoadCursor(nullptr, IDC_ARROW);
   windowClass.hbrBackground = static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH));
   windowClass.lpszMenuName = nullptr;
@@ -56,22 +57,22 @@ bool registerMainWindowClass() {
 // Reads quillmat.opt and makes it active, all but Programming Windows, whose merge has to
 // wait for the dictionary load. Without the file the record takes the active settings.
 void readOptions() {
-  if (readOptionsFile(dataFilePath("quillmat.opt"), &optionsRecord)) {
-    applyActiveOptions(optionsRecord);
+  if (readOptionsFile(dataFilePath("quillmat.opt"), &settingsState.optionsRecord)) {
+    applyActiveOptions(settingsState.optionsRecord);
   } else {
-    fillOptionsFromActive(&optionsRecord, engineState.mainWordList);
+    fillOptionsFromActive(&settingsState.optionsRecord, engineState.mainWordList);
   }
 }
 
 // The dictionary path from quillmat.dpt when auto reload is on and it holds one that names
 // a regular file (or nothing yet), else the default dictionary.
 void takeDictionaryPath() {
-  if (optionsRecord.autoReload != 0) {
+  if (settingsState.optionsRecord.autoReload != 0) {
     char pathFile[kPathBufferSize];
     std::snprintf(pathFile, sizeof pathFile, "%s", dataFilePath("quillmat.dpt"));
-    switch (readDictionaryPathFile(pathFile, currentDictionaryPath)) {
+    switch (readDictionaryPathFile(pathFile, shellState.currentDictionaryPath)) {
       case PathFileRead::kPath:
-        if (isDictionaryToTake(currentDictionaryPath)) return;
+        if (isDictionaryToTake(shellState.currentDictionaryPath)) return;
         break;
       case PathFileRead::kDamaged:
         setAsideDamagedPathFile(pathFile);
@@ -80,8 +81,8 @@ void takeDictionaryPath() {
         break;
     }
   }
-  std::strncpy(currentDictionaryPath, dataFilePath("noname.qmd"), kPathLimit);
-  currentDictionaryPath[kPathLimit] = '\0';
+  std::strncpy(shellState.currentDictionaryPath, dataFilePath("noname.qmd"), kPathLimit);
+  shellState.currentDictionaryPath[kPathLimit] = '\0';
 }
 
 // The fresh files of replacements that a program ending half-way through a save left
@@ -108,7 +109,7 @@ int runMessageLoop() {
 // is learned while a message of the save is up. Returns whether the dictionary was saved.
 bool saveWordListAtShutdown() {
   if (shellState.dictionaryKept) {
-    reportCannotWrite(currentDictionaryPath);
+    reportCannotWrite(shellState.currentDictionaryPath);
     return false;
   }
   DictionaryBuffer* copy = createDictionaryBuffer();
@@ -118,7 +119,7 @@ bool saveWordListAtShutdown() {
     return saveCurrentDictionary() == 0;
   }
   setText(copy, engineState.mainWordList->text, engineState.mainWordList->textLength);
-  if (optionsRecord.programmingWindows != 0) {
+  if (settingsState.optionsRecord.programmingWindows != 0) {
     subtractFile(copy, dataFilePath(kProgrammingWindowsFile));
   }
   // Says what fails, and what another program wrote meanwhile (merged into the copy).
@@ -178,9 +179,9 @@ int endProgram(int loopStatus) {
 int WinMain(HINSTANCE instance, HINSTANCE previous, const char* /*commandLine*/, int show) {
   setMessageHandler(showMessageBox);
   setDataFilePathFunction(dataFilePath);
-  programInstance = instance;
-  previousInstance = previous;
-  showCommand = show;
+  shellState.programInstance = instance;
+  shellState.previousInstance = previous;
+  shellState.showCommand = show;
 
   char programFile[kPathBufferSize] = "";
   GetModuleFileName(instance, programFile, kPathLimit);
@@ -192,7 +193,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* /*commandLine*/,
     showMessage("Memory Allocation Error", "");
     return 0;
   }
-  currentDictionaryPath[0] = '\0';
+  shellState.currentDictionaryPath[0] = '\0';
   removeStaleFiles();
   loadAppList(&appList, dataFilePath("quillmat.hap"));
 
@@ -210,11 +211,11 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* /*commandLine*/,
   }
   mainWindowHandle = mainWindow.handle;
 
-  hookProcInstance = MakeProcInstance(KBHOOK, instance);
-  hookChainValue = SetWindowsHook(WH_KEYBOARD, hookProcInstance);
+  shellState.hookProcInstance = MakeProcInstance(KBHOOK, instance);
+  hookChainValue = SetWindowsHook(WH_KEYBOARD, shellState.hookProcInstance);
   if (hookChainValue == nullptr) {
     showMessage("Unable to open Quillmate", "");
-    hookProcInstance = nullptr;
+    shellState.hookProcInstance = nullptr;
     DestroyWindow(mainWindowHandle);
     mainWindowHandle = nullptr;
     releaseMainWordList();
@@ -226,16 +227,16 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* /*commandLine*/,
 
   readOptions();
   takeDictionaryPath();
-  os::removeStaleReplacements(currentDictionaryPath);
-  loadDictionary(engineState.mainWordList, currentDictionaryPath);
+  os::removeStaleReplacements(shellState.currentDictionaryPath);
+  loadDictionary(engineState.mainWordList, shellState.currentDictionaryPath);
   // What could not be read whole must not be replaced by the part that was read.
-  setAsideDamagedDictionary(currentDictionaryPath, &shellState.dictionaryKept);
+  setAsideDamagedDictionary(shellState.currentDictionaryPath, &shellState.dictionaryKept);
   // Before windowsh.qmd is merged: a later save compares in the file's own terms, the list
   // as the shutdown save writes it (windowsh.qmd subtracted) against the words the file held.
   rememberCurrentDictionary();
   // Merged only now: loading replaces the word list, and would drop windowsh.qmd's words
   // while shutdown still subtracted them, taking the user's own equal words with them.
-  applyProgrammingWindows(&optionsRecord);
+  applyProgrammingWindows(&settingsState.optionsRecord);
 
   PostMessage(mainWindowHandle, WM_PAINT, 0, 0);
   rebuildUnsetupMenu();
@@ -255,7 +256,7 @@ void shutdownSave() {
   } else {
     shellState.dictionarySave = saveWordListAtShutdown() ? Save::kSaved : Save::kFailed;
   }
-  if (!writeDictionaryPathFile(dataFilePath("quillmat.dpt"), currentDictionaryPath)) {
+  if (!writeDictionaryPathFile(dataFilePath("quillmat.dpt"), shellState.currentDictionaryPath)) {
     reportCannotWrite(dataFilePath("quillmat.dpt"));
     shellState.pathFileFailed = true;
   }
@@ -268,7 +269,7 @@ void requestEnd(const char* cause) {
   std::snprintf(shellState.endCause, sizeof shellState.endCause, "%s", cause);
   beginUnattendedEnd();
   shellState.closing = true;
-  if (hookProcInstance == nullptr) {
+  if (shellState.hookProcInstance == nullptr) {
     // Start-up never got as far as loading anything (it is showing why it cannot run).
     std::fprintf(stderr, "quillmate: ended by %s before it had started; nothing was saved\n",
                  shellState.endCause);
@@ -286,11 +287,11 @@ void saveBeforeDesktopLoss() {
 }
 
 void removeKeyboardHook() {
-  if (hookProcInstance == nullptr) return;
+  if (shellState.hookProcInstance == nullptr) return;
   takeNoKeys();
-  UnhookWindowsHook(WH_KEYBOARD, hookProcInstance);
-  FreeProcInstance(hookProcInstance);
-  hookProcInstance = nullptr;
+  UnhookWindowsHook(WH_KEYBOARD, shellState.hookProcInstance);
+  FreeProcInstance(shellState.hookProcInstance);
+  shellState.hookProcInstance = nullptr;
 }
 
 }  // namespace qm

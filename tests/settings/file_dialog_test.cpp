@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/platform_state.h"
+#include "settings/settings_state.h"
 #include "tests/settings/dialog_fixture.h"
 
 namespace qm::test {
@@ -160,7 +161,7 @@ TEST_F(SettingsFileDialog, ThePatternStaysWhileTheDialogIsOpen) {
                          click(ids::kOk)}),
             kFileCancelled);
   EXPECT_EQ(nameField(), "*.txt");
-  EXPECT_EQ(fileDialogPattern, std::string("*.txt"));
+  EXPECT_EQ(settingsState.fileDialogPattern, std::string("*.txt"));
 }
 
 TEST_F(SettingsFileDialog, CaptionServesOneRun) {

@@ -10,6 +10,7 @@
 #include "platform/platform_state.h"
 #include "settings/apply_options.h"
 #include "settings/options_record.h"
+#include "settings/settings_state.h"
 #include "tests/settings/dialog_fixture.h"
 
 namespace qm::test {
@@ -37,7 +38,7 @@ class SettingsOptionsDialog : public SettingsDialogTest {
  protected:
   void SetUp() override {
     SettingsDialogTest::SetUp();
-    optionsRecord = kDefaults;
+    settingsState.optionsRecord = kDefaults;
   }
 };
 
@@ -62,7 +63,7 @@ TEST_F(SettingsOptionsDialog, ShowsTheRecord) {
                            ids::kMenuTitle, ids::kLetterPlusPlus, ids::kIgnoreLeadCharCase};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    optionsRecord = c.record;
+    settingsState.optionsRecord = c.record;
     EXPECT_EQ(runOptionsDialog(0), 0);   // no actions: cancelled
     EXPECT_EQ(lastRun(kDialog).caption, "Quillmate Options");
     EXPECT_EQ(controlText(kDialog, ids::kPopupItemLimit), c.texts[0]);
@@ -72,7 +73,7 @@ TEST_F(SettingsOptionsDialog, ShowsTheRecord) {
       EXPECT_EQ(controlChecked(kDialog, radio), radio == c.radio ? 1 : 0) << radio;
     }
     for (int i = 0; i < 6; ++i) EXPECT_EQ(controlChecked(kDialog, checkIds[i]), c.checks[i]) << checkIds[i];
-    EXPECT_TRUE(sameRecord(optionsRecord, c.record));
+    EXPECT_TRUE(sameRecord(settingsState.optionsRecord, c.record));
   }
 }
 
@@ -124,12 +125,13 @@ TEST_F(SettingsOptionsDialog, OkStoresTheDialogAndAppliesWhatIsValid) {
     SCOPED_TRACE(c.name);
     resetActiveSettings();
     setPopupItemLimit(list(), 5);
-    optionsRecord = c.before;
+    settingsState.optionsRecord = c.before;
     Actions actions = c.actions;
     actions.push_back(click(ids::kOk));
     act(kDialog, actions);
     EXPECT_EQ(runOptionsDialog(0), 1);
-    EXPECT_TRUE(sameRecord(optionsRecord, c.after)) << describe(optionsRecord);
+    EXPECT_TRUE(sameRecord(settingsState.optionsRecord, c.after))
+        << describe(settingsState.optionsRecord);
     EXPECT_EQ(list()->popupItemLimit, c.activeLimit);
     EXPECT_EQ(engineState.settings.popupThreshold, c.activeThreshold);
     EXPECT_EQ(engineState.settings.minWordLength, c.activeMinLength);
@@ -148,12 +150,12 @@ TEST_F(SettingsOptionsDialog, EmptyItemLimitDisablesOk) {
   act(kDialog, {setText(ids::kPopupItemLimit, ""), click(ids::kOk)});
   EXPECT_EQ(runOptionsDialog(0), 0);   // the click is refused, then the dialog is cancelled
   EXPECT_FALSE(controlEnabled(kDialog, ids::kOk));
-  EXPECT_TRUE(sameRecord(optionsRecord, kDefaults));
+  EXPECT_TRUE(sameRecord(settingsState.optionsRecord, kDefaults));
 
   act(kDialog, {setText(ids::kPopupItemLimit, ""), setText(ids::kPopupItemLimit, "7"),
                 click(ids::kOk)});
   EXPECT_EQ(runOptionsDialog(0), 1);
-  EXPECT_EQ(optionsRecord.popupItemLimit, 7);
+  EXPECT_EQ(settingsState.optionsRecord.popupItemLimit, 7);
 }
 
 TEST_F(SettingsOptionsDialog, CancelAndEscapeChangeNothing) {
@@ -170,7 +172,8 @@ TEST_F(SettingsOptionsDialog, CancelAndEscapeChangeNothing) {
     act(kDialog, {setText(ids::kPopupItemLimit, "9"), check(ids::kLetterPlusPlus),
                   click(ids::kUpperLeft), check(ids::kIgnoreLeadCharCase), c.closing});
     EXPECT_EQ(runOptionsDialog(0), 0);
-    EXPECT_TRUE(sameRecord(optionsRecord, kDefaults)) << describe(optionsRecord);
+    EXPECT_TRUE(sameRecord(settingsState.optionsRecord, kDefaults))
+        << describe(settingsState.optionsRecord);
     EXPECT_EQ(list()->popupItemLimit, 5);
     EXPECT_EQ(engineState.settings.letterPlusPlus, 0);
     EXPECT_EQ(engineState.settings.popupLocation, 0);
@@ -191,7 +194,7 @@ TEST_F(SettingsOptionsDialog, AnyOkResetsTheMatchers) {
 TEST_F(SettingsOptionsDialog, ProgrammingWindowsFromTheDialog) {
   writeText(file("windowsh.qmd"), "CreateWindow DefWindowProc");   // a text file: harvested
   engineState.settings.minWordLength = 3;
-  optionsRecord.minWordLength = 3;
+  settingsState.optionsRecord.minWordLength = 3;
   setWords({"apple"});
   act(kDialog, {check(ids::kProgrammingWindows), click(ids::kOk)});
   runOptionsDialog(0);
@@ -207,15 +210,15 @@ TEST_F(SettingsOptionsDialog, ProgrammingWindowsFromTheDialog) {
   runOptionsDialog(0);
   EXPECT_EQ(words(), (std::vector<std::string>{"apple"}));
   EXPECT_EQ(engineState.settings.programmingWindowsMerged, 0);
-  EXPECT_EQ(optionsRecord.programmingWindows, 0);
+  EXPECT_EQ(settingsState.optionsRecord.programmingWindows, 0);
 }
 
 TEST_F(SettingsOptionsDialog, ADialogThatCannotBeCreatedAppliesTheRecordAgain) {
-  optionsRecord.popupThreshold = 4;
+  settingsState.optionsRecord.popupThreshold = 4;
   platform::faultSwitches().dialogBox = true;
   EXPECT_EQ(runOptionsDialog(0), -1);
   EXPECT_EQ(engineState.settings.popupThreshold, 4);
-  EXPECT_EQ(optionsRecord.popupThreshold, 4);
+  EXPECT_EQ(settingsState.optionsRecord.popupThreshold, 4);
 }
 
 TEST(SettingsParseOptionNumber, ReadsAsTheFieldsDo) {

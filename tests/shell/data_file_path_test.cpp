@@ -52,7 +52,7 @@ TEST(DataFilePath, ADirectoryTooLongForTheNamesFallsBackToRelativeNames) {
   std::string tooLong = "/" + std::string(67, 'd') + "/";
   setProgramDirectory((tooLong + "qm").c_str());
   EXPECT_STREQ(dataFilePath("windowsh.qmd"), "windowsh.qmd");
-  EXPECT_EQ(programDirectoryLength, 0);
+  EXPECT_EQ(shellState.programDirectoryLength, 0);
 
   // A path of 79 characters may be one the platform cut to its 80-byte buffer.
   std::string cut = "/" + std::string(20, 'd') + "/" + std::string(57, 'f');
