@@ -4,13 +4,14 @@
 #include <cstdio>
 #include <cstring>
 
+#include "assist/assist_state.h"
 #include "os/file_system.h"
 #include "os/open_file.h"
 #include "os/replacement_file.h"
 
 namespace qm {
 
-void resetAppListState() { appList = AppList{}; }
+void resetAppListState() { assistState.appList = AppList{}; }
 
 void addEntry(AppList* list, const AppEntry& entry) {
   if (list->appCount >= kAppListCapacity) return;

@@ -1,6 +1,6 @@
 // File: assist/app_list.h
 // The registry of set-up applications: title prefixes (or class names) and focus depths, stored in
-// quillmat.hap as 26-byte records. The program owns one list, `appList`, filled once at
+// quillmat.hap as 26-byte records. The program owns one list, assistState.appList, filled once at
 // start-up by loadAppList and changed by the Setup and Un-Setup commands of the main window.
 #pragma once
 
@@ -56,9 +56,6 @@ void loadAppList(AppList* list, const char* path);
 // list's records: each title, zeros after its NUL, and the depth in little-endian order.
 // Returns false, leaving the old file, when it cannot be replaced; shows nothing.
 bool saveAppList(const AppList* list, const char* path);
-
-// The program's list.
-extern AppList& appList;
 
 // Empties the program's list, as at program start.
 void resetAppListState();

@@ -2,6 +2,7 @@
 #include "assist/app_registry.h"
 
 #include "assist/app_list.h"
+#include "assist/assist_state.h"
 #include "assist/desktop_calls.h"
 #include "assist/program_context.h"
 #include "platform/window_api.h"
@@ -14,23 +15,24 @@ int16_t matchesWindow(platform::HWND top, int16_t depth) {
   char className[kAppTitleLimit] = {0};
   platform::GetWindowText(top, title, kAppTitleLimit);
   platform::GetClassName(top, className, kAppTitleLimit);
-  return matchesApplication(&appList, title, className, depth);
+  return matchesApplication(&assistState.appList, title, className, depth);
 }
 
 void rebuildUnsetupMenu() {
   bool firstBuild = false;
-  if (unsetupMenu != nullptr) {
-    clearMenu(unsetupMenu);
+  if (assistState.unsetupMenu != nullptr) {
+    clearMenu(assistState.unsetupMenu);
   } else {
-    unsetupMenu = createMenu();
-    if (unsetupMenu == nullptr) return;
+    assistState.unsetupMenu = createMenu();
+    if (assistState.unsetupMenu == nullptr) return;
     firstBuild = true;
   }
-  for (int16_t i = 0; i < appList.appCount; ++i)
-    appendMenuItem(unsetupMenu, command_ids::kFirstUnsetup + i, appList.entries[i].title);
+  for (int16_t i = 0; i < assistState.appList.appCount; ++i)
+    appendMenuItem(assistState.unsetupMenu, command_ids::kFirstUnsetup + i,
+                   assistState.appList.entries[i].title);
   if (firstBuild) {
-    replaceMenuBarItem(mainWindowHandle, command_ids::kFirstUnsetup, unsetupMenu,
-                       kUnsetupMenuText);
+    replaceMenuBarItem(assistState.context.mainWindowHandle, command_ids::kFirstUnsetup,
+                       assistState.unsetupMenu, kUnsetupMenuText);
   }
 }
 

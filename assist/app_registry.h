@@ -1,8 +1,8 @@
 // File: assist/app_registry.h
 // The application registry on the desktop: whether a focused window belongs to a set-up
-// application of `appList` (assist/app_list.h), and the Un-Setup Application submenu of the
-// main window that lists the entries. The submenu, once built, belongs to the main window's
-// menu bar; `unsetupMenu` only remembers it.
+// application of assistState.appList (assist/app_list.h), and the Un-Setup Application
+// submenu of the main window that lists the entries. The submenu, once built, belongs to the
+// main window's menu bar; assistState.unsetupMenu only remembers it.
 #pragma once
 
 #include <cstdint>
@@ -23,8 +23,6 @@ int16_t matchesWindow(platform::HWND top, int16_t depth);
 // command_ids::kFirstUnsetup + i, the entry's title). On its first build it creates the
 // submenu and puts it in place of the item kFirstUnsetup of mainWindowHandle's menu bar.
 void rebuildUnsetupMenu();
-
-extern platform::HMENU& unsetupMenu;  // 0 until the first build
 
 // Forgets the submenu, as at program start (the menu bar that held it is gone).
 

@@ -1,10 +1,9 @@
 // File: assist/assist_state.h
 // Every program-wide value of keyboard assistance in one record: what start-up hands over
 // (the main window, the screen size, the hook chain), the hook's state, the application
-// list, the Un-Setup submenu handle and the saved Shift state. The code reads them under
-// their own names (selectedWindow, appList, savedShiftState, ...), declared beside their
-// types, which refer to the fields here. Program start is the record's default; a reset is
-// an assignment, so a new field is reset by being added.
+// list, the Un-Setup submenu handle and the saved Shift state. The code names the one
+// instance, assistState, where it reads a field (assistState.hook.popupShown). Program start
+// is the record's default; a reset is an assignment, so a new field is reset by being added.
 #pragma once
 
 #include <cstdint>

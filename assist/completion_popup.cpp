@@ -1,6 +1,7 @@
 // The completion popup menu.
 #include "assist/completion_popup.h"
 
+#include "assist/assist_state.h"
 #include "assist/held_keys.h"
 #include "assist/hook_state.h"
 #include "assist/desktop_calls.h"
@@ -20,16 +21,16 @@ PopupCorner choosePopupCorner(int16_t location, int caretScreenX, int16_t width)
 }
 
 int16_t showCompletionPopup(DictionaryBuffer* list, platform::HWND owner) {
-  if (popupShown || list == nullptr) return 0;
+  if (assistState.hook.popupShown || list == nullptr) return 0;
   platform::HMENU menu = createMenu();
   if (menu == nullptr) return 0;
 
   platform::POINT caret = {0, 0};
   platform::GetCaretPos(&caret);
-  platform::ClientToScreen(targetWindow, &caret);
+  platform::ClientToScreen(assistState.hook.targetWindow, &caret);
   // "The screen" of the corner rule is the monitor the user types on; with one monitor it
   // is the whole screen, as wide as screenWidth.
-  platform::RECT monitor = {0, 0, screenWidth, 0};
+  platform::RECT monitor = {0, 0, assistState.context.screenWidth, 0};
   platform::GetMonitorRect(caret, &monitor);
   const int monitorWidth = monitor.right - monitor.left;
   PopupCorner corner = choosePopupCorner(engineState.settings.popupLocation, caret.x - monitor.left,
@@ -51,9 +52,9 @@ int16_t showCompletionPopup(DictionaryBuffer* list, platform::HWND owner) {
   // The keys that choose are taken before the popup can be seen, and given back once it has
   // closed.
   takeKeys(shown);
-  popupShown = 1;
+  assistState.hook.popupShown = 1;
   trackMenu(menu, corner.flags, corner.x, monitor.top + kPopupTop, owner);
-  popupShown = 0;
+  assistState.hook.popupShown = 0;
   takeKeys(0);
   destroyMenu(menu);
 

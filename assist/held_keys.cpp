@@ -1,6 +1,7 @@
 // The ordered queue of held-back keys and its replay.
 #include "assist/held_keys.h"
 
+#include "assist/assist_state.h"
 #include "assist/hook_state.h"
 #include "assist/keyboard_hook.h"
 #include "assist/desktop_calls.h"
@@ -27,7 +28,7 @@ bool isModifier(unsigned virtualKey) {
 void post(const HeldKey& key) {
   const bool down = (key.keyData & kReleaseBit) == 0;
   if (!down || isModifier(key.virtualKey)) {
-    postKey(targetWindow, down, key.virtualKey, key.keyData);
+    postKey(assistState.hook.targetWindow, down, key.virtualKey, key.keyData);
     return;
   }
   uint8_t state[kKeyboardStateSize];
@@ -38,7 +39,7 @@ void post(const HeldKey& key) {
   state[platform::VK_CONTROL] = key.control;
   state[platform::VK_CAPITAL] = key.capital;
   writeKeyboardState(state);
-  postKey(targetWindow, true, key.virtualKey, key.keyData);
+  postKey(assistState.hook.targetWindow, true, key.virtualKey, key.keyData);
   platform::MSG message;
   platform::PeekMessage(&message, nullptr, 0, 0, platform::PM_NOREMOVE);
   readKeyboardState(state);
@@ -52,42 +53,45 @@ void post(const HeldKey& key) {
 
 bool holdKey(unsigned virtualKey, uint32_t keyData, bool tracked, TrackerEvent event,
              int16_t value) {
-  if (heldKeys.count == kHeldKeyCapacity) return false;
+  HeldKeys* held = &assistState.hook.heldKeys;
+  if (held->count == kHeldKeyCapacity) return false;
   uint8_t state[kKeyboardStateSize];
   readKeyboardState(state);
-  heldKeys.keys[heldKeys.count++] = {virtualKey,
-                                     keyData,
-                                     heldKeys.choiceMade,
-                                     tracked,
-                                     event,
-                                     value,
-                                     state[platform::VK_SHIFT],
-                                     state[platform::VK_CONTROL],
-                                     state[platform::VK_CAPITAL]};
+  held->keys[held->count++] = {virtualKey,
+                               keyData,
+                               held->choiceMade,
+                               tracked,
+                               event,
+                               value,
+                               state[platform::VK_SHIFT],
+                               state[platform::VK_CONTROL],
+                               state[platform::VK_CAPITAL]};
   return true;
 }
 
 void replayKeysBeforeChoice() {
+  HeldKeys* held = &assistState.hook.heldKeys;
   int kept = 0;
-  for (int i = 0; i < heldKeys.count; ++i) {
-    const HeldKey& key = heldKeys.keys[i];
+  for (int i = 0; i < held->count; ++i) {
+    const HeldKey& key = held->keys[i];
     if (key.afterChoice)
-      heldKeys.keys[kept++] = key;
+      held->keys[kept++] = key;
     else
       post(key);
   }
-  heldKeys.count = kept;
+  held->count = kept;
 }
 
 void replayKeysAfterChoice() {
-  if (!heldKeys.choiceMade) return;
-  heldKeys.choiceMade = false;
+  HeldKeys* held = &assistState.hook.heldKeys;
+  if (!held->choiceMade) return;
+  held->choiceMade = false;
   bool anyTracked = false;
   int kept = 0;
-  for (int i = 0; i < heldKeys.count; ++i) {
-    const HeldKey key = heldKeys.keys[i];
+  for (int i = 0; i < held->count; ++i) {
+    const HeldKey key = held->keys[i];
     if (!key.afterChoice) {
-      heldKeys.keys[kept++] = key;  // held by a popup still to close: it replays them
+      held->keys[kept++] = key;  // held by a popup still to close: it replays them
       continue;
     }
     post(key);
@@ -96,8 +100,8 @@ void replayKeysAfterChoice() {
       anyTracked = true;
     }
   }
-  heldKeys.count = kept;
-  if (anyTracked && !popupShown && popupWanted(engineState)) requestPopup();
+  held->count = kept;
+  if (anyTracked && !assistState.hook.popupShown && popupWanted(engineState)) requestPopup();
 }
 
 }  // namespace qm

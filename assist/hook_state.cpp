@@ -8,14 +8,14 @@
 namespace qm {
 
 void assistanceOff() {
-  selectedWindow = nullptr;
-  assisting = 0;
-  assistanceOn = 0;
+  assistState.hook.selectedWindow = nullptr;
+  assistState.hook.assisting = 0;
+  assistState.hook.assistanceOn = 0;
 }
 
 void resetAssistState() {
   assistState = {};
-  targetWindow = platform::GetFocus();
+  assistState.hook.targetWindow = platform::GetFocus();
 }
 
 }  // namespace qm

@@ -56,19 +56,6 @@ struct HookState {
   platform::TakenKeys takenKeys = takenKeysFor(0, false);
 };
 
-// The fields of assistState.hook (assist/assist_state.h) under their own names.
-extern platform::HWND& selectedWindow;
-extern int16_t& selectedDepth;
-extern int16_t& assistanceOn;
-extern int16_t& assisting;
-extern platform::HWND& lastFocusWindow;
-extern unsigned& lastKeyDown;
-extern int16_t& swallowControlUp;
-extern unsigned& swallowLetterUp;
-extern platform::HWND& targetWindow;
-extern HeldKeys& heldKeys;
-extern int16_t& popupShown;
-
 // The Off command: no application is assisted until the next Control+Alt+F7. The selected
 // depth keeps its value.
 void assistanceOff();

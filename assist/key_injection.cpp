@@ -1,6 +1,7 @@
 // Posting a completion's characters to the application.
 #include "assist/key_injection.h"
 
+#include "assist/assist_state.h"
 #include "assist/hook_state.h"
 #include "assist/desktop_calls.h"
 #include "assist/shift_table.h"
@@ -33,23 +34,23 @@ int16_t postCharDown(uint8_t c) {
   if (!key.exists) return 1;
   uint8_t state[kKeyboardStateSize];
   readKeyboardState(state);
-  savedShiftState = state[platform::VK_SHIFT];
+  assistState.savedShiftState = state[platform::VK_SHIFT];
   const bool capsLockOn = (state[platform::VK_CAPITAL] & platform::kKeyToggled) != 0;
   const bool shiftDown = shiftDownFor(kindOf(c, key.needsShift), capsLockOn, key.needsShift);
-  state[platform::VK_SHIFT] = shiftDown ? (savedShiftState | platform::kKeyDown)
-                                        : (savedShiftState & ~platform::kKeyDown);
+  state[platform::VK_SHIFT] = shiftDown ? (assistState.savedShiftState | platform::kKeyDown)
+                                        : (assistState.savedShiftState & ~platform::kKeyDown);
   writeKeyboardState(state);
-  postKey(targetWindow, true, key.virtualKey, keyDownData(key.scanWord));
+  postKey(assistState.hook.targetWindow, true, key.virtualKey, keyDownData(key.scanWord));
   return 1;
 }
 
 int16_t postCharUp(uint8_t c) {
   const KeyForChar key = keyForChar(c);
   if (!key.exists) return 1;
-  postKey(targetWindow, false, key.virtualKey, keyUpData(key.scanWord));
+  postKey(assistState.hook.targetWindow, false, key.virtualKey, keyUpData(key.scanWord));
   uint8_t state[kKeyboardStateSize];
   readKeyboardState(state);
-  state[platform::VK_SHIFT] = savedShiftState;
+  state[platform::VK_SHIFT] = assistState.savedShiftState;
   writeKeyboardState(state);
   return 1;
 }
@@ -60,7 +61,7 @@ int16_t typeCompletion(int16_t index) {
   state[platform::VK_CONTROL] &= static_cast<uint8_t>(~platform::kKeyDown);
   writeKeyboardState(state);
 
-  platform::SetCapture(targetWindow);
+  platform::SetCapture(assistState.hook.targetWindow);
   const char* text = suffixToType(engineState, index);
   for (const char* p = text; *p != '\0'; ++p) {
     const uint8_t c = static_cast<uint8_t>(*p);

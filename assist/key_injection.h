@@ -16,8 +16,8 @@ namespace qm {
 int16_t typeCompletion(int16_t index);
 
 // Posts the key-down of `c` with Shift faked down or up as the character and Caps Lock
-// need; savedShiftState keeps Shift's entry for postCharUp. Posts nothing for a character no
-// key produces. Returns 1.
+// need; assistState.savedShiftState keeps Shift's entry for postCharUp. Posts nothing for a
+// character no key produces. Returns 1.
 int16_t postCharDown(uint8_t c);
 
 // Posts the key-up of `c`, then puts Shift's entry back to savedShiftState. Does nothing for a
@@ -32,8 +32,5 @@ constexpr uint32_t keyDownData(uint16_t scanWord) {
 constexpr uint32_t keyUpData(uint16_t scanWord) {
   return (static_cast<uint32_t>(scanWord | 0xC000u) << 16) | 1u;
 }
-
-extern uint8_t& savedShiftState;  // Shift's entry before the current character's fake
-
 
 }  // namespace qm

@@ -32,12 +32,12 @@ constexpr uint32_t kReleaseBit = 0x80000000u;
 constexpr LPARAM kEscapeKeyData = 1;  // repeat count 1
 
 LRESULT passOn(int code, WPARAM wParam, LPARAM lParam) {
-  platform::DefHookProc(code, wParam, lParam, &hookChainValue);
+  platform::DefHookProc(code, wParam, lParam, &assistState.context.hookChainValue);
   return 0;
 }
 
 void postToMain(platform::UINT message, WPARAM wParam, LPARAM lParam = 0) {
-  platform::PostMessage(mainWindowHandle, message, wParam, lParam);
+  platform::PostMessage(assistState.context.mainWindowHandle, message, wParam, lParam);
 }
 
 // Shift, Control and Caps Lock only change how other keys translate.
@@ -61,41 +61,42 @@ bool isTakenFor(const platform::TakenKey* taken, platform::KeyUse use) {
 
 void checkSelectionHotkey(bool down, const platform::TakenKey* taken, HWND focus) {
   if (!down || !isTakenFor(taken, platform::KeyUse::SelectApplication)) return;
-  topLevelAncestor(focus, &selectedWindow, &selectedDepth);
+  topLevelAncestor(focus, &assistState.hook.selectedWindow, &assistState.hook.selectedDepth);
   postToMain(platform::WM_PAINT, 0);
-  assisting = 1;
-  assistanceOn = 1;
+  assistState.hook.assisting = 1;
+  assistState.hook.assistanceOn = 1;
 }
 
 // Titles are read here only, when the focus has moved: a key of an application that stays
 // focused costs one comparison.
 void checkFocusChange(HWND focus) {
-  if (!assistanceOn || focus == lastFocusWindow) return;
-  lastFocusWindow = focus;
+  if (!assistState.hook.assistanceOn || focus == assistState.hook.lastFocusWindow) return;
+  assistState.hook.lastFocusWindow = focus;
   resetWordTracking(engineState);
   HWND top = nullptr;
   int16_t depth = 0;
   topLevelAncestor(focus, &top, &depth);
   // With nothing selected, having no focus at all (window 0, depth 0) is not the selection.
-  if (selectedWindow != nullptr && top == selectedWindow && depth == selectedDepth)
-    assisting = 1;
+  if (assistState.hook.selectedWindow != nullptr && top == assistState.hook.selectedWindow &&
+      depth == assistState.hook.selectedDepth)
+    assistState.hook.assisting = 1;
   else
-    assisting = matchesWindow(top, depth);
+    assistState.hook.assisting = matchesWindow(top, depth);
   postToMain(platform::WM_PAINT, 0);
 }
 
 void translateAndTrack(unsigned virtualKey, uint32_t keyData) {
-  lastKeyDown = virtualKey;
+  assistState.hook.lastKeyDown = virtualKey;
   const KeyEvent key = translateKey(virtualKey, keyData);
   trackKey(engineState, key.event, key.value);
-  if (!popupShown && popupWanted(engineState)) requestPopup();
+  if (!assistState.hook.popupShown && popupWanted(engineState)) requestPopup();
 }
 
 // A key the table takes to choose (Control with a letter that names an entry, with
 // Letter ++ any letter) chooses at the open popup, unless the application got the key
 // already (a backend that could not hold it back): then it closes the popup like any key.
 bool choosesEntry(bool down, const platform::TakenKey* taken, bool reachedApplication) {
-  return down && popupShown && !reachedApplication &&
+  return down && assistState.hook.popupShown && !reachedApplication &&
          isTakenFor(taken, platform::KeyUse::ChooseEntry);
 }
 
@@ -105,9 +106,9 @@ bool choosesEntry(bool down, const platform::TakenKey* taken, bool reachedApplic
 LRESULT holdAfterChoice(unsigned virtualKey, uint32_t keyData, WPARAM wParam, LPARAM lParam,
                         int code) {
   KeyEvent key = {TrackerEvent::OtherKey, 0};
-  const bool tracked = virtualKey != lastKeyDown && !isModifierKey(virtualKey);
+  const bool tracked = virtualKey != assistState.hook.lastKeyDown && !isModifierKey(virtualKey);
   if (tracked) {
-    lastKeyDown = virtualKey;
+    assistState.hook.lastKeyDown = virtualKey;
     key = translateKey(virtualKey, keyData);
   }
   postToMain(platform::WM_KEYDOWN, platform::VK_ESCAPE, kEscapeKeyData);
@@ -132,14 +133,14 @@ LRESULT routeWhilePopupShown(bool down, unsigned virtualKey, const platform::Tak
     return passOn(code, wParam, lParam);
   }
   if (virtualKey == platform::VK_CONTROL) {
-    if (!reachedApplication) swallowControlUp = 1;
+    if (!reachedApplication) assistState.hook.swallowControlUp = 1;
     return 1;
   }
   postToMain(platform::WM_KEYDOWN, platform::VK_ESCAPE, kEscapeKeyData);
   if (choosesEntry(down, taken, reachedApplication)) {
     postToMain(platform::WM_COMMAND, kFirstLetterCommand + taken->place);
-    swallowLetterUp = virtualKey;
-    heldKeys.choiceMade = true;
+    assistState.hook.swallowLetterUp = virtualKey;
+    assistState.hook.heldKeys.choiceMade = true;
     return 1;
   }
   if (!reachedApplication && !holdKey(virtualKey, keyData, false, TrackerEvent::OtherKey, 0))
@@ -155,7 +156,7 @@ LRESULT routeWhilePopupShown(bool down, unsigned virtualKey, const platform::Tak
 // The popup belongs to the window it was asked for: once the focus is elsewhere it closes,
 // and the key is handled as the new window's, whatever the hook decides for it.
 void closePopupWhenFocusLeft(platform::HWND focus) {
-  if (popupShown && focus != targetWindow)
+  if (assistState.hook.popupShown && focus != assistState.hook.targetWindow)
     postToMain(platform::WM_KEYDOWN, platform::VK_ESCAPE, kEscapeKeyData);
 }
 
@@ -176,16 +177,16 @@ void forgetSecretTyping(bool down, unsigned virtualKey, uint32_t keyData) {
       resetWordTracking(engineState);
     }
   }
-  if (popupShown) postToMain(platform::WM_KEYDOWN, platform::VK_ESCAPE, kEscapeKeyData);
+  if (assistState.hook.popupShown)
+    postToMain(platform::WM_KEYDOWN, platform::VK_ESCAPE, kEscapeKeyData);
 }
 
 // A word is learned only when all its keys were typed under one keyboard layout: a change
 // of layout group or keyboard mapping in the middle of one breaks it.
 void checkLayoutChange() {
-  unsigned& last = assistState.hook.lastLayoutSerial;
   const unsigned serial = platform::KeyboardLayoutSerial();
-  if (serial == last) return;
-  last = serial;
+  if (serial == assistState.hook.lastLayoutSerial) return;
+  assistState.hook.lastLayoutSerial = serial;
   if (wordInProgress(engineState)) breakWord(engineState);
 }
 
@@ -229,7 +230,7 @@ KeyEvent translateKey(unsigned virtualKey, uint32_t keyData) {
 }
 
 void requestPopup() {
-  targetWindow = platform::GetFocus();
+  assistState.hook.targetWindow = platform::GetFocus();
   postToMain(platform::WM_COMMAND, kShowPopupCommand);
 }
 
@@ -249,27 +250,28 @@ LRESULT KBHOOK(int code, WPARAM wParam, LPARAM lParam) {
   closePopupWhenFocusLeft(focus);
   checkFocusChange(focus);
   checkLayoutChange();
-  if (!assisting) return passOn(code, wParam, lParam);
+  if (!assistState.hook.assisting) return passOn(code, wParam, lParam);
   const bool secret = platform::TypingIsPrivate();
   if (secret) forgetSecretTyping(down, virtualKey, keyData);
-  const bool popupHere = !secret && popupShown && focus == targetWindow;
+  const bool popupHere =
+      !secret && assistState.hook.popupShown && focus == assistState.hook.targetWindow;
 
   if (!down) {
-    if (virtualKey == lastKeyDown) lastKeyDown = 0;
-    if (swallowControlUp && virtualKey == platform::VK_CONTROL) {
-      swallowControlUp = 0;
+    if (virtualKey == assistState.hook.lastKeyDown) assistState.hook.lastKeyDown = 0;
+    if (assistState.hook.swallowControlUp && virtualKey == platform::VK_CONTROL) {
+      assistState.hook.swallowControlUp = 0;
       return 1;
     }
-    if (swallowLetterUp != 0 && virtualKey == swallowLetterUp) {
-      swallowLetterUp = 0;
+    if (assistState.hook.swallowLetterUp != 0 && virtualKey == assistState.hook.swallowLetterUp) {
+      assistState.hook.swallowLetterUp = 0;
       return 1;
     }
-  } else if (popupHere && heldKeys.choiceMade && !reachedApplication &&
+  } else if (popupHere && assistState.hook.heldKeys.choiceMade && !reachedApplication &&
              virtualKey != platform::VK_CONTROL) {
     return holdAfterChoice(virtualKey, keyData, wParam, lParam, code);
   } else if (popupHere && choosesEntry(down, taken, reachedApplication)) {
     // The choosing key is not the word's end: the completion it types continues the word.
-  } else if (!secret && virtualKey != lastKeyDown && !isModifierKey(virtualKey)) {
+  } else if (!secret && virtualKey != assistState.hook.lastKeyDown && !isModifierKey(virtualKey)) {
     translateAndTrack(virtualKey, keyData);
   }
 

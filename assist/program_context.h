@@ -1,8 +1,8 @@
 // File: assist/program_context.h
 // The program around keyboard assistance, as start-up hands it over: the main window that
 // the hook posts its requests to, the screen size for the popup's corner, and the hook chain
-// value for DefHookProc. They live here, below the shell, so that keyboard assistance needs
-// nothing from above; the shell's WinMain writes them.
+// value for DefHookProc (assistState.context). They live here, below the shell, so that
+// keyboard assistance needs nothing from above; the shell's WinMain writes them.
 #pragma once
 
 #include <cstdint>
@@ -17,11 +17,5 @@ struct ProgramContext {
   int16_t screenHeight = 0;
   platform::HHOOK hookChainValue = nullptr;   // what SetWindowsHook returned; 0 before
 };
-
-// The fields of assistState.context (assist/assist_state.h) under their own names.
-extern platform::HWND& mainWindowHandle;
-extern int16_t& screenWidth;
-extern int16_t& screenHeight;
-extern platform::HHOOK& hookChainValue;
 
 }  // namespace qm

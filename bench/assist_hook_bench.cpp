@@ -155,17 +155,17 @@ int main(int argc, char** argv) {
   RegisterClass(&windowClass);
   setup.mainWindow = CreateWindow("AssistBenchMain", "Quillmate", WS_OVERLAPPED, 0, 0, 100, 100,
                                   nullptr, nullptr, nullptr, nullptr);
-  qm::mainWindowHandle = setup.mainWindow;
-  qm::screenWidth = static_cast<int16_t>(GetSystemMetrics(SM_CXSCREEN));
+  qm::assistState.context.mainWindowHandle = setup.mainWindow;
+  qm::assistState.context.screenWidth = static_cast<int16_t>(GetSystemMetrics(SM_CXSCREEN));
   HWND top = sim.createWindow("Notepad - LETTER.TXT");
   setup.assistedEdit = sim.createWindow("", top);
   setup.otherApp = sim.createWindow("Clock");
   qm::AppEntry notepad{};
   std::strcpy(notepad.title, "Notepad");
   notepad.depth = 1;
-  qm::addEntry(&qm::appList, notepad);
+  qm::addEntry(&qm::assistState.appList, notepad);
   passThroughChain = SetWindowsHook(WH_KEYBOARD, passThroughHook);
-  qm::hookChainValue = passThroughChain;
+  qm::assistState.context.hookChainValue = passThroughChain;
   if (setup.mainWindow == nullptr || passThroughChain == nullptr) {
     std::fprintf(stderr, "qm_assist_bench: the simulated desktop did not start\n");
     return 2;
@@ -181,7 +181,7 @@ int main(int argc, char** argv) {
     while (PeekMessage(&message, setup.mainWindow, 0, 0, PM_REMOVE))
       requests += message.message == WM_COMMAND ? 1 : 0;
   }
-  if (!qm::assisting || requests == 0) {
+  if (!qm::assistState.hook.assisting || requests == 0) {
     std::fprintf(stderr, "qm_assist_bench: the edit window was not assisted\n");
     return 1;
   }

@@ -1,5 +1,6 @@
 #include "shell/added_dictionary_menu.h"
 
+#include "assist/assist_state.h"
 #include "assist/program_context.h"
 #include "dictionary/added_dictionary_list.h"
 #include "dictionary/dictionary_state.h"
@@ -95,7 +96,7 @@ void rebuildAddedDictionaryMenu() {
   }
 
   if (firstBuild) {
-    HMENU bar = GetMenu(mainWindowHandle);
+    HMENU bar = GetMenu(assistState.context.mainWindowHandle);
     int position = 0;
     HMENU popup = bar != nullptr ? popupHolding(bar, command_ids::kAdd, &position) : nullptr;
     if (popup != nullptr) {
@@ -108,7 +109,7 @@ void rebuildAddedDictionaryMenu() {
       shellState.addedDictionaryMenu = nullptr;
       return;
     }
-    DrawMenuBar(mainWindowHandle);
+    DrawMenuBar(assistState.context.mainWindowHandle);
   }
 }
 

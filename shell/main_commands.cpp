@@ -4,6 +4,7 @@
 
 #include "assist/app_list.h"
 #include "assist/app_registry.h"
+#include "assist/assist_state.h"
 #include "assist/completion_popup.h"
 #include "assist/held_keys.h"
 #include "assist/hook_state.h"
@@ -43,20 +44,20 @@ constexpr const char* kNoSelectionMessage =
     "No application is selected. To select\r\none, go to the application, then\r\n"
     "press Control+Alt+F7";
 
-void postRepaint() { PostMessage(mainWindowHandle, WM_PAINT, 0, 0); }
+void postRepaint() { PostMessage(assistState.context.mainWindowHandle, WM_PAINT, 0, 0); }
 
 bool isProgrammingWindowsFile(const char* path) {
   return lstrcmpi(path, dataFilePath(kProgrammingWindowsFile)) == 0;
 }
 
 void saveAppListOrSay() {
-  if (!saveAppList(&appList, dataFilePath("quillmat.hap"))) {
+  if (!saveAppList(&assistState.appList, dataFilePath("quillmat.hap"))) {
     reportCannotWrite(dataFilePath("quillmat.hap"));
   }
 }
 
 void removeSetUpApplication(int16_t index) {
-  removeEntry(&appList, index);
+  removeEntry(&assistState.appList, index);
   saveAppListOrSay();
   rebuildUnsetupMenu();
   postRepaint();
@@ -86,21 +87,22 @@ void addDictionary() {
 }
 
 void setupApplication() {
-  if (selectedWindow == nullptr) {
+  if (assistState.hook.selectedWindow == nullptr) {
     showMessage(kNoSelectionMessage, "");
     return;
   }
   AppEntry entry = {};
-  entry.depth = selectedDepth;
+  entry.depth = assistState.hook.selectedDepth;
   // The class name stays the same whatever document the application shows, where the
   // title changes with it: it is offered first, the title where the window has no class.
-  if (GetClassName(selectedWindow, entry.title, kAppTitleInputLimit) == 0)
-    GetWindowText(selectedWindow, entry.title, kAppTitleInputLimit);
-  if (runInputDialog(entry.title, "QMAPPSETUP", kAppTitleInputLimit, mainWindowHandle) == 0) {
+  if (GetClassName(assistState.hook.selectedWindow, entry.title, kAppTitleInputLimit) == 0)
+    GetWindowText(assistState.hook.selectedWindow, entry.title, kAppTitleInputLimit);
+  if (runInputDialog(entry.title, "QMAPPSETUP", kAppTitleInputLimit,
+                     assistState.context.mainWindowHandle) == 0) {
     return;
   }
   if (entry.title[0] == '\0') return;
-  addEntry(&appList, entry);
+  addEntry(&assistState.appList, entry);
   saveAppListOrSay();
   rebuildUnsetupMenu();
   postRepaint();
@@ -156,7 +158,10 @@ void addPhrase() {
   char phrase[kPhraseInputLimit + 1] = "";
   PrefixMatcher matcher;
   reset(&matcher);
-  if (runInputDialog(phrase, "QMADDPHRASE", kPhraseInputLimit, mainWindowHandle) == 0) return;
+  if (runInputDialog(phrase, "QMADDPHRASE", kPhraseInputLimit,
+                     assistState.context.mainWindowHandle) == 0) {
+    return;
+  }
   if (static_cast<int>(std::strlen(phrase)) >= engineState.settings.minWordLength) {
     insertWord(engineState.mainWordList, phrase, &matcher);
   }
@@ -187,9 +192,9 @@ const MainCommand kMainCommands[] = {
        postRepaint();
      }},
     {kAbout, [] {}},
-    {kExit, [] { PostMessage(mainWindowHandle, WM_CLOSE, 0, 0); }},
+    {kExit, [] { PostMessage(assistState.context.mainWindowHandle, WM_CLOSE, 0, 0); }},
     {kOptions, [] {
-       runOptionsDialog(mainWindowHandle);
+       runOptionsDialog(assistState.context.mainWindowHandle);
        // Turning Programming Windows on or off adds or removes an added dictionary.
        rebuildAddedDictionaryMenu();
      }},
@@ -205,7 +210,8 @@ const MainCommand kMainCommands[] = {
     {kSubtract, subtract},
     {kAddPhrase, addPhrase},
     {kEdit, [] { editDictionary(engineState.mainWordList); }},
-    {kShowPopup, [] { showCompletionPopup(engineState.mainWordList, mainWindowHandle); }},
+    {kShowPopup,
+     [] { showCompletionPopup(engineState.mainWordList, assistState.context.mainWindowHandle); }},
 };
 
 const MainCommand* findCommand(unsigned id) {
@@ -221,7 +227,7 @@ bool inRange(unsigned id, unsigned first, unsigned last) { return id >= first &&
 void runMainCommand(unsigned id) {
   // Once the shutdown save has run (a session end), nothing may change what it saved.
   if (engineState.mainWordList == nullptr || shellState.shutdownSaved) {
-    if (id == kExit) PostMessage(mainWindowHandle, WM_CLOSE, 0, 0);
+    if (id == kExit) PostMessage(assistState.context.mainWindowHandle, WM_CLOSE, 0, 0);
     return;
   }
   // Every entry the popup shows: Control+A to Control+Z, and past Z by a click.

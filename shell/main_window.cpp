@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "assist/app_list.h"
+#include "assist/assist_state.h"
 #include "assist/hook_state.h"
 #include "assist/program_context.h"
 #include "platform/platform.h"
@@ -18,8 +19,9 @@ using namespace platform;
 MainWindow::MainWindow(const char* caption) {
   HMENU menu = LoadMenu(shellState.programInstance, "QMMAINMENU");
   HWND created =
-      CreateWindow("Quillmate", caption, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0, screenWidth / 2,
-                   screenHeight / 3, nullptr, menu, shellState.programInstance, this);
+      CreateWindow("Quillmate", caption, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, 0,
+                   assistState.context.screenWidth / 2, assistState.context.screenHeight / 3,
+                   nullptr, menu, shellState.programInstance, this);
   handle = created;
   if (created == nullptr) return;
   ShowWindow(created, shellState.showCommand);
@@ -55,11 +57,12 @@ LRESULT MainWindow::windowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 void MainWindow::paintStatus() {
   char selectedTitle[99] = "";
-  if (selectedWindow != nullptr) GetWindowText(selectedWindow, selectedTitle, 99);
+  if (assistState.hook.selectedWindow != nullptr)
+    GetWindowText(assistState.hook.selectedWindow, selectedTitle, 99);
   // The status text lives in shellState, fixed storage: it can be long and painting happens
   // often.
   buildStatusText(shellState.statusText, sizeof shellState.statusText,
-                  shellState.currentDictionaryPath, selectedTitle, &appList);
+                  shellState.currentDictionaryPath, selectedTitle, &assistState.appList);
 
   // A posted WM_PAINT may find nothing invalid; the whole text is drawn every time.
   InvalidateRect(handle, nullptr, TRUE);

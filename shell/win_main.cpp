@@ -7,6 +7,7 @@
 
 #include "assist/app_list.h"
 #include "assist/app_registry.h"
+#include "assist/assist_state.h"
 #include "assist/keyboard_hook.h"
 #include "assist/program_context.h"
 #include "dictionary/added_dictionary_list.h"
@@ -163,8 +164,9 @@ void sayHowItEnded() {
 // user has, as Exit does. Only then is the word list let go. Returns the exit status: 1
 // when a file of the shutdown save could not be saved, else the message loop's.
 int endProgram(int loopStatus) {
-  if (mainWindowHandle != nullptr && IsWindow(mainWindowHandle)) {
-    SendMessage(mainWindowHandle, WM_CLOSE, 0, 0);
+  if (assistState.context.mainWindowHandle != nullptr &&
+      IsWindow(assistState.context.mainWindowHandle)) {
+    SendMessage(assistState.context.mainWindowHandle, WM_CLOSE, 0, 0);
   }
   if (shellState.endCause[0] != '\0') sayHowItEnded();
   releaseMainWordList();
@@ -195,29 +197,29 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* /*commandLine*/,
   }
   shellState.currentDictionaryPath[0] = '\0';
   removeStaleFiles();
-  loadAppList(&appList, dataFilePath("quillmat.hap"));
+  loadAppList(&assistState.appList, dataFilePath("quillmat.hap"));
 
   if (previous == nullptr && !registerMainWindowClass()) {
     releaseMainWordList();
     return 0;
   }
-  screenWidth = static_cast<int16_t>(GetSystemMetrics(SM_CXSCREEN));
-  screenHeight = static_cast<int16_t>(GetSystemMetrics(SM_CYSCREEN));
+  assistState.context.screenWidth = static_cast<int16_t>(GetSystemMetrics(SM_CXSCREEN));
+  assistState.context.screenHeight = static_cast<int16_t>(GetSystemMetrics(SM_CYSCREEN));
 
   MainWindow mainWindow(kMainWindowCaption);
   if (mainWindow.handle == nullptr) {
     releaseMainWordList();
     return 0;
   }
-  mainWindowHandle = mainWindow.handle;
+  assistState.context.mainWindowHandle = mainWindow.handle;
 
   shellState.hookProcInstance = MakeProcInstance(KBHOOK, instance);
-  hookChainValue = SetWindowsHook(WH_KEYBOARD, shellState.hookProcInstance);
-  if (hookChainValue == nullptr) {
+  assistState.context.hookChainValue = SetWindowsHook(WH_KEYBOARD, shellState.hookProcInstance);
+  if (assistState.context.hookChainValue == nullptr) {
     showMessage("Unable to open Quillmate", "");
     shellState.hookProcInstance = nullptr;
-    DestroyWindow(mainWindowHandle);
-    mainWindowHandle = nullptr;
+    DestroyWindow(assistState.context.mainWindowHandle);
+    assistState.context.mainWindowHandle = nullptr;
     releaseMainWordList();
     return 0;
   }
@@ -238,7 +240,7 @@ int WinMain(HINSTANCE instance, HINSTANCE previous, const char* /*commandLine*/,
   // while shutdown still subtracted them, taking the user's own equal words with them.
   applyProgrammingWindows(&settingsState.optionsRecord);
 
-  PostMessage(mainWindowHandle, WM_PAINT, 0, 0);
+  PostMessage(assistState.context.mainWindowHandle, WM_PAINT, 0, 0);
   rebuildUnsetupMenu();
   rebuildAddedDictionaryMenu();
   return endProgram(runMessageLoop());

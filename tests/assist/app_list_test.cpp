@@ -1,5 +1,6 @@
 // The application list: its operations, title matching, and quillmat.hap byte for byte.
 #include "assist/app_list.h"
+#include "assist/assist_state.h"
 
 #include <gtest/gtest.h>
 
@@ -277,10 +278,10 @@ TEST_F(AssistAppListFile, MissingOrUncreatableFileIsSilent) {
 }
 
 TEST(AssistAppList, ResetEmptiesTheProgramList) {
-  addEntry(&appList, makeEntry("Left over", 1));
+  addEntry(&assistState.appList, makeEntry("Left over", 1));
   resetAppListState();
-  EXPECT_EQ(appList.appCount, 0);
-  EXPECT_EQ(appList.entries[0].title[0], '\0');
+  EXPECT_EQ(assistState.appList.appCount, 0);
+  EXPECT_EQ(assistState.appList.entries[0].title[0], '\0');
 }
 
 }  // namespace

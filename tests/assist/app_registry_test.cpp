@@ -24,17 +24,17 @@ class AssistRegistry : public AssistDesktop {
       AppEntry entry{};
       std::memcpy(entry.title, title.data(), std::min<size_t>(title.size(), kAppTitleLimit));
       entry.depth = depth;
-      addEntry(&appList, entry);
+      addEntry(&assistState.appList, entry);
     }
   }
   // The Option popup of the stand-in main window's menu bar.
   HMENU optionMenu() const { return GetSubMenu(GetMenu(mainWindow), 0); }
   std::vector<std::string> submenuItems() const {
     std::vector<std::string> items;
-    for (int i = 0; i < GetMenuItemCount(unsetupMenu); ++i) {
+    for (int i = 0; i < GetMenuItemCount(assistState.unsetupMenu); ++i) {
       char text[64];
-      GetMenuString(unsetupMenu, i, text, sizeof text, MF_BYPOSITION);
-      items.push_back(std::to_string(GetMenuItemID(unsetupMenu, i)) + " " + text);
+      GetMenuString(assistState.unsetupMenu, i, text, sizeof text, MF_BYPOSITION);
+      items.push_back(std::to_string(GetMenuItemID(assistState.unsetupMenu, i)) + " " + text);
     }
     return items;
   }
@@ -68,10 +68,10 @@ TEST_F(AssistRegistry, WindowTitlesAreReadWithALimitOf23) {
 TEST_F(AssistRegistry, UnsetupSubmenuFollowsTheList) {
   setEntries({{"Notepad", 1}, {"Write", 1}, {"Cardfile", 2}});
   rebuildUnsetupMenu();
-  ASSERT_NE(unsetupMenu, nullptr);
+  ASSERT_NE(assistState.unsetupMenu, nullptr);
   HMENU option = optionMenu();
   ASSERT_EQ(GetMenuItemCount(option), 2);
-  EXPECT_EQ(GetSubMenu(option, 1), unsetupMenu);
+  EXPECT_EQ(GetSubMenu(option, 1), assistState.unsetupMenu);
   char text[64];
   GetMenuString(option, 1, text, sizeof text, MF_BYPOSITION);
   EXPECT_STREQ(text, "&Un-Setup Application");
@@ -88,11 +88,11 @@ TEST_F(AssistRegistry, UnsetupSubmenuFollowsTheList) {
       {"remove the last", 1, {"200 Write"}},
       {"remove the only one", 0, {}},
   };
-  const HMENU first = unsetupMenu;
+  const HMENU first = assistState.unsetupMenu;
   for (const Step& step : steps) {
-    removeEntry(&appList, step.removeIndex);
+    removeEntry(&assistState.appList, step.removeIndex);
     rebuildUnsetupMenu();
-    EXPECT_EQ(unsetupMenu, first) << step.name;
+    EXPECT_EQ(assistState.unsetupMenu, first) << step.name;
     EXPECT_EQ(submenuItems(), step.expected) << step.name;
     EXPECT_EQ(GetMenuItemCount(option), 2) << step.name;
     EXPECT_EQ(GetSubMenu(option, 1), first) << step.name;
@@ -102,17 +102,17 @@ TEST_F(AssistRegistry, UnsetupSubmenuFollowsTheList) {
 TEST_F(AssistRegistry, AnEmptyListGivesAnEmptySubmenu) {
   resetAppListState();
   rebuildUnsetupMenu();
-  ASSERT_NE(unsetupMenu, nullptr);
-  EXPECT_EQ(GetMenuItemCount(unsetupMenu), 0);
-  EXPECT_EQ(GetSubMenu(optionMenu(), 1), unsetupMenu);
+  ASSERT_NE(assistState.unsetupMenu, nullptr);
+  EXPECT_EQ(GetMenuItemCount(assistState.unsetupMenu), 0);
+  EXPECT_EQ(GetSubMenu(optionMenu(), 1), assistState.unsetupMenu);
 }
 
 TEST_F(AssistRegistry, ResetForgetsTheSubmenu) {
   rebuildUnsetupMenu();
-  ASSERT_NE(unsetupMenu, nullptr);
+  ASSERT_NE(assistState.unsetupMenu, nullptr);
   resetAssistState();
-  EXPECT_EQ(unsetupMenu, nullptr);
-  EXPECT_EQ(appList.appCount, 0);
+  EXPECT_EQ(assistState.unsetupMenu, nullptr);
+  EXPECT_EQ(assistState.appList.appCount, 0);
 }
 
 }  // namespace

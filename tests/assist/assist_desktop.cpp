@@ -105,15 +105,15 @@ void AssistDesktop::SetUp() {
   mainWindow = CreateWindow("AssistTestMain", "Quillmate", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
                             320, 160, nullptr, bar, nullptr, nullptr);
   ASSERT_NE(mainWindow, nullptr);
-  mainWindowHandle = mainWindow;
-  screenWidth = static_cast<int16_t>(GetSystemMetrics(SM_CXSCREEN));
-  screenHeight = static_cast<int16_t>(GetSystemMetrics(SM_CYSCREEN));
+  assistState.context.mainWindowHandle = mainWindow;
+  assistState.context.screenWidth = static_cast<int16_t>(GetSystemMetrics(SM_CXSCREEN));
+  assistState.context.screenHeight = static_cast<int16_t>(GetSystemMetrics(SM_CYSCREEN));
 
   seen.clear();
   observerChain = SetWindowsHook(WH_KEYBOARD, observerHook);
   ASSERT_NE(observerChain, nullptr);
-  hookChainValue = SetWindowsHook(WH_KEYBOARD, KBHOOK);
-  ASSERT_NE(hookChainValue, nullptr);
+  assistState.context.hookChainValue = SetWindowsHook(WH_KEYBOARD, KBHOOK);
+  ASSERT_NE(assistState.context.hookChainValue, nullptr);
 
   appTop = sim.createWindow("Notepad - LETTER.TXT", nullptr, 100, 50);
   appEdit = sim.createWindow("", appTop, 0, 20);
@@ -121,7 +121,7 @@ void AssistDesktop::SetUp() {
   AppEntry notepad{};
   std::strcpy(notepad.title, "Notepad");
   notepad.depth = 1;
-  addEntry(&appList, notepad);
+  addEntry(&assistState.appList, notepad);
 }
 
 void AssistDesktop::TearDown() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "assist/app_list.h"
+#include "assist/assist_state.h"
 #include "assist/hook_state.h"
 #include "assist/keyboard_hook.h"
 #include "engine/engine_state.h"
@@ -80,8 +81,8 @@ TEST_F(AssistFocus, SelectionWithControlAltF7TakesTheTopLevelWindowAndTheDepth) 
   HWND selected = nullptr;
   int16_t depth = -1;
   sim.call([&] {
-    selected = selectedWindow;
-    depth = selectedDepth;
+    selected = assistState.hook.selectedWindow;
+    depth = assistState.hook.selectedDepth;
   });
   expectPopupFor(cardField, true, "the selected window");
   expectPopupFor(cardField2, true, "another window at the same depth of the selection");
@@ -105,7 +106,7 @@ TEST_F(AssistFocus, OffStopsAssistanceUntilTheNextSelection) {
   sim.type("p");
   sim.call([this] { EXPECT_EQ(sim.openPopup(), nullptr) << "the key after Off"; });
   int16_t depthAfterOff = -1;
-  sim.call([&] { depthAfterOff = selectedDepth; });
+  sim.call([&] { depthAfterOff = assistState.hook.selectedDepth; });
   expectPopupFor(otherEdit, false, "a set-up application after Off and a focus change");
   expectPopupFor(cardField, false, "the former selection after Off");
   sim.focus(otherEdit);
@@ -125,7 +126,7 @@ TEST_F(AssistFocus, AnEntryTakesEffectAtTheNextFocusChange) {
     AppEntry notepad{};
     std::strcpy(notepad.title, "Notepad");
     notepad.depth = 1;
-    addEntry(&appList, notepad);
+    addEntry(&assistState.appList, notepad);
   });
   sim.type(" ap");
   sim.call([this] { EXPECT_EQ(sim.openPopup(), nullptr) << "same focus, no check"; });
@@ -188,7 +189,7 @@ TEST_F(AssistFocus, NoFocusWindowIsNoAssistedApplication) {
                         Case{"an empty-titled entry at depth 0", true}}) {
     SCOPED_TRACE(c.name);
     restart();
-    if (c.emptyTitleEntry) addEntry(&appList, AppEntry{});
+    if (c.emptyTitleEntry) addEntry(&assistState.appList, AppEntry{});
     HWND lonely = sim.createWindow("Lonely");
     sim.focus(lonely);
     sim.type("x");  // the focus-change check runs for the lonely window
@@ -199,7 +200,7 @@ TEST_F(AssistFocus, NoFocusWindowIsNoAssistedApplication) {
       focusAfter = GetFocus();
       KBHOOK(HC_ACTION, 'A', 1);
       KBHOOK(HC_ACTION, 'P', 1);
-      assistingWithoutFocus = assisting;
+      assistingWithoutFocus = assistState.hook.assisting;
     });
     run();
     ASSERT_EQ(focusAfter, nullptr);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "assist/assist_state.h"
 #include "assist/hook_state.h"
 #include "resources/command_ids.h"
 #include "tests/assist/assist_desktop.h"
@@ -72,8 +73,8 @@ TEST_F(AssistHookRows, KeysWhileThePopupIsOpen) {
     EXPECT_EQ(sim.text(appEdit), row.expectedText);
     EXPECT_EQ(sim.popups().size(), row.expectedPopups);
     EXPECT_EQ(commands, row.expectedCommands);
-    EXPECT_EQ(heldKeys.count, 0);
-    EXPECT_EQ(popupShown, 0);
+    EXPECT_EQ(assistState.hook.heldKeys.count, 0);
+    EXPECT_EQ(assistState.hook.popupShown, 0);
   }
 }
 

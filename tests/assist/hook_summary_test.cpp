@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "assist/assist_state.h"
 #include "assist/held_keys.h"
 #include "assist/hook_state.h"
 #include "assist/keyboard_hook.h"
@@ -66,7 +67,10 @@ class AssistHookSummary : public AssistDesktop {
 };
 
 // The virtual key of held key i, 0 when fewer are held.
-unsigned heldAt(int i) { return i < heldKeys.count ? heldKeys.keys[i].virtualKey : 0u; }
+unsigned heldAt(int i) {
+  const HeldKeys& held = assistState.hook.heldKeys;
+  return i < held.count ? held.keys[i].virtualKey : 0u;
+}
 
 const Posted kCloseMenu = {WM_KEYDOWN, VK_ESCAPE, 1};
 const Posted kShowPopup = {WM_COMMAND, command_ids::kShowPopup, 0};
@@ -92,54 +96,59 @@ TEST_F(AssistHookSummary, EveryRow) {
        true, 0, {kCloseMenu},
        [] { EXPECT_EQ(heldAt(0), 0u); }},
       {"not assisted, key-up: passed on", false, false, [] {}, false, 'X', false, 0, {}, [] {}},
-      {"key-up of Control while swallowControlUp", true, false, [] { swallowControlUp = 1; },
-       false, VK_CONTROL, false, 1, {}, [] { EXPECT_EQ(swallowControlUp, 0); }},
-      {"key-up of swallowLetterUp", true, true, [] { swallowLetterUp = 'B'; }, false, 'B', false,
-       1, {}, [] { EXPECT_EQ(swallowLetterUp, 0u); }},
+      {"key-up of Control while swallowControlUp", true, false,
+       [] { assistState.hook.swallowControlUp = 1; },
+       false, VK_CONTROL, false, 1, {}, [] { EXPECT_EQ(assistState.hook.swallowControlUp, 0); }},
+      {"key-up of swallowLetterUp", true, true, [] { assistState.hook.swallowLetterUp = 'B'; },
+       false, 'B', false, 1, {}, [] { EXPECT_EQ(assistState.hook.swallowLetterUp, 0u); }},
       {"key-up of Control without swallowControlUp, no popup", true, false, [] {}, false,
        VK_CONTROL, false, 0, {}, [] {}},
-      {"other key-up, no popup: lastKeyDown cleared", true, false, [] { lastKeyDown = 'Q'; },
-       false, 'Q', false, 0, {}, [] { EXPECT_EQ(lastKeyDown, 0u); }},
-      {"other key-up of another key keeps lastKeyDown", true, false, [] { lastKeyDown = 'Q'; },
-       false, 'R', false, 0, {}, [] { EXPECT_EQ(lastKeyDown, 'Q'); }},
-      {"auto-repeat key-down, no popup: not translated", true, false, [] { lastKeyDown = 'P'; },
+      {"other key-up, no popup: lastKeyDown cleared", true, false,
+       [] { assistState.hook.lastKeyDown = 'Q'; },
+       false, 'Q', false, 0, {}, [] { EXPECT_EQ(assistState.hook.lastKeyDown, 0u); }},
+      {"other key-up of another key keeps lastKeyDown", true, false,
+       [] { assistState.hook.lastKeyDown = 'Q'; },
+       false, 'R', false, 0, {}, [] { EXPECT_EQ(assistState.hook.lastKeyDown, 'Q'); }},
+      {"auto-repeat key-down, no popup: not translated", true, false,
+       [] { assistState.hook.lastKeyDown = 'P'; },
        false, 'P', true, 0, {}, [] { EXPECT_EQ(engineState.exactMatcher.keyLength, 2); }},
       {"Shift key-down, no popup: not translated", true, false, [] {}, false, VK_SHIFT, true, 0,
        {}, [] {
          EXPECT_EQ(engineState.exactMatcher.keyLength, 2);
-         EXPECT_EQ(lastKeyDown, 0u);
+         EXPECT_EQ(assistState.hook.lastKeyDown, 0u);
        }},
       {"Caps Lock key-down, no popup: not translated", true, false, [] {}, false, VK_CAPITAL,
        true, 0, {}, [] { EXPECT_EQ(engineState.exactMatcher.keyLength, 2); }},
       {"other key-down, no popup: tracked, popup requested", true, false, [] {}, false, 'P',
        true, 0, {kShowPopup}, [] {
          EXPECT_STREQ(engineState.exactMatcher.key, "\nap");
-         EXPECT_EQ(lastKeyDown, 'P');
+         EXPECT_EQ(assistState.hook.lastKeyDown, 'P');
        }},
       {"Control key-down, popup shown", true, true, [] {}, true, VK_CONTROL, true, 1, {}, [] {
-         EXPECT_EQ(swallowControlUp, 1);
+         EXPECT_EQ(assistState.hook.swallowControlUp, 1);
          EXPECT_EQ(heldAt(0), 0u);
        }},
       {"Control+B, popup shown: tracked, Escape, completion 1", true, true, [] {}, true, 'B',
        true, 1, {kCloseMenu, {WM_COMMAND, command_ids::kFirstCompletion + 1, 0}}, [] {
-         EXPECT_EQ(swallowLetterUp, 'B');
+         EXPECT_EQ(assistState.hook.swallowLetterUp, 'B');
          EXPECT_STREQ(engineState.exactMatcher.key, "\na");  // the completion continues the word
-         EXPECT_TRUE(heldKeys.choiceMade);
+         EXPECT_TRUE(assistState.hook.heldKeys.choiceMade);
          EXPECT_EQ(heldAt(0), 0u);
        }},
       // Past the two entries: not a choosing key, so the application gets it after the popup.
       {"Control+Z, popup shown: Escape, held back", true, true, [] {}, true, 'Z', true, 1,
        {kCloseMenu}, [] {
          EXPECT_EQ(heldAt(0), 'Z');
-         EXPECT_EQ(swallowLetterUp, 0u);
+         EXPECT_EQ(assistState.hook.swallowLetterUp, 0u);
        }},
       {"Control+Z with Letter ++, popup shown: completion 25", true, true,
        [] { engineState.settings.letterPlusPlus = 1; }, true, 'Z', true, 1,
-       {kCloseMenu, {WM_COMMAND, command_ids::kFirstCompletion + 25, 0}}, [] { EXPECT_EQ(swallowLetterUp, 'Z'); }},
+       {kCloseMenu, {WM_COMMAND, command_ids::kFirstCompletion + 25, 0}},
+       [] { EXPECT_EQ(assistState.hook.swallowLetterUp, 'Z'); }},
       {"Control+2, popup shown: Escape, held back", true, true, [] {}, true, '2', true, 1,
        {kCloseMenu}, [] {
          EXPECT_EQ(heldAt(0), '2');
-         EXPECT_EQ(swallowLetterUp, 0u);
+         EXPECT_EQ(assistState.hook.swallowLetterUp, 0u);
        }},
       {"Shift key-down, popup shown: Escape, held back", true, true, [] {}, false, VK_SHIFT,
        true, 1, {kCloseMenu}, [] { EXPECT_EQ(heldAt(0), VK_SHIFT); }},
@@ -149,46 +158,48 @@ TEST_F(AssistHookSummary, EveryRow) {
        [] {}, false, VK_ESCAPE, true, 1, {kCloseMenu}, [] {
          EXPECT_EQ(heldAt(0), VK_ESCAPE);
          EXPECT_EQ(engineState.exactMatcher.keyLength, 2);  // the word goes on
-         EXPECT_EQ(lastKeyDown, VK_ESCAPE);
+         EXPECT_EQ(assistState.hook.lastKeyDown, VK_ESCAPE);
        }},
       {"p key-down, popup shown: tracked, Escape, held back, a fresh popup", true, true, [] {},
        false, 'P', true, 1, {kCloseMenu, kShowPopup}, [] {
          EXPECT_EQ(heldAt(0), 'P');
-         EXPECT_EQ(heldKeys.keys[0].keyData, static_cast<uint32_t>(keyData('P', true)));
+         EXPECT_EQ(assistState.hook.heldKeys.keys[0].keyData,
+                   static_cast<uint32_t>(keyData('P', true)));
          EXPECT_STREQ(engineState.exactMatcher.key, "\nap");
        }},
       {"x key-down, popup shown: no match, no new popup", true, true, [] {}, false, 'X', true,
        1, {kCloseMenu}, [] { EXPECT_EQ(heldAt(0), 'X'); }},
       {"auto-repeat key-down, popup shown: not tracked, but held back", true, true,
-       [] { lastKeyDown = 'P'; }, false, 'P', true, 1, {kCloseMenu}, [] {
+       [] { assistState.hook.lastKeyDown = 'P'; }, false, 'P', true, 1, {kCloseMenu}, [] {
          EXPECT_EQ(engineState.exactMatcher.keyLength, 2);
          EXPECT_EQ(heldAt(0), 'P');
        }},
       {"key-up, popup shown, a key held back: held back after it", true, true,
        [] {
          holdKey('P', 7, false, TrackerEvent::OtherKey, 0);
-         lastKeyDown = 'P';
+         assistState.hook.lastKeyDown = 'P';
        },
        false, 'P', false, 1, {}, [] {
          EXPECT_EQ(heldAt(1), 'P');
-         EXPECT_EQ(heldKeys.keys[1].keyData, static_cast<uint32_t>(keyData('P', false)));
-         EXPECT_EQ(lastKeyDown, 0u);
+         EXPECT_EQ(assistState.hook.heldKeys.keys[1].keyData,
+                   static_cast<uint32_t>(keyData('P', false)));
+         EXPECT_EQ(assistState.hook.lastKeyDown, 0u);
        }},
       // Its key-down reached the application before the popup opened: without its key-up
       // the application would hold the key down.
       {"key-up, popup shown, nothing held back: held back too", true, true, [] {}, false, 'P',
        false, 1, {}, [] { EXPECT_EQ(heldAt(0), 'P'); }},
       {"key-down after a choice: held with its event for the tracker", true, true,
-       [] { heldKeys.choiceMade = true; }, false, 'P', true, 1, {kCloseMenu}, [] {
+       [] { assistState.hook.heldKeys.choiceMade = true; }, false, 'P', true, 1, {kCloseMenu}, [] {
          EXPECT_EQ(heldAt(0), 'P');
-         EXPECT_TRUE(heldKeys.keys[0].afterChoice);
-         EXPECT_TRUE(heldKeys.keys[0].tracked);
-         EXPECT_EQ(heldKeys.keys[0].value, 'p');
+         EXPECT_TRUE(assistState.hook.heldKeys.keys[0].afterChoice);
+         EXPECT_TRUE(assistState.hook.heldKeys.keys[0].tracked);
+         EXPECT_EQ(assistState.hook.heldKeys.keys[0].value, 'p');
          EXPECT_STREQ(engineState.exactMatcher.key, "\na");  // the tracker waits for the completion
        }},
       {"the word list released: passed on untouched", true, true, [] { releaseMainWordList(); },
        true, 'B', true, 0, {}, [] {
-         EXPECT_EQ(swallowLetterUp, 0u);
+         EXPECT_EQ(assistState.hook.swallowLetterUp, 0u);
          EXPECT_EQ(engineState.exactMatcher.keyLength, 2);
        }},
   };
@@ -207,9 +218,9 @@ TEST_F(AssistHookSummary, EveryRow) {
       if (row.assisted) {
         EXPECT_STREQ(engineState.exactMatcher.key, "\na");
       }
-      popupShown = row.popup ? 1 : 0;
+      assistState.hook.popupShown = row.popup ? 1 : 0;
       // The popup was asked for the assisted window, whichever has the focus now.
-      if (row.popup) targetWindow = appEdit;
+      if (row.popup) assistState.hook.targetWindow = appEdit;
       row.before();
       // The keys the popup for apple and apply takes, as it takes them when it opens.
       if (row.popup) takeKeys(2);
@@ -217,9 +228,9 @@ TEST_F(AssistHookSummary, EveryRow) {
       result = hook(row.virtualKey, row.down);
       posts = drainMainQueue();
       row.check();
-      popupShown = 0;
+      assistState.hook.popupShown = 0;
       takeKeys(0);
-      heldKeys = {};
+      assistState.hook.heldKeys = {};
       setControl(false);
     });
     run();
@@ -271,7 +282,7 @@ TEST_F(AssistHookSummary, APopupRequestRemembersTheFocusAsTarget) {
   sim.call([&] {
     hook('A', true);
     hook('P', true);
-    target = targetWindow;
+    target = assistState.hook.targetWindow;
     drainMainQueue();
   });
   run();

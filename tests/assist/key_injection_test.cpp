@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "assist/assist_state.h"
 #include "assist/hook_state.h"
 #include "assist/key_injection.h"
 #include "engine/candidate_list.h"
@@ -81,7 +82,7 @@ TEST_F(AssistInjection, ShiftIsFakedPerCharacterAndPutBack) {
       {'2', false, 0, false},    {'2', true, 0, false},     {'o', false, kKeyDown, false},
       {'W', false, 0x01, true},  {'o', true, 0x01, true},   {'.', true, kKeyDown, false},
   };
-  targetWindow = appEdit;
+  assistState.hook.targetWindow = appEdit;
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << "'" << c.c << "' caps " << c.capsLock << " shift 0x"
                                     << std::hex << int(c.shiftBefore));
@@ -100,7 +101,7 @@ TEST_F(AssistInjection, ShiftIsFakedPerCharacterAndPutBack) {
 TEST_F(AssistInjection, KeyMessagesCarryTheKeyAndItsScanCode) {
   setWords({"abWo_2"});
   typed("ab");
-  targetWindow = recorder;
+  assistState.hook.targetWindow = recorder;
   EXPECT_EQ(typeCompletion(0), 0);
   EXPECT_EQ(sim.captureWindow(), nullptr) << "capture is released";
   pump();
@@ -139,7 +140,7 @@ TEST_F(AssistInjection, ControlIsClearedEvenWhenNothingIsTyped) {
       {"an index without an entry", {"abc"}, "ab", 3, kKeyDown, 0},
       {"a negative index", {"abc"}, "ab", -1, kKeyDown | 0x01, 0x01},
   };
-  targetWindow = recorder;
+  assistState.hook.targetWindow = recorder;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     received.clear();
@@ -159,7 +160,7 @@ TEST_F(AssistInjection, ControlIsClearedEvenWhenNothingIsTyped) {
 TEST_F(AssistInjection, ACharacterWithoutAKeyIsSkipped) {
   setWords({"ab\xE9Z"});
   typed("ab");
-  targetWindow = recorder;
+  assistState.hook.targetWindow = recorder;
   setKeyState(VK_SHIFT, 0);
   typeCompletion(0);
   pump();
@@ -169,7 +170,7 @@ TEST_F(AssistInjection, ACharacterWithoutAKeyIsSkipped) {
   EXPECT_EQ(keyState(VK_SHIFT), 0);
   // A lone call for such a character posts nothing and leaves Shift alone.
   received.clear();
-  savedShiftState = 0x55;
+  assistState.savedShiftState = 0x55;
   setKeyState(VK_SHIFT, kKeyDown);
   postCharDown(0xE9);
   postCharUp(0xE9);

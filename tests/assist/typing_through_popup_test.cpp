@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "assist/assist_state.h"
 #include "assist/hook_state.h"
 #include "engine/dictionary_buffer.h"
 #include "engine/engine_state.h"
@@ -86,7 +87,7 @@ TEST_F(AssistTypingThroughPopup, KeysTypedTogetherArriveInOrder) {
     std::set<std::string> learned = row.expectedLearned;
     learned.insert({"afternoon", "afterwards"});
     EXPECT_EQ(listedWords(), learned);
-    EXPECT_EQ(heldKeys.count, 0);
+    EXPECT_EQ(assistState.hook.heldKeys.count, 0);
   }
 }
 
@@ -104,7 +105,7 @@ TEST_F(AssistTypingThroughPopup, FocusChangeWhileThePopupIsOpen) {
   run();
   EXPECT_EQ(sim.text(appEdit), "afte");
   EXPECT_EQ(sim.text(other), "xy");
-  EXPECT_EQ(heldKeys.count, 0);
+  EXPECT_EQ(assistState.hook.heldKeys.count, 0);
 }
 
 // However the completion was chosen, the tracker holds the word as the application shows it:

@@ -17,6 +17,7 @@
 #include <string>
 
 #include "assist/app_list.h"
+#include "assist/assist_state.h"
 #include "engine/dictionary_buffer.h"
 #include "engine/engine_state.h"
 #include "engine/prefix_matcher.h"
@@ -154,7 +155,7 @@ TEST_F(DataFiles, LinksAreFollowedOnlyToFilesOfOurs) {
     std::vector<std::string> told = messages();
     ASSERT_EQ(told.size(), c.told.size());
     for (size_t i = 0; i < told.size(); ++i) EXPECT_EQ(told[i].rfind(c.told[i], 0), 0u) << told[i];
-    EXPECT_EQ(appList.appCount, 0);
+    EXPECT_EQ(assistState.appList.appCount, 0);
   }
 }
 

@@ -11,6 +11,7 @@
 #include <new>
 #include <string>
 
+#include "assist/assist_state.h"
 #include "assist/program_context.h"
 #include "engine/dictionary_buffer.h"
 #include "engine/engine_state.h"
@@ -143,9 +144,11 @@ TEST_F(WinMainTest, EndOfSessionSavesOnlyWhenTheSessionEnds) {
   bool listAfterCancelledEnd = false;
   bool listAfterEnd = false;
   desktop().setIdleHandler([&] {
-    platform::SendMessage(mainWindowHandle, platform::WM_ENDSESSION, 0, 0);
+    platform::SendMessage(assistState.context.mainWindowHandle, platform::WM_ENDSESSION, 0, 0);
     listAfterCancelledEnd = engineState.mainWordList != nullptr && !fs::exists(dir_ / "noname.qmd");
-    EXPECT_EQ(platform::SendMessage(mainWindowHandle, platform::WM_ENDSESSION, 1, 0), 1);
+    EXPECT_EQ(
+        platform::SendMessage(assistState.context.mainWindowHandle, platform::WM_ENDSESSION, 1, 0),
+        1);
     // The save only read the list: it is released at the end, at the top.
     listAfterEnd = engineState.mainWordList != nullptr;
     // Commands now do nothing: what the save wrote stays what the user has.
