@@ -212,7 +212,9 @@ TEST_F(DictionaryTool, RefusalsAndFailures) {
     Run run = qmdict(c.arguments);
     EXPECT_EQ(c.status, run.status) << c.what;
     EXPECT_EQ(c.err, run.err.substr(0, run.err.find('\n'))) << c.what;
-    if (c.err == shorter) EXPECT_EQ("", run.out) << c.what;
+    if (c.err == shorter) {
+      EXPECT_EQ("", run.out) << c.what;
+    }
   }
   EXPECT_EQ("not a dictionary at all", readFile(path("plain.qmd")));
   EXPECT_EQ(newDictionaryFile("\nword"), readFile(path("d.qmd")));

@@ -136,9 +136,13 @@ TEST_F(DataSafety, ADataDirectoryReplacedWhileRunningIsNotWrittenThrough) {
     ASSERT_NE(out, nullptr);
     std::fputs("planted", out);
     std::fclose(out);
-    if (geteuid() == 0) ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+    if (geteuid() == 0) {
+      ASSERT_EQ(chown(file.c_str(), 65534, 65534), 0);
+    }
   }
-  if (geteuid() == 0) ASSERT_EQ(chown(planted.c_str(), 65534, 65534), 0);
+  if (geteuid() == 0) {
+    ASSERT_EQ(chown(planted.c_str(), 65534, 65534), 0);
+  }
   ASSERT_EQ(rename(dir.c_str(), (dir + ".mine").c_str()), 0);
   ASSERT_EQ(symlink(planted.c_str(), dir.c_str()), 0);
 
