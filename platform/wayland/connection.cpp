@@ -10,6 +10,9 @@ namespace platform::wayland {
 
 namespace {
 
+constexpr int kFlushWaitMs = 100;
+constexpr int kFlushPatienceMs = 5000;
+
 void outputGeometry(void* data, wl_output* output, int32_t x, int32_t y, int32_t, int32_t, int32_t,
                     const char*, const char*, int32_t) {
   if (Output* o = static_cast<Connection*>(data)->changeableOutput(output)) o->x = x, o->y = y;
@@ -177,7 +180,17 @@ bool Connection::dispatchPending() {
 
 bool Connection::flush() {
   if (!display_) return false;
-  return wl_display_flush(display_) >= 0 || errno == EAGAIN;
+  // A full socket is waited out: libwayland's own buffer is small, and a request that finds
+  // it still full ends the connection. A compositor that reads nothing for seconds has
+  // stopped; what is queued then goes with a later flush.
+  for (int waited = 0; wl_display_flush(display_) < 0; waited += kFlushWaitMs) {
+    if (errno != EAGAIN) return false;
+    if (waited >= kFlushPatienceMs) return true;
+    pollfd p = {wl_display_get_fd(display_), POLLOUT, 0};
+    if (poll(&p, 1, kFlushWaitMs) < 0 && errno != EINTR) return false;
+    if (p.revents & (POLLERR | POLLHUP)) return false;
+  }
+  return true;
 }
 
 bool Connection::roundtrip() { return display_ && wl_display_roundtrip(display_) >= 0; }

@@ -59,7 +59,8 @@ class Connection {
   // Reads what the socket has and dispatches it, without blocking. False when the
   // connection failed (the compositor is gone).
   bool dispatchPending();
-  // Sends what is queued. False when the connection failed.
+  // Sends what is queued, waiting while the compositor's socket is full (a few seconds at
+  // most). False when the connection failed.
   bool flush();
   // Sends, waits until the compositor has handled everything sent so far, dispatches.
   bool roundtrip();

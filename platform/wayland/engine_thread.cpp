@@ -11,6 +11,17 @@
 
 namespace platform::wayland {
 
+namespace {
+
+// Held keys going on at once are sent in bunches of this many, each well inside libwayland's
+// buffer.
+constexpr int kPassedPerFlush = 64;
+// How long a commit waits for the field to show the keys passed before it: an application
+// that changes what it is sent (a compose sequence, say) makes it wait this long.
+constexpr double kFieldCatchUpSeconds = 0.25;
+
+}  // namespace
+
 bool EngineThread::start(const char* display, im::KeyHandoff& handoff, bool trace, char* why,
                          int whySize) {
   stop();
@@ -91,9 +102,16 @@ void EngineThread::run() {
       handoff_->push(lost);
       return;
     }
-    handleRequests();
+    double next = 0;
+    handleRequests(&next);
     connection_.flush();
-    const double next = method_.tick(monotonicSeconds());
+    traceCommits();
+    const bool grabbed = method_.grabbed();
+    const double graceEnds = method_.tick(monotonicSeconds());
+    if (trace_ && grabbed && !method_.grabbed()) std::fprintf(stderr, "quillmate-trace: keyboard released\n");
+    // A commit waiting for the field to come back goes (nowhere) once it has not.
+    if (grabbed && !method_.grabbed()) handleRequests(&next);
+    if (graceEnds > 0 && (next == 0 || graceEnds < next)) next = graceEnds;
     int timeout = -1;
     if (next > 0) {
       const double left = next - monotonicSeconds();
@@ -109,49 +127,86 @@ void EngineThread::run() {
   }
 }
 
-void EngineThread::handleRequests() {
+bool EngineThread::commitMayGo(double now, double* lookAgain) {
+  *lookAgain = 0;
+  if (!method_.active()) return !method_.inGrace();   // back soon, or gone for good
+  if (!method_.tellsText() || passedText_.shownIn(method_.textBeforeCursor())) return true;
+  if (commitWaitsSince_ < 0) commitWaitsSince_ = now;
+  *lookAgain = commitWaitsSince_ + kFieldCatchUpSeconds;
+  return now >= *lookAgain;
+}
+
+void EngineThread::handleRequests(double* lookAgain) {
   for (;;) {
     Request r;
     {
       std::lock_guard<std::mutex> hold(lock_);
-      if (requests_.empty()) return;
+      if (requests_.empty()) break;
+      if (requests_.front().kind == Request::Kind::Commit &&
+          !commitMayGo(monotonicSeconds(), lookAgain)) {
+        if (commitWaitsSince_ < 0) commitWaitsSince_ = monotonicSeconds();
+        return;
+      }
       r = std::move(requests_.front());
       requests_.pop_front();
     }
     switch (r.kind) {
       case Request::Kind::Commit:
-        method_.commitString(r.text);
+        if (method_.commitString(r.text)) ++commits_;
+        commitWaitsSince_ = -1;
+        passedText_.clear();
+        // The keys that waited behind it.
+        flushHeld();
         break;
       case Request::Kind::Key:
         keyboard_.key(0, r.key, r.pressed);
+        if (r.pressed) passedText_.keyPassed(kUnknownEffect);
         break;
       case Request::Kind::ReleaseHeld:
         if (r.answered > answered_) answered_ = r.answered;
         flushHeld();
         break;
     }
+    // libwayland's buffer holds a few hundred requests; one that finds it full ends the
+    // connection.
+    connection_.flush();
   }
 }
 
 void EngineThread::pass(const Passed& p) {
-  if (p.isKey) keyboard_.key(p.time, p.key, p.pressed);
-  else keyboard_.modifiers(p.depressed, p.latched, p.locked, p.group);
+  if (p.isKey) {
+    keyboard_.key(p.time, p.key, p.pressed);
+    if (p.pressed) passedText_.keyPassed(p.effect);
+  } else {
+    keyboard_.modifiers(p.depressed, p.latched, p.locked, p.group);
+  }
 }
 
 void EngineThread::flushHeld() {
-  while (!held_.empty() && held_.front().waitsFor <= answered_) {
+  if (commitWaitsSince_ >= 0) return;
+  for (int passed = 1; !held_.empty() && held_.front().waitsFor <= answered_; ++passed) {
     pass(held_.front());
     held_.pop_front();
+    if (passed % kPassedPerFlush == 0) connection_.flush();
   }
 }
 
 void EngineThread::passOrHold(Passed p) {
   p.waitsFor = takenSeen_;
-  if (answered_ < takenSeen_) held_.push_back(p);
+  if (answered_ < takenSeen_ || commitWaitsSince_ >= 0 || !held_.empty()) held_.push_back(p);
   else pass(p);
 }
 
+// Told once the commit is on its way to the compositor: keys typed after the line reach the
+// application behind the text.
+void EngineThread::traceCommits() {
+  if (!trace_ || commits_ == commitsTraced_) return;
+  commitsTraced_ = commits_;
+  std::fprintf(stderr, "quillmate-trace: text committed %d\n", commits_);
+}
+
 void EngineThread::grabKeymap(const std::string& text) {
+  if (trace_) std::fprintf(stderr, "quillmate-trace: keymap received\n");
   if (keyboard_.setKeymap(text)) {
     ++keymapsSent_;
     if (trace_) std::fprintf(stderr, "quillmate-trace: keymap sent %d\n", keymapsSent_.load());
@@ -173,7 +228,7 @@ void EngineThread::grabModifiers(uint32_t depressed, uint32_t latched, uint32_t 
   altDown_ = (effective & keymap_.altMask()) != 0;
   capsLock_ = (locked & keymap_.capsMask()) != 0;
   numLock_ = (locked & keymap_.numMask()) != 0;
-  passOrHold(Passed{false, 0, 0, false, depressed, latched, locked, group, 0});
+  passOrHold(Passed{false, 0, 0, false, depressed, latched, locked, group, 0, kTypesNothing});
 }
 
 void EngineThread::grabKey(uint32_t time, uint32_t key, bool pressed) {
@@ -215,7 +270,9 @@ void EngineThread::grabKey(uint32_t time, uint32_t key, bool pressed) {
   if (taken) {
     if (pressed) ++takenSeen_;
   } else {
-    passOrHold(Passed{true, time, key, pressed, 0, 0, 0, 0, 0});
+    const char32_t effect = pressed ? keyEffect(keymap_.keysym(key), controlDown_ || altDown_)
+                                    : kTypesNothing;
+    passOrHold(Passed{true, time, key, pressed, 0, 0, 0, 0, 0, effect});
   }
   handoff_->push(std::move(event));
   connection_.flush();
@@ -230,6 +287,10 @@ void EngineThread::notePrivacy() {
 }
 
 void EngineThread::fieldChanged() {
+  if (trace_ && method_.grabs() != grabsTraced_) {
+    grabsTraced_ = method_.grabs();
+    std::fprintf(stderr, "quillmate-trace: keyboard grabbed %d\n", grabsTraced_);
+  }
   notePrivacy();
   const bool active = method_.active();
   if (active == wasActive_) return;

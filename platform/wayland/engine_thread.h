@@ -7,13 +7,17 @@
 // taken key, the keys that follow wait here until the program has answered it (committed a
 // completion, or let the key go), so that nothing typed after a choice lands before it. The
 // program thread's requests (commit text, type a key, let the held keys go) run on this
-// thread in the order made. The backend owns one; start() at open, stop() at close.
+// thread in the order made; a commit waits (and with it what follows) while the field is
+// away within the grab's grace, and until the field shows the characters of the keys passed
+// before it (a short while at most), and keys passed on meanwhile wait behind it. The
+// backend owns one; start() at open, stop() at close.
 #pragma once
 
 #include "platform/wayland/connection.h"
 #include "platform/wayland/im_core/key_handoff.h"
 #include "platform/wayland/input_method.h"
 #include "platform/wayland/keymap.h"
+#include "platform/wayland/passed_text.h"
 #include "platform/wayland/virtual_keyboard.h"
 
 #include <atomic>
@@ -69,13 +73,20 @@ class EngineThread : private InputMethodEvents {
     bool pressed;
     uint32_t depressed, latched, locked, group;
     uint32_t waitsFor;   // goes on once this many taken presses are answered
+    char32_t effect;     // of a press on the field (passed_text.h)
   };
 
   void run();
   void request(Request r);
-  void handleRequests();
+  // Runs the requests in order, up to a commit that may not go yet (`lookAgain` then says
+  // when to look again, 0: at the next event).
+  void handleRequests(double* lookAgain);
+  // Whether the commit at the front of the requests may go now; when not, when to look
+  // again (0: at the field's next change).
+  bool commitMayGo(double now, double* lookAgain);
   void pass(const Passed& p);
   void flushHeld();
+  void traceCommits();
 
   void grabKeymap(const std::string& text) override;
   void grabKey(uint32_t time, uint32_t key, bool pressed) override;
@@ -95,7 +106,10 @@ class EngineThread : private InputMethodEvents {
   std::atomic<bool> unavailable_{false};
   std::atomic<int> keymapsSent_{0};
   std::string seatName_;
+  // QM_WAYLAND_TRACE: the keyboard's grabs, the keymaps and the commits, on stderr.
   bool trace_ = false;
+  int grabsTraced_ = 0;
+  int commits_ = 0, commitsTraced_ = 0;
 
   std::mutex lock_;
   std::deque<Request> requests_;
@@ -108,6 +122,8 @@ class EngineThread : private InputMethodEvents {
   uint32_t answered_ = 0;      // of them, answered by the program
   std::deque<Passed> held_;
   void passOrHold(Passed p);
+  PassedText passedText_;        // since the last commit
+  double commitWaitsSince_ = -1; // monotonic seconds; -1 while no commit waits
   bool wasActive_ = false;
   // Once a field shows that it may hold a secret, it stays private for as long as its grab
   // lasts: the application tells its text only after it has handled a key, so the keys typed

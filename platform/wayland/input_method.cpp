@@ -46,6 +46,8 @@ void InputMethod::destroy() {
   pendingPurpose_ = purpose_ = 0;
   pendingSurrounding_.clear();
   surrounding_.clear();
+  pendingCursor_ = cursor_ = 0;
+  pendingTellsText_ = tellsText_ = false;
   serial_ = 0;
   inactiveSince_ = -1;
 }
@@ -56,13 +58,18 @@ void InputMethod::onActivate(void* data, zwp_input_method_v2*) {
   m.pendingActive_ = true;
   m.pendingPurpose_ = 0;
   m.pendingSurrounding_.clear();
+  m.pendingCursor_ = 0;
+  m.pendingTellsText_ = false;
 }
 
 void InputMethod::onDeactivate(void* data, zwp_input_method_v2*) { self(data).pendingActive_ = false; }
 
-void InputMethod::onSurroundingText(void* data, zwp_input_method_v2*, const char* text, uint32_t,
-                                    uint32_t) {
-  self(data).pendingSurrounding_ = text ? text : "";
+void InputMethod::onSurroundingText(void* data, zwp_input_method_v2*, const char* text,
+                                    uint32_t cursor, uint32_t) {
+  InputMethod& m = self(data);
+  m.pendingSurrounding_ = text ? text : "";
+  m.pendingCursor_ = cursor;
+  m.pendingTellsText_ = true;
 }
 
 void InputMethod::onTextChangeCause(void*, zwp_input_method_v2*, uint32_t) {}
@@ -77,6 +84,8 @@ void InputMethod::onDone(void* data, zwp_input_method_v2*) {
   m.active_ = m.pendingActive_;
   m.purpose_ = m.active_ ? m.pendingPurpose_ : 0;
   m.surrounding_ = m.active_ ? m.pendingSurrounding_ : std::string();
+  m.cursor_ = m.active_ ? m.pendingCursor_ : 0;
+  m.tellsText_ = m.active_ && m.pendingTellsText_;
   if (m.active_) {
     m.inactiveSince_ = -1;
     if (!m.grab_) m.grab();
@@ -97,6 +106,8 @@ void InputMethod::grab() {
   static const zwp_input_method_keyboard_grab_v2_listener listener = {onKeymap, onKey, onModifiers,
                                                                       onRepeatInfo};
   zwp_input_method_keyboard_grab_v2_add_listener(grab_, &listener, this);
+  // Sent at once: the keys typed from now on should find it.
+  connection_->flush();
   keysDown_ = 0;
   ++grabs_;
 }
@@ -135,10 +146,17 @@ void InputMethod::onModifiers(void* data, zwp_input_method_keyboard_grab_v2*, ui
 
 void InputMethod::onRepeatInfo(void*, zwp_input_method_keyboard_grab_v2*, int32_t, int32_t) {}
 
-void InputMethod::commitString(const std::string& text) {
-  if (!method_ || !active_ || text.empty()) return;
+std::string InputMethod::textBeforeCursor() const {
+  // The compositor passes on what the application said: a cursor past the text is taken as
+  // its end.
+  return surrounding_.substr(0, cursor_ < surrounding_.size() ? cursor_ : surrounding_.size());
+}
+
+bool InputMethod::commitString(const std::string& text) {
+  if (!method_ || !active_ || text.empty()) return false;
   zwp_input_method_v2_commit_string(method_, text.c_str());
   zwp_input_method_v2_commit(method_, serial_);
+  return true;
 }
 
 double InputMethod::tick(double now) {

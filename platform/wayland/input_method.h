@@ -55,14 +55,20 @@ class InputMethod {
   bool grabbed() const { return grab_ != nullptr; }
   uint32_t purpose() const { return purpose_; }
   const std::string& surroundingText() const { return surrounding_; }
+  // The field has told its text since it became active (not every application does), and
+  // that text up to the cursor.
+  bool tellsText() const { return tellsText_; }
+  std::string textBeforeCursor() const;
+  // The field has gone, and the grab waits out its grace for it to come back.
+  bool inGrace() const { return grab_ && inactiveSince_ >= 0; }
   // Keys of the grab held down now.
   int keysDown() const { return keysDown_; }
   // Grabs of the keyboard so far: a field activated within the grace of the one before
   // continues its grab (GTK's own end and begin around a commit), a new grab is a new field.
   int grabs() const { return grabs_; }
 
-  // Commits `text` into the active field. Ignored when no field is active.
-  void commitString(const std::string& text);
+  // Commits `text` into the active field. Ignored (false) when no field is active.
+  bool commitString(const std::string& text);
 
   // The grab lets go once the field has been inactive for kGraceSeconds and no key of it
   // is held. `now` in seconds of the monotonic clock; returns when to call again (0: no
@@ -96,10 +102,14 @@ class InputMethod {
   bool pendingActive_ = false;
   uint32_t pendingPurpose_ = 0;
   std::string pendingSurrounding_;
+  uint32_t pendingCursor_ = 0;
+  bool pendingTellsText_ = false;
 
   bool active_ = false;
   uint32_t purpose_ = 0;
   std::string surrounding_;
+  uint32_t cursor_ = 0;   // a byte offset into surrounding_
+  bool tellsText_ = false;
   uint32_t serial_ = 0;       // "done" events so far: a commit names the state it answers
   double inactiveSince_ = -1;  // monotonic seconds; -1 while a field is active or no grab
   int keysDown_ = 0;

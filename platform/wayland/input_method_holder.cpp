@@ -13,8 +13,23 @@ namespace {
 
 // Programs that take the input-method role on wlroots compositors.
 constexpr const char* kInputMethods[] = {
-    "quillmate", "fcitx5", "kime", "squeekboard", "wlanthy", "wlpinyin", "ibus-daemon",
+    "quillmate", "quillmate-wayland", "fcitx5", "kime", "squeekboard", "wlanthy", "wlpinyin",
+    "ibus-daemon",
 };
+
+// The kernel keeps a program's name cut to 15 characters: quillmate-wayland is
+// "quillmate-wayla" there.
+constexpr size_t kNameLength = 15;
+
+// The known input method `command` (a process's name as the kernel keeps it) is, or null.
+const char* knownInputMethod(const std::string& command) {
+  for (const char* program : kInputMethods) {
+    if (command == program) return program;
+    if (command.size() == kNameLength && std::strncmp(program, command.c_str(), kNameLength) == 0)
+      return program;
+  }
+  return nullptr;
+}
 
 // The first `limit` bytes of a file; empty when it cannot be read.
 std::string readSmallFile(const std::string& path, size_t limit) {
@@ -59,17 +74,15 @@ std::string findInputMethodHolders(const std::string& display, const std::string
     const std::string base = procRoot + "/" + name;
     std::string command = readSmallFile(base + "/comm", 64);
     while (!command.empty() && (command.back() == '\n' || command.back() == '\0')) command.pop_back();
-    bool known = false;
-    for (const char* program : kInputMethods)
-      if (command == program) known = true;
-    if (!known) continue;
+    const char* program = knownInputMethod(command);
+    if (!program) continue;
     const std::string environment = readSmallFile(base + "/environ", 1 << 20);
     std::string theirDisplay = environmentValue(environment, "WAYLAND_DISPLAY");
     if (theirDisplay.empty()) theirDisplay = "wayland-0";
     if (theirDisplay != display || environmentValue(environment, "XDG_RUNTIME_DIR") != runtimeDirectory)
       continue;
     if (!found.empty()) found += ", ";
-    found += command + " (pid " + name + ")";
+    found += std::string(program) + " (pid " + name + ")";
   }
   closedir(dir);
   return found;

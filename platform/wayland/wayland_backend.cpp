@@ -46,6 +46,12 @@ void WaylandBackend::close() {
 
 void WaylandBackend::readConnection() {
   if (!connection.dispatchPending()) lost();
+  // Drawn once the compositor has configured it, which the program sees only when it has
+  // nothing else to do: the popup of every key handed so far is on the screen.
+  if (trace && popup.drawn() && !popupDrawnTold) {
+    popupDrawnTold = true;
+    std::fprintf(stderr, "quillmate-trace: popup drawn after key press %u\n", pressesAtPopup);
+  }
   const int item = popup.takeClick();
   if (item >= 0) choosePopupItem(item);
   // The user went to another window: the popup of the one left closes.

@@ -106,8 +106,13 @@ struct WaylandBackend {
   BYTE keys[256] = {};       // the keyboard state of the keys handed over
   bool lastKeyPrivate = false;
   bool fieldActive = false;
+  // For the trace: key presses handed to the hook so far, and how many when the open popup
+  // opened; whether its drawing has been told.
+  uint32_t pressesDelivered = 0, pressesAtPopup = 0;
+  bool popupDrawnTold = false;
   uint32_t takenDelivered = 0;   // taken presses handed to the hook so far
   uint32_t takenAnswered = 0;    // of them, told to the engine thread as answered
+  bool answerPending = false;    // one was handed since the program last waited
   TypedOutput typedOutput;
   im::TextTyping typing{typedOutput};
   uint32_t focusChanges = 0;     // the toplevels' change count the open popup was shown at

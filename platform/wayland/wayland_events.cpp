@@ -36,21 +36,26 @@ void deliverKey(WaylandBackend& b, const im::HandedEvent& e) {
   setToggle(b.keys, x11::vk::NumLock, e.numLock);
   b.lastKeyPrivate = e.isPrivate;
   const bool discarded = deliverKeyEvent(e.virtualKey, static_cast<LPARAM>(e.keyData), !e.taken);
+  if (e.pressed) ++b.pressesDelivered;
   if (e.taken && e.pressed) ++b.takenDelivered;
   // A choice the hook let go reaches the application as typed; the selection key never does.
   if (e.taken && !discarded && e.use != KeyUse::SelectApplication) b.engine.typeKey(e.hardwareKey, e.pressed);
 }
 
-// Everything handed over so far. Returns whether a key went to the hook.
+// Everything handed over so far, in order, up to a taken key press: what follows it stays in
+// the hand-off until the program has answered it, as the engine thread holds it from the
+// application, so that the hook too sees the keys after a choice behind its completion.
+// Returns whether a key went to the hook.
 bool deliverHanded(WaylandBackend& b) {
   b.handoff.drainWake();
   bool delivered = false;
   im::HandedEvent e;
-  while (b.handoff.pop(&e)) {
+  while (!b.answerPending && b.handoff.pop(&e)) {
     switch (e.kind) {
       case im::HandedEvent::Kind::Key:
         deliverKey(b, e);
         delivered = true;
+        if (e.taken && e.pressed) b.answerPending = true;
         break;
       case im::HandedEvent::Kind::Keymap:
         b.keymap.load(e.text);
@@ -66,10 +71,14 @@ bool deliverHanded(WaylandBackend& b) {
 }
 
 // What the program did since the last wait goes out: the text it typed, then (once it waits
-// for input, its answer complete) the keys held behind the choices it has answered.
-void sendTyped(WaylandBackend& b, bool answered) {
+// for input) the keys held behind the choices it was handed. The program waits only when
+// its queue is empty, so by then it has answered every key handed to it: a choice is typed,
+// its popup closed.
+void sendTyped(WaylandBackend& b, bool waiting) {
   b.typing.flush();
-  if (answered && b.takenAnswered != b.takenDelivered && openPopupMenu() == nullptr) {
+  if (!waiting) return;
+  b.answerPending = false;
+  if (b.takenAnswered != b.takenDelivered) {
     b.takenAnswered = b.takenDelivered;
     b.engine.releaseHeld(b.takenAnswered);
   }

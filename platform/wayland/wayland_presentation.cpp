@@ -78,6 +78,8 @@ void WaylandPresentation::popupOpened(HMENU menu, int x, int y, UINT flags, HWND
     std::fprintf(stderr, "quillmate-trace: popup shown %s %d %d %dx%d\n",
                  upperRight ? "upper-right" : "upper-left", upperRight ? area.right - side : area.left + side,
                  area.top + top, b.popup.layout().width(), b.popup.layout().height());
+  b.pressesAtPopup = b.pressesDelivered;
+  b.popupDrawnTold = false;
 }
 
 void WaylandPresentation::popupClosed() {

@@ -45,6 +45,8 @@ TEST_F(ProcessTable, NamesKnownInputMethodsOfTheSameCompositorOnly) {
   process("102", "fcitx5", env("wayland-2", "/run/user/1000"));        // another compositor
   process("103", "quillmate", env("wayland-1", "/run/other"));         // another user's runtime
   process("104", "foot", env("wayland-1", "/run/user/1000"));          // no input method
+  process("107", "quillmate-wayla", env("wayland-3", "/run/user/1000"));   // the name cut short
+  process("108", "quillmate-other", env("wayland-3", "/run/user/1000"));   // no such program
   process("105", "quillmate", env("", "/run/user/1000"));              // the default display
   process(std::to_string(getpid()), "quillmate", env("wayland-1", "/run/user/1000"));   // us
   process("self", "quillmate", env("wayland-1", "/run/user/1000"));    // not a pid
@@ -53,6 +55,8 @@ TEST_F(ProcessTable, NamesKnownInputMethodsOfTheSameCompositorOnly) {
             "fcitx5 (pid 101)");
   EXPECT_EQ(platform::wayland::findInputMethodHolders("wayland-0", "/run/user/1000", root_),
             "quillmate (pid 105)");
+  EXPECT_EQ(platform::wayland::findInputMethodHolders("wayland-3", "/run/user/1000", root_),
+            "quillmate-wayland (pid 107)");
   EXPECT_EQ(platform::wayland::findInputMethodHolders("wayland-9", "/run/user/1000", root_), "");
   EXPECT_EQ(platform::wayland::findInputMethodHolders("wayland-1", "/x", root_ + "/missing"), "");
 }

@@ -14,9 +14,11 @@ namespace qmtest {
 namespace {
 
 constexpr const char* kMainTitle = "Quillmate  [Ctrl+Alt+F7]";
-constexpr const char* kShown = "quillmate-trace: popup shown";
-constexpr const char* kHidden = "quillmate-trace: popup hidden";
-constexpr const char* kFieldActive = "quillmate-trace: field active";
+constexpr const char* kTrace = "quillmate-trace: ";
+constexpr const char* kShown = "popup shown";
+constexpr const char* kHidden = "popup hidden";
+constexpr const char* kDrawn = "popup drawn after key press ";
+constexpr const char* kFieldActive = "field active";
 
 std::string shellQuoted(const std::string& word) {
   std::string out = "'";
@@ -29,6 +31,11 @@ std::string shellQuoted(const std::string& word) {
 bool QuillmateSession::start(const std::vector<std::string>& words,
                              const std::vector<std::string>& setUp,
                              const std::vector<std::string>& extraEnv) {
+  return prepare(words, setUp) && startQuillmate(extraEnv);
+}
+
+bool QuillmateSession::prepare(const std::vector<std::string>& words,
+                               const std::vector<std::string>& setUp) {
   // Our own windows float, as a user may have them, so that they cover no corner.
   if (!sway_.start("for_window [title=\"^Quillmate\"] floating enable\n")) {
     why_ = sway_.why();
@@ -65,6 +72,10 @@ bool QuillmateSession::start(const std::vector<std::string>& words,
     const std::string owner = std::to_string(sway_.uid()) + ":" + std::to_string(sway_.gid());
     std::system(("chown -R " + owner + " " + shellQuoted(sway_.path("home"))).c_str());
   }
+  return true;
+}
+
+bool QuillmateSession::startQuillmate(const std::vector<std::string>& extraEnv) {
   std::vector<std::string> env = {"QM_WAYLAND_TRACE=1"};
   const char* lsan = getenv("LSAN_OPTIONS");
   env.push_back(std::string("LSAN_OPTIONS=") + (lsan ? std::string(lsan) + ":" : "") +
@@ -95,11 +106,15 @@ bool QuillmateSession::startFoot(const std::string& title, const std::string& ap
   const std::string shell = "stty -icanon -echo; exec cat > " + shellQuoted(file);
   if (!sway_.launch({"foot", "--app-id=" + appId, "--title=" + title, "sh", "-c", shell}, {}, &foot))
     return false;
-  return sway_.waitActivated(title, 10000) && waitFieldActive(active + 1);
+  return sway_.waitActivated(title, 10000) && (!quillmate_.pid || waitFieldActive(active + 1));
 }
 
 bool QuillmateSession::waitFieldActive(int count) {
-  return sway_.waitFiles([&] { return traceCount(kFieldActive) >= count; }, 10000);
+  // A new grab is the compositor's once it has sent the grab its keymap.
+  return sway_.waitFiles([&] {
+    return traceCount(kFieldActive) >= count &&
+           traceCount("keymap received") >= traceCount("keyboard grabbed");
+  }, 10000);
 }
 
 bool QuillmateSession::startZenity(const std::string& title, bool password, Launched* zenity) {
@@ -107,14 +122,27 @@ bool QuillmateSession::startZenity(const std::string& title, bool password, Laun
   if (password) argv.push_back("--hide-text");
   const int active = traceCount(kFieldActive);
   if (!sway_.launch(argv, {"GDK_BACKEND=wayland", "NO_AT_BRIDGE=1"}, zenity)) return false;
-  return sway_.waitActivated(title, 10000) && waitFieldActive(active + 1);
+  return sway_.waitActivated(title, 10000) && (!quillmate_.pid || waitFieldActive(active + 1));
 }
 
-int QuillmateSession::traceCount(const std::string& line) const {
+int QuillmateSession::traceCount(const std::string& what) const {
+  if (!quillmate_.pid) return 0;
   const std::string text = sway_.errors(quillmate_);
+  const std::string line = kTrace + what;
   int count = 0;
   for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) ++count;
   return count;
+}
+
+std::string QuillmateSession::traceTail(int lines) const {
+  const std::string text = sway_.errors(quillmate_);
+  size_t at = text.size();
+  for (int n = 0; n <= lines && at > 0; ++n) at = text.rfind('\n', at - 1);
+  return at == std::string::npos ? text : text.substr(at + 1);
+}
+
+bool QuillmateSession::waitTrace(const std::string& what, int count, int timeoutMs) {
+  return sway_.waitFiles([&] { return traceCount(what) >= count; }, timeoutMs);
 }
 
 int QuillmateSession::popupShows() const { return traceCount(kShown); }
@@ -130,14 +158,28 @@ bool QuillmateSession::waitPopupHides(int count, int timeoutMs) {
 
 bool QuillmateSession::lastPopup(std::string* corner, int* x, int* y, int* width, int* height) const {
   const std::string text = sway_.errors(quillmate_);
-  const size_t at = text.rfind(kShown);
+  const std::string shown = std::string(kTrace) + kShown;
+  const size_t at = text.rfind(shown);
   if (at == std::string::npos) return false;
   char name[32] = "";
-  if (std::sscanf(text.c_str() + at + std::strlen(kShown), " %31s %d %d %dx%d", name, x, y, width,
+  if (std::sscanf(text.c_str() + at + shown.size(), " %31s %d %d %dx%d", name, x, y, width,
                   height) != 5)
     return false;
   *corner = name;
   return true;
+}
+
+bool QuillmateSession::waitPopupAfterKey(int presses, int timeoutMs) {
+  const std::string drawn = std::string(kTrace) + kDrawn;
+  const std::string hidden = std::string(kTrace) + kHidden;
+  return sway_.waitFiles([&] {
+    const std::string text = sway_.errors(quillmate_);
+    const size_t at = text.rfind(drawn);
+    if (at == std::string::npos) return false;
+    const size_t hiddenAt = text.rfind(hidden);
+    return (hiddenAt == std::string::npos || hiddenAt < at) &&
+           std::atoi(text.c_str() + at + drawn.size()) >= presses;
+  }, timeoutMs);
 }
 
 bool QuillmateSession::typeUntilPopup(const std::string& prefix) {

@@ -205,6 +205,14 @@ bool SwaySession::start(const std::string& extraConfig) {
     why_ = "sway did not come up: " + readFile(path("sway.log"));
     return false;
   }
+  // XWayland takes the first free display of 33; a machine that runs more X servers has
+  // none left for it.
+  const std::string log = readFile(path("sway.log"));
+  if (log.find("Failed to start Xwayland") != std::string::npos) {
+    why_ = "sway could not start XWayland (no free X display?): " +
+           log.substr(log.rfind('\n', log.find("Failed to start Xwayland")) + 1);
+    return false;
+  }
   char why[256] = "";
   if (!connection_.open((runtime_ + "/" + display_).c_str(), why, sizeof why)) {
     why_ = why;

@@ -30,6 +30,7 @@ bool TestKeyboard::create(platform::wayland::Connection& connection) {
 // modifiers request, sent after each press and release of Shift, Control or Alt.
 void TestKeyboard::send(uint32_t evdevKey, bool down) {
   keyboard_.key(time_++, evdevKey, down);
+  presses_ += down;
   const uint32_t mask = evdevKey == kLeftShift     ? keymap_.shiftMask()
                         : evdevKey == kLeftControl ? keymap_.controlMask()
                         : evdevKey == kLeftAlt     ? keymap_.altMask()

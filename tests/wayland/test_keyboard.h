@@ -27,6 +27,8 @@ class TestKeyboard {
   bool keys(const std::string& combination);
   // A key held down or let go, by its keysym name.
   bool press(const std::string& keysymName, bool down);
+  // Key presses sent so far, modifiers included.
+  int presses() const { return presses_; }
 
  private:
   bool tap(uint32_t evdevKey, bool shift, bool control);
@@ -38,6 +40,7 @@ class TestKeyboard {
   platform::wayland::VirtualKeyboard keyboard_;
   uint32_t time_ = 1;
   uint32_t depressed_ = 0, locked_ = 0;
+  int presses_ = 0;
 };
 
 }  // namespace qmtest
