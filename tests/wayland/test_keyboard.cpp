@@ -13,13 +13,13 @@ constexpr uint32_t kLeftShift = 42, kLeftControl = 29, kLeftAlt = 56;   // evdev
 
 }  // namespace
 
-bool TestKeyboard::create(platform::wayland::Connection& connection) {
+bool TestKeyboard::create(platform::wayland::Connection& connection, const char* layout) {
   connection_ = &connection;
   auto* manager = static_cast<zwp_virtual_keyboard_manager_v1*>(
       connection.bind(&zwp_virtual_keyboard_manager_v1_interface, 1));
   if (!manager) return false;
   // The manager only makes keyboards: its proxy goes once ours is made.
-  const bool made = keymap_.loadNames("us") && keyboard_.create(manager, connection.seat());
+  const bool made = keymap_.loadNames(layout) && keyboard_.create(manager, connection.seat());
   zwp_virtual_keyboard_manager_v1_destroy(manager);
   if (!made) return false;
   keyboard_.setKeymap(keymap_.text());

@@ -1,6 +1,6 @@
 // File: tests/wayland/test_keyboard.h
-// The tests' own keyboard on the compositor's seat: a virtual keyboard with one fixed US
-// keymap, handed to the compositor once (a tool that uploads a new keymap on every run makes
+// The tests' own keyboard on the compositor's seat: a virtual keyboard with one fixed keymap
+// (US unless asked otherwise), handed to the compositor once (a tool that uploads a new keymap on every run makes
 // GTK drop the first key after it). Types text and key combinations, a key every so many
 // milliseconds. Belongs to the test's connection, on the test's thread.
 #pragma once
@@ -15,9 +15,9 @@ namespace qmtest {
 
 class TestKeyboard {
  public:
-  // Makes the keyboard and hands over its keymap. False when the compositor offers no
-  // virtual keyboards.
-  bool create(platform::wayland::Connection& connection);
+  // Makes the keyboard and hands over its keymap, of this layout. False when the compositor
+  // offers no virtual keyboards.
+  bool create(platform::wayland::Connection& connection, const char* layout = "us");
 
   // Types `text` (ASCII; line feed as Return), one key press and release every `msPerKey`
   // milliseconds (0: all at once). False for a character the keymap has no key for.
