@@ -57,7 +57,8 @@ bool userSelect(HWND control, const char* entry);
 bool userDoubleClick(HWND control, const char* entry);
 // Escape or the close box: WM_COMMAND IDCANCEL to the dialog.
 bool userCancel(HWND dialog);
-// Enter: clicks the default push button when it is enabled (IDOK when there is none).
+// Enter: clicks the default push button when it is enabled (IDOK when there is none); the
+// keyboard focus stays where it is.
 bool userPressEnter(HWND dialog);
 
 // --- Things that happened to our windows on the screen ---

@@ -457,7 +457,9 @@ bool userSetText(HWND control, const char* text) {
   return true;
 }
 
-bool userClick(HWND control) {
+// A click on a button; `takeFocus`: the button gets the keyboard, as under the mouse (Enter
+// clicks the default button and leaves the keyboard where it was).
+static bool clickButton(HWND control, bool takeFocus) {
   WindowRecord* r = findWindow(control);
   if (!r || r->kind != WindowKind::Control || r->controlClass != ControlClass::Button || !r->enabled ||
       isButtonKind(*r, BS_GROUPBOX)) {
@@ -494,10 +496,12 @@ bool userClick(HWND control) {
       }
     }
   }
-  SetFocus(control);
+  if (takeFocus) SetFocus(control);
   notifyParent(control, BN_CLICKED);
   return true;
 }
+
+bool userClick(HWND control) { return clickButton(control, true); }
 
 bool userSetCheck(HWND control, bool checked) {
   WindowRecord* r = findWindow(control);
@@ -546,7 +550,7 @@ bool userPressEnter(HWND dialog) {
   if (!d) return false;
   for (HWND c : d->controls) {
     WindowRecord* r = findWindow(c);
-    if (r && isButtonKind(*r, BS_DEFPUSHBUTTON)) return userClick(c);
+    if (r && isButtonKind(*r, BS_DEFPUSHBUTTON)) return clickButton(c, false);
   }
   SendMessage(d->handle, WM_COMMAND, makeCommand(IDOK, 0), 0);
   return true;
