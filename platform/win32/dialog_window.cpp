@@ -3,10 +3,12 @@
 #include "platform/backend_services.h"
 #include "platform/styles.h"
 #include "platform/win32/own_windows.h"
+#include "platform/win32/window_font.h"
 #include "platform/win32/native.h"
 
 #include "os/win32/wide_text.h"
 
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -24,6 +26,8 @@ struct DialogWindow {
   ::HWND native;
   std::vector<::HWND> controls;   // in template order
   bool syncing;                   // our own changes make no notifications
+  unsigned dpi;                   // of the monitor it is on: its font and layout
+  ::HWND lastFocus;               // the control that had the keys when it was last active
 };
 std::vector<DialogWindow*> dialogs;
 
@@ -33,13 +37,11 @@ DialogWindow* find(HWND dialog) {
   return nullptr;
 }
 
-HFONT font() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
-
-// The dialog base units of the window font: a quarter of the average letter's width and an
-// eighth of its height make one dialog unit.
-::SIZE baseUnits() {
+// The dialog base units of the message font at `dpi`: a quarter of the average letter's
+// width and an eighth of its height make one dialog unit.
+::SIZE baseUnits(unsigned dpi) {
   HDC__* dc = GetDC(nullptr);
-  ::HGDIOBJ old = SelectObject(dc, font());
+  ::HGDIOBJ old = SelectObject(dc, messageFont(dpi));
   TEXTMETRICW metrics;
   GetTextMetricsW(dc, &metrics);
   ::SIZE letters = {0, 0};
@@ -124,11 +126,44 @@ void notify(DialogWindow* d, int index, int code) {
   }
 }
 
+void layOut(DialogWindow* d, const ::RECT* suggested);
+
+::HWND focusTarget(DialogWindow* d) {
+  if (d->lastFocus && IsWindow(d->lastFocus) && IsWindowEnabled(d->lastFocus)) return d->lastFocus;
+  ::HWND first = nullptr;
+  for (size_t i = 0; i < d->controls.size(); ++i) {
+    ControlView view;
+    HWND control = dialogControlAt(d->dialog, static_cast<int>(i));
+    if (!d->controls[i] || !control || !controlView(control, &view) || !view.enabled) continue;
+    if (view.focused) return d->controls[i];
+    if (!first && view.controlClass != ControlClass::Static) first = d->controls[i];
+  }
+  return first ? first : d->native;
+}
+
 LRESULT CALLBACK dialogProc(::HWND native, UINT message, WPARAM wParam, LPARAM lParam) {
   DialogWindow* d = nullptr;
   for (DialogWindow* candidate : dialogs)
     if (candidate->native == native) d = candidate;
   switch (message) {
+    case WM_ACTIVATE:
+      // The keys go to a control, as in a dialog: the one that had them, else the one the
+      // program gave the focus, else the first that is not a label (the window itself
+      // takes no keys).
+      if (!d) break;
+      if (LOWORD(wParam) == WA_INACTIVE) {
+        if (IsChild(native, GetFocus())) d->lastFocus = GetFocus();
+      } else {
+        SetFocus(focusTarget(d));
+      }
+      return 0;
+    case WM_DPICHANGED:
+      // Moved to a monitor of another scale: the font and every control at its DPI.
+      if (d) {
+        d->dpi = HIWORD(wParam);
+        layOut(d, reinterpret_cast<const ::RECT*>(lParam));
+      }
+      return 0;
     case WM_COMMAND: {
       if (!d) return 0;
       const int id = LOWORD(wParam);
@@ -174,7 +209,10 @@ const wchar_t* classNameOf(ControlClass c) {
              (view.style & (ES_MULTILINE | ES_AUTOVSCROLL)) |
              ((view.style & ES_MULTILINE) ? WS_VSCROLL | ES_WANTRETURN : 0);
     case ControlClass::Static:
-      return style | (view.style & 0x3);
+      // A path the program puts there keeps its end in sight and shows its '&' as it is; a
+      // label with a mnemonic ("File&name:") keeps it.
+      return style | (view.style & 0x3) | SS_PATHELLIPSIS |
+             (view.text && std::strchr(view.text, '&') ? 0 : SS_NOPREFIX);
     case ControlClass::ListBox:
       return style | WS_BORDER | WS_VSCROLL | LBS_NOTIFY | (view.style & LBS_SORT);
   }
@@ -197,22 +235,44 @@ void registerDialogClass() {
   RegisterClassExW(&c);
 }
 
-void openDialogWindow(HWND dialog) {
-  if (find(dialog)) return;
+namespace {
+
+// Sizes the dialog and places its controls for its DPI: the window from the template's
+// size (at `suggested`, Windows' rectangle after a change of monitor, else centred on the
+// screen), each control from its place in dialog units, all in the font of that DPI.
+void layOut(DialogWindow* d, const ::RECT* suggested) {
   WindowView view;
-  if (!windowView(dialog, &view)) return;
-  const ::SIZE base = baseUnits();
+  if (!windowView(d->dialog, &view)) return;
+  const ::SIZE base = baseUnits(d->dpi);
   const ::DWORD style = WS_POPUP | WS_CAPTION | WS_SYSMENU;
   ::RECT frame = {0, 0, pixelsX(view.cx, base), pixelsY(view.cy, base)};
   AdjustWindowRectEx(&frame, style, FALSE, WS_EX_DLGMODALFRAME);
   const int w = frame.right - frame.left, h = frame.bottom - frame.top;
-  auto* d = new DialogWindow{dialog, nullptr, {}, false};
+  const int x = suggested ? suggested->left : (GetSystemMetrics(SM_CXSCREEN) - w) / 2;
+  const int y = suggested ? suggested->top : (GetSystemMetrics(SM_CYSCREEN) - h) / 2;
+  SetWindowPos(d->native, nullptr, x, y, w, h, SWP_NOZORDER | SWP_NOACTIVATE);
+  for (size_t i = 0; i < d->controls.size(); ++i) {
+    HWND control = dialogControlAt(d->dialog, static_cast<int>(i));
+    ControlView c;
+    if (!d->controls[i] || !control || !controlView(control, &c)) continue;
+    SetWindowPos(d->controls[i], nullptr, pixelsX(c.x, base), pixelsY(c.y, base), pixelsX(c.cx, base),
+                 pixelsY(c.cy, base), SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(d->controls[i], WM_SETFONT, reinterpret_cast<WPARAM>(messageFont(d->dpi)), TRUE);
+  }
+}
+
+}  // namespace
+
+void openDialogWindow(HWND dialog) {
+  if (find(dialog)) return;
+  WindowView view;
+  if (!windowView(dialog, &view)) return;
   // Owned by the window it belongs to, so it stays above it and the desktop treats it as a
-  // dialog.
+  // dialog; opened at the DPI of the monitor that window is on.
   ::HWND owner = static_cast<::HWND>(nativeOfOwn(view.parent ? view.parent : mainWindow()));
+  auto* d = new DialogWindow{dialog, nullptr, {}, false, dpiOfWindow(owner), nullptr};
   d->native = CreateWindowExW(WS_EX_DLGMODALFRAME, L"QuillmateDialog", wideOf(view.text ? view.text : "").c_str(),
-                              style, (GetSystemMetrics(SM_CXSCREEN) - w) / 2,
-                              (GetSystemMetrics(SM_CYSCREEN) - h) / 2, w, h, owner, nullptr,
+                              WS_POPUP | WS_CAPTION | WS_SYSMENU, 0, 0, 100, 100, owner, nullptr,
                               GetModuleHandleW(nullptr), nullptr);
   if (!d->native) {
     delete d;
@@ -229,15 +289,14 @@ void openDialogWindow(HWND dialog) {
       d->controls.push_back(nullptr);
       continue;
     }
-    ::HWND native = CreateWindowExW(0, classNameOf(c.controlClass), L"", nativeStyleOf(c),
-                                    pixelsX(c.x, base), pixelsY(c.y, base), pixelsX(c.cx, base),
-                                    pixelsY(c.cy, base), d->native,
+    ::HWND native = CreateWindowExW(0, classNameOf(c.controlClass), L"", nativeStyleOf(c), 0, 0, 0, 0,
+                                    d->native,
                                     reinterpret_cast<HMENU__*>(static_cast<INT_PTR>(kFirstChildId + i)),
                                     GetModuleHandleW(nullptr), nullptr);
-    SendMessageW(native, WM_SETFONT, reinterpret_cast<WPARAM>(font()), FALSE);
     registerOwnWindow(control, native);
     d->controls.push_back(native);
   }
+  layOut(d, nullptr);
   syncAll(d);
   ShowWindow(d->native, SW_SHOW);
   SetForegroundWindow(d->native);

@@ -3,8 +3,11 @@
 // names in UTF-8, keys posted as real input with SendInput.
 #include "platform/backend_services.h"
 #include "platform/win32/desktop.h"
+#include "platform/win32/hook_thread.h"
+#include "platform/win32/key_typing.h"
 #include "platform/win32/own_windows.h"
 #include "platform/win32/win32_backend.h"
+#include "platform/win32/window_font.h"
 #include "platform/win32/native.h"
 
 #include "os/win32/wide_text.h"
@@ -101,6 +104,8 @@ int Win32AppWindows::className(HWND window, char* buffer, int size) {
 // A password edit has the focus. Read from the window's own record (style and class), which
 // never waits for the application.
 bool Win32AppWindows::typingIsPrivate() {
+  // An application running as administrator gets no keys of ours: nothing is offered there.
+  if (HookThread::foregroundIsElevated()) return true;
   GUITHREADINFO info;
   if (!threadInfo(&info) || !info.hwndFocus || isOwnNative(info.hwndFocus)) return false;
   if (!(GetWindowLongW(info.hwndFocus, GWL_STYLE) & ES_PASSWORD)) return false;
@@ -112,23 +117,34 @@ bool Win32AppWindows::typingIsPrivate() {
   return wcsstr(name, L"edit") != nullptr;
 }
 
-// The real caret, in the client coordinates of the focus window.
+// The real caret, in the client coordinates of the focus window, as that window counts them
+// (an application that does not know of DPI counts in pixels that Windows scales).
 bool Win32AppWindows::caretPos(POINT* point) {
   GUITHREADINFO info;
   if (!point || !threadInfo(&info) || !info.hwndCaret) return false;
   ::POINT p = {info.rcCaret.left, info.rcCaret.top};
   ::HWND focus = info.hwndFocus ? info.hwndFocus : info.hwndCaret;
-  if (focus != info.hwndCaret) MapWindowPoints(info.hwndCaret, focus, &p, 1);
+  if (focus != info.hwndCaret)
+    inDpiContextOf(info.hwndCaret, [&] { MapWindowPoints(info.hwndCaret, focus, &p, 1); });
   point->x = p.x;
   point->y = p.y;
   return true;
 }
 
+// On the screen in physical pixels, as our windows (aware of each monitor's DPI) are placed:
+// the point is taken in the window's own DPI context, then made physical.
 bool Win32AppWindows::clientToScreen(HWND window, POINT* point) {
   ::HWND native = nativeOf(window);
   if (!point || !native) return false;
   ::POINT p = {point->x, point->y};
-  if (!ClientToScreen(native, &p)) return false;
+  bool mapped = false;
+  if (isOwnWindow(window)) {
+    mapped = ClientToScreen(native, &p) != 0;
+  } else {
+    inDpiContextOf(native, [&] { mapped = ClientToScreen(native, &p) != 0; });
+    if (mapped) p = physicalPoint(native, p);
+  }
+  if (!mapped) return false;
   point->x = p.x;
   point->y = p.y;
   return true;
@@ -150,9 +166,9 @@ bool Win32AppWindows::post(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   const uint32_t data = static_cast<uint32_t>(lParam);
   unsigned scan = (data >> 16) & 0xFF;
   const unsigned vk = static_cast<unsigned>(wParam & 0xFF);
-  if (scan == 0)
+  if (scan == 0 && vk != kCharacterKey)
     scan = MapVirtualKeyExW(vk, MAPVK_VK_TO_VSC, static_cast<HKL>(desktop().foregroundLayout()));
-  desktop().typeKey(vk, scan, (data >> 24) & 1, up);
+  desktop().typeKey(vk, scan | ((data >> 16) & kWithAltGr), (data >> 24) & 1, up);
   return true;
 }
 

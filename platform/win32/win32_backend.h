@@ -88,6 +88,10 @@ void requestQuit();
 void setQuitHandler(void (*onQuitRequest)());
 void* quitEvent();   // signalled by requestQuit, waited on in wait()
 
+// The desktop's notices that came up since the last call (desktop.h, takeNotices) go to the
+// main window and to standard error, each once.
+void showDesktopNotices();
+
 // One instance per data directory: our main window carries the directory's mark, by which
 // another start finds it and brings it to the front.
 void setInstanceDirectory(const std::string& dataDirectory);

@@ -1,6 +1,6 @@
-// Waiting on Windows: MsgWaitForMultipleObjectsEx sleeps until a message or a request to end
-// comes; the pump runs the low-level hook (whose events are queued) and our windows'
-// messages; the queued key events then go to the hook chain.
+// Waiting on Windows: MsgWaitForMultipleObjectsEx sleeps until a message, a key the hook's
+// thread queued or a request to end comes; the pump runs our windows' messages; the queued
+// key events then go to the hook chain, one key per wait.
 #include "platform/backend_services.h"
 #include "platform/win32/desktop.h"
 #include "platform/win32/win32_backend.h"
@@ -51,13 +51,15 @@ void Win32EventSource::wait() {
   pumpMessages();
   bool delivered = d.deliverQueued();
   d.flushTyped();   // keys the hook chain let go
+  showDesktopNotices();
   if (delivered || takeQuitRequest()) return;
-  HANDLE handle = static_cast<HANDLE>(quitEvent());
-  MsgWaitForMultipleObjectsEx(1, &handle, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+  HANDLE handles[] = {static_cast<HANDLE>(quitEvent()), static_cast<HANDLE>(d.keysEvent())};
+  MsgWaitForMultipleObjectsEx(2, handles, INFINITE, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
   pumpMessages();
-  takeQuitRequest();
+  if (takeQuitRequest()) return;
   d.deliverQueued();
   d.flushTyped();
+  showDesktopNotices();
 }
 
 // Other applications run by themselves; our thread only answers what was sent to it (the

@@ -2,6 +2,7 @@
 // follows (never GetKeyState of another thread), the translation that of the layout of the
 // foreground window's thread.
 #include "platform/win32/desktop.h"
+#include "platform/win32/key_typing.h"
 #include "platform/win32/win32_backend.h"
 #include "platform/win32/native.h"
 
@@ -88,22 +89,15 @@ bool Win32Keyboard::typesNonAscii(UINT virtualKey, UINT scanWord, const BYTE* st
   return n >= 1 && chars[0] >= 0x80;
 }
 
-// Characters that need Control or Alt (AltGr) are not typed: -1, as for no key at all.
+// Every byte of the program's text has a way to be typed (key_typing.h): the layout's key,
+// with AltGr where the layout needs it, or the character itself as Unicode input.
 int16_t Win32Keyboard::vkKeyScan(char c) {
-  char ansi[1] = {c};
-  wchar_t wide[2] = {};
-  if (MultiByteToWideChar(CP_ACP, 0, ansi, 1, wide, 2) != 1) return -1;
-  SHORT result = VkKeyScanExW(wide[0], layout());
-  if (result == -1 || (result & 0x0600)) return -1;
-  return result;
+  return keyForByte(static_cast<unsigned char>(c), layout()).vkKeyScan;
 }
 
 DWORD Win32Keyboard::oemKeyScan(WORD c) {
-  int16_t key = vkKeyScan(static_cast<char>(c & 0xFF));
-  if (key == -1) return 0xFFFFFFFFu;
-  UINT scan = MapVirtualKeyExW(static_cast<UINT>(key & 0xFF), MAPVK_VK_TO_VSC, layout());
-  if (scan == 0) return 0xFFFFFFFFu;
-  return (static_cast<DWORD>((key >> 8) & 0xFF) << 16) | scan;
+  if (c > 0xFF) return 0xFFFFFFFFu;
+  return keyForByte(static_cast<unsigned char>(c), layout()).oemKeyScan;
 }
 
 // What the low-level hook swallows from now on (desktop.h).

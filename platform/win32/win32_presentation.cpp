@@ -8,12 +8,14 @@
 #include "platform/win32/own_windows.h"
 #include "platform/win32/session_end.h"
 #include "platform/win32/win32_backend.h"
+#include "platform/win32/window_font.h"
 #include "platform/win32/native.h"
 
 #include "os/win32/wide_text.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -24,7 +26,10 @@ namespace {
 
 using os::win32::wideOf;
 
-HFONT windowFont() { return static_cast<HFONT>(GetStockObject(DEFAULT_GUI_FONT)); }
+// The main window's font: the message font at the DPI of the monitor it is on.
+::HFONT windowFont() {
+  return messageFont(dpiOfWindow(static_cast<::HWND>(nativeOfOwn(mainWindow()))));
+}
 
 ::HINSTANCE instance() { return GetModuleHandleW(nullptr); }
 
@@ -60,8 +65,64 @@ HMENU__* nativeMenuOf(platform::HMENU menu) {
   return native;
 }
 
+// The desktop's notices (the hook was put back, an application running as administrator)
+// in a pale band above the program's own client area, which the core is told is smaller.
+struct NoticeBand {
+  std::wstring text;   // the notices, a line each
+  int height = 0;
+} band;
+
+constexpr int kBandPadding = 6;
+
+void layOutBand(::HWND native) {
+  band.height = 0;
+  if (band.text.empty() || !native) return;
+  ::RECT client;
+  GetClientRect(native, &client);
+  HDC__* dc = GetDC(native);
+  ::HGDIOBJ old = SelectObject(dc, windowFont());
+  ::RECT measure = {0, 0, client.right - 2 * kBandPadding, 0};
+  DrawTextW(dc, band.text.c_str(), static_cast<int>(band.text.size()), &measure,
+            DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
+  SelectObject(dc, old);
+  ReleaseDC(native, dc);
+  band.height = std::min<int>(measure.bottom + 2 * kBandPadding, client.bottom / 2);
+}
+
+void paintBand(HDC__* dc, const ::RECT& client) {
+  if (band.height == 0) return;
+  ::RECT area = {0, 0, client.right, band.height};
+  FillRect(dc, &area, reinterpret_cast<HBRUSH__*>(COLOR_INFOBK + 1));
+  SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
+  ::RECT text = {kBandPadding, kBandPadding, client.right - kBandPadding, band.height - kBandPadding};
+  DrawTextW(dc, band.text.c_str(), static_cast<int>(band.text.size()), &text,
+            DT_WORDBREAK | DT_NOPREFIX);
+  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+}
+
+// The program's own client area: below the band.
+void tellClientSize(HWND window, ::HWND native) {
+  ::RECT client;
+  GetClientRect(native, &client);
+  windowResized(window, client.right, std::max<int>(client.bottom - band.height, 0));
+}
+
+// What a test run may ask of the program (QM_WIN32_TEST_COMMANDS set): the message that
+// blocks the program's thread for 1.5 s, as a long save or harvest would.
+UINT testBlockMessage() {
+  static const UINT message = GetEnvironmentVariableW(L"QM_WIN32_TEST_COMMANDS", nullptr, 0) > 0
+                                  ? RegisterWindowMessageW(L"QuillmateTestBlockProgram")
+                                  : 0;
+  return message;
+}
+
 LRESULT CALLBACK mainProc(::HWND native, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND window = coreHandleOf(native);
+  if (message != 0 && message == testBlockMessage()) {
+    ReplyMessage(1);
+    Sleep(1500);
+    return 1;
+  }
   switch (message) {
     case WM_COMMAND:
       if (lParam == 0 && HIWORD(wParam) == 0) clickMenuCommand(window, LOWORD(wParam));
@@ -70,8 +131,17 @@ LRESULT CALLBACK mainProc(::HWND native, UINT message, WPARAM wParam, LPARAM lPa
       clickClose(window);
       return 0;
     case WM_SIZE:
-      if (window) windowResized(window, LOWORD(lParam), HIWORD(lParam));
+      layOutBand(native);
+      if (window) tellClientSize(window, native);
       return 0;
+    case WM_DPICHANGED: {
+      // On a monitor of another scale: the size Windows proposes, the font of that DPI.
+      const auto* r = reinterpret_cast<const ::RECT*>(lParam);
+      SetWindowPos(native, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+      InvalidateRect(native, nullptr, TRUE);
+      return 0;
+    }
     case WM_MOVE:
       if (window) windowMoved(window, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
       return 0;
@@ -93,6 +163,8 @@ LRESULT CALLBACK mainProc(::HWND native, UINT message, WPARAM wParam, LPARAM lPa
       FillRect(dc, &client, reinterpret_cast<HBRUSH__*>(COLOR_WINDOW + 1));
       SelectObject(dc, windowFont());
       SetBkMode(dc, TRANSPARENT);
+      paintBand(dc, client);
+      SetViewportOrgEx(dc, 0, band.height, nullptr);
       if (const PaintRecord* record = paintRecord(window)) {
         for (int i = 0; i < record->count; ++i) {
           const PaintedText& t = record->texts[i];
@@ -110,12 +182,19 @@ LRESULT CALLBACK mainProc(::HWND native, UINT message, WPARAM wParam, LPARAM lPa
 
 // --- The popup ---
 
+// The popup's rows, drawn in the message font of the monitor it opens on; its heading (the
+// item shown as the menu's default) in bold.
 struct Popup {
   ::HWND native = nullptr;
-  std::vector<std::string> items;
+  std::vector<std::wstring> items;
   std::vector<bool> separators;
+  std::vector<bool> headings;
+  unsigned dpi = kDefaultDpi;
   int rowHeight = 16;
+  int padding = 6;
 } popup;
+
+constexpr UINT kPopupText = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_EXPANDTABS;
 
 LRESULT CALLBACK popupProc(::HWND native, UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
@@ -130,18 +209,16 @@ LRESULT CALLBACK popupProc(::HWND native, UINT message, WPARAM wParam, LPARAM lP
       ::RECT client;
       GetClientRect(native, &client);
       FillRect(dc, &client, reinterpret_cast<HBRUSH__*>(COLOR_MENU + 1));
-      SelectObject(dc, windowFont());
       SetBkMode(dc, TRANSPARENT);
       for (size_t i = 0; i < popup.items.size(); ++i) {
-        ::RECT row = {client.left + 6, static_cast<LONG>(i) * popup.rowHeight, client.right - 6,
-                      static_cast<LONG>(i + 1) * popup.rowHeight};
+        ::RECT row = {client.left + popup.padding, static_cast<LONG>(i) * popup.rowHeight,
+                      client.right - popup.padding, static_cast<LONG>(i + 1) * popup.rowHeight};
         if (popup.separators[i]) {
           ::RECT line = {row.left, (row.top + row.bottom) / 2, row.right, (row.top + row.bottom) / 2 + 1};
           FillRect(dc, &line, reinterpret_cast<HBRUSH__*>(COLOR_GRAYTEXT + 1));
         } else {
-          const std::wstring text = wideOf(popup.items[i]);
-          DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &row,
-                    DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_EXPANDTABS);
+          SelectObject(dc, messageFont(popup.dpi, popup.headings[i]));
+          DrawTextW(dc, popup.items[i].c_str(), static_cast<int>(popup.items[i].size()), &row, kPopupText);
         }
       }
       EndPaint(native, &paint);
@@ -158,6 +235,9 @@ struct BoxWindow {
   ::HWND native;
   std::string text;
   bool informs;
+  unsigned dpi;
+  int defaultButton;   // what Enter answers
+  bool cancels;        // whether Escape answers (a box with Cancel, or OK alone)
 };
 std::vector<BoxWindow*> boxes;
 
@@ -166,14 +246,26 @@ struct BoxButton {
   const wchar_t* label;
 };
 
+// A box never takes the focus from the application the user types in; once the user
+// clicks it, it has the keyboard, and Enter and Escape answer it as in a dialog.
 LRESULT CALLBACK boxProc(::HWND native, UINT message, WPARAM wParam, LPARAM lParam) {
   auto* box = reinterpret_cast<BoxWindow*>(GetWindowLongPtrW(native, GWLP_USERDATA));
   switch (message) {
     case WM_MOUSEACTIVATE:
-      return MA_NOACTIVATE;
-    case WM_COMMAND:
-      if (box) answerMessageBox(box->box, LOWORD(wParam));
+      return MA_ACTIVATE;
+    case WM_ACTIVATE:
+      if (box && LOWORD(wParam) != WA_INACTIVE) SetFocus(GetDlgItem(native, box->defaultButton));
       return 0;
+    case DM_GETDEFID:
+      return box ? MAKELONG(box->defaultButton, DC_HASDEFID) : 0;
+    case WM_COMMAND: {
+      if (!box) return 0;
+      int answer = LOWORD(wParam);
+      if (answer == IDCANCEL && !box->cancels) return 0;
+      if (answer == IDCANCEL && !answerMessageBox(box->box, IDCANCEL)) answer = IDOK;
+      answerMessageBox(box->box, answer);
+      return 0;
+    }
     case WM_CLOSE:
       if (box) answerMessageBox(box->box, IDCANCEL) || answerMessageBox(box->box, IDOK);
       return 0;
@@ -181,16 +273,18 @@ LRESULT CALLBACK boxProc(::HWND native, UINT message, WPARAM wParam, LPARAM lPar
       ::PAINTSTRUCT paint;
       HDC__* dc = BeginPaint(native, &paint);
       if (box) {
-        SelectObject(dc, windowFont());
+        SelectObject(dc, messageFont(box->dpi));
         SetBkMode(dc, TRANSPARENT);
-        int left = 12;
+        const int margin = scaled(12, box->dpi);
+        int left = margin;
         if (box->informs) {
-          DrawIcon(dc, 12, 12, LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_INFORMATION)));
-          left = 56;
+          DrawIconEx(dc, margin, margin, LoadIconW(nullptr, reinterpret_cast<LPCWSTR>(IDI_INFORMATION)),
+                     scaled(32, box->dpi), scaled(32, box->dpi), 0, nullptr, DI_NORMAL);
+          left = scaled(56, box->dpi);
         }
         ::RECT client;
         GetClientRect(native, &client);
-        ::RECT r = {left, 14, client.right - 12, client.bottom - 44};
+        ::RECT r = {left, scaled(14, box->dpi), client.right - margin, client.bottom - scaled(44, box->dpi)};
         const std::wstring text = wideOf(box->text);
         DrawTextW(dc, text.c_str(), static_cast<int>(text.size()), &r, DT_WORDBREAK | DT_NOPREFIX);
       }
@@ -245,6 +339,22 @@ HANDLE instanceMark(const std::string& directory) {
 }
 
 }  // namespace
+
+void showDesktopNotices() {
+  const std::vector<std::string> notices = desktop().takeNotices();
+  if (notices.empty()) return;
+  for (const std::string& notice : notices) {
+    std::fprintf(stderr, "quillmate: %s\n", notice.c_str());
+    if (!band.text.empty()) band.text += L"\r\n";
+    band.text += wideOf(notice);
+  }
+  HWND window = mainWindow();
+  ::HWND native = mainNative(window);
+  if (!native) return;
+  layOutBand(native);
+  tellClientSize(window, native);
+  InvalidateRect(native, nullptr, TRUE);
+}
 
 void setInstanceDirectory(const std::string& dataDirectory) {
   instanceDirectory = dataDirectory;
@@ -336,18 +446,36 @@ void Win32Presentation::popupOpened(HMENU menu, int x, int y, UINT, HWND) {
   registerClasses();
   popup.items.clear();
   popup.separators.clear();
+  popup.headings.clear();
+  popup.dpi = dpiAt(::POINT{x, y});
+  popup.padding = scaled(6, popup.dpi);
+  // Each row measured in the font it is drawn in, tabs expanded, as it is drawn.
+  HDC__* dc = GetDC(nullptr);
+  ::HGDIOBJ old = SelectObject(dc, messageFont(popup.dpi));
+  TEXTMETRICW metrics;
+  GetTextMetricsW(dc, &metrics);
+  popup.rowHeight = metrics.tmHeight + scaled(4, popup.dpi);
   MenuItemView item;
-  int width = 0;
+  int textWidth = 0;
   for (int position = 0; menuItemView(menu, position, &item); ++position) {
     const bool separator = (item.flags & MF_SEPARATOR) != 0;
-    popup.items.push_back(item.text && !separator ? item.text : "");
+    const bool heading = (item.flags & MF_DEFAULT) != 0;
+    popup.items.push_back(wideOf(item.text && !separator ? item.text : ""));
     popup.separators.push_back(separator);
-    SIZE extent = textExtent(popup.items.back().c_str(), static_cast<int>(popup.items.back().size()));
-    if (extent.cx > width) width = extent.cx;
-    popup.rowHeight = extent.cy + 4;
+    popup.headings.push_back(heading);
+    SelectObject(dc, messageFont(popup.dpi, heading));
+    ::RECT measure = {0, 0, 0, 0};
+    DrawTextW(dc, popup.items.back().c_str(), static_cast<int>(popup.items.back().size()), &measure,
+              kPopupText | DT_CALCRECT);
+    textWidth = std::max<int>(textWidth, measure.right);
   }
-  width += 12;
-  int height = popup.rowHeight * static_cast<int>(popup.items.size()) + 2;
+  SelectObject(dc, old);
+  ReleaseDC(nullptr, dc);
+  // The window around the client area the rows need, its border included.
+  ::RECT frame = {0, 0, textWidth + 2 * popup.padding,
+                  popup.rowHeight * static_cast<int>(popup.items.size())};
+  AdjustWindowRectEx(&frame, WS_POPUP | WS_BORDER, FALSE, WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_TOOLWINDOW);
+  const int width = frame.right - frame.left, height = frame.bottom - frame.top;
   // Wholly on the monitor the corner asked for lies on.
   ::POINT corner = {x, y};
   MONITORINFO monitor = {};
@@ -376,7 +504,6 @@ void Win32Presentation::popupClosed() {
 void Win32Presentation::messageBoxOpened(int box, HWND, const char* text, const char* caption,
                                          UINT style) {
   registerClasses();
-  auto* b = new BoxWindow{box, nullptr, text ? text : "", (style & 0xF0) == MB_ICONINFORMATION};
   static const BoxButton kOk[] = {{IDOK, L"OK"}};
   static const BoxButton kOkCancel[] = {{IDOK, L"OK"}, {IDCANCEL, L"Cancel"}};
   static const BoxButton kYesNoCancel[] = {{IDYES, L"&Yes"}, {IDNO, L"&No"}, {IDCANCEL, L"Cancel"}};
@@ -388,38 +515,49 @@ void Win32Presentation::messageBoxOpened(int box, HWND, const char* text, const 
     case MB_YESNOCANCEL: buttons = kYesNoCancel; count = 3; break;
     case MB_YESNO: buttons = kYesNo; count = 2; break;
   }
-  // Sized to the text, wrapped at 360 pixels.
+  const bool cancels = count == 1 || buttons[count - 1].id == IDCANCEL;
+  // In the middle of the primary monitor, at its DPI.
+  const SIZE screen = screenSize();
+  const unsigned dpi = dpiAt(::POINT{screen.cx / 2, screen.cy / 2});
+  auto* b = new BoxWindow{box, nullptr, text ? text : "", (style & 0xF0) == MB_ICONINFORMATION, dpi,
+                          buttons[0].id, cancels};
+  // Sized to the text, wrapped at 360 pixels (at 96 DPI).
   HDC__* dc = GetDC(nullptr);
-  ::HGDIOBJ old = SelectObject(dc, windowFont());
-  ::RECT measure = {0, 0, 360, 0};
+  ::HGDIOBJ old = SelectObject(dc, messageFont(dpi));
+  ::RECT measure = {0, 0, scaled(360, dpi), 0};
   const std::wstring wide = wideOf(b->text);
   DrawTextW(dc, wide.c_str(), static_cast<int>(wide.size()), &measure,
             DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
   SelectObject(dc, old);
   ReleaseDC(nullptr, dc);
-  const int left = b->informs ? 56 : 12;
-  int clientWidth = std::max<int>(left + measure.right + 12, count * 88 + 12);
-  int clientHeight = std::max<int>(measure.bottom, 32) + 14 + 50;
+  const int left = scaled(b->informs ? 56 : 12, dpi), margin = scaled(12, dpi);
+  const int buttonStep = scaled(88, dpi);
+  int clientWidth = std::max<int>(left + measure.right + margin, count * buttonStep + margin);
+  int clientHeight = std::max<int>(measure.bottom, scaled(32, dpi)) + scaled(14 + 50, dpi);
   ::RECT frame = {0, 0, clientWidth, clientHeight};
   const ::DWORD frameStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
   AdjustWindowRectEx(&frame, frameStyle, FALSE, WS_EX_DLGMODALFRAME);
   const int w = frame.right - frame.left, h = frame.bottom - frame.top;
-  SIZE screen = screenSize();
-  b->native = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_DLGMODALFRAME,
-                              L"QuillmateBox", wideOf(caption ? caption : "").c_str(), frameStyle,
+  b->native = CreateWindowExW(WS_EX_TOPMOST | WS_EX_DLGMODALFRAME, L"QuillmateBox",
+                              wideOf(caption ? caption : "").c_str(), frameStyle,
                               (screen.cx - w) / 2, (screen.cy - h) / 2, w, h, nullptr, nullptr,
                               instance(), nullptr);
   SetWindowLongPtrW(b->native, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(b));
+  // Tab, Enter and Escape as in a dialog, once the user has clicked the box.
+  SetPropW(b->native, L"QuillmateDialog", reinterpret_cast<HANDLE>(1));
   for (int i = 0; i < count; ++i) {
     ::HWND button = CreateWindowExW(0, L"BUTTON", buttons[i].label,
                                     WS_CHILD | WS_VISIBLE | WS_TABSTOP | (i == 0 ? BS_DEFPUSHBUTTON : 0),
-                                    clientWidth - (count - i) * 88, clientHeight - 36, 80, 26,
-                                    b->native, reinterpret_cast<HMENU__*>(static_cast<INT_PTR>(buttons[i].id)),
+                                    clientWidth - (count - i) * buttonStep, clientHeight - scaled(36, dpi),
+                                    scaled(80, dpi), scaled(26, dpi), b->native,
+                                    reinterpret_cast<HMENU__*>(static_cast<INT_PTR>(buttons[i].id)),
                                     instance(), nullptr);
-    SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont()), FALSE);
+    SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(messageFont(dpi)), FALSE);
   }
   boxes.push_back(b);
-  ShowWindow(b->native, SW_SHOWNOACTIVATE);
+  // Shown without taking the focus: the user may be typing elsewhere.
+  SetWindowPos(b->native, reinterpret_cast<::HWND>(static_cast<intptr_t>(-1)), 0, 0, 0, 0,
+               SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
 void Win32Presentation::messageBoxClosed(int box) {

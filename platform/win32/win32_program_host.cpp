@@ -10,6 +10,8 @@
 #include "platform/win32/win32_backend.h"
 #include "platform/win32/native.h"
 
+#include <commctrl.h>
+
 #include <cstdio>
 #include <string>
 
@@ -44,6 +46,9 @@ class Win32ProgramHost : public ProgramHost {
       ignored = std::freopen("CONOUT$", "w", stderr);
       (void)ignored;
     }
+    // The controls of version 6, which the manifest asks for, drawn as the system's own.
+    INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&controls);
     win32::desktop().open(why, whySize);
     if (why[0]) notice_ = why;
     return true;

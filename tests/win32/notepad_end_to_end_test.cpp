@@ -87,6 +87,24 @@ TEST_F(WineNotepad, KeysHeldBackWhileThePopupIsOpenAreReplayedInOrder) {
   EXPECT_TRUE(session().waitText("xab\\r\\nqu")) << session().text();
 }
 
+TEST_F(WineNotepad, KeysTypedWhileTheProgramIsBlockedArriveInOrderAndTheChoiceIsMade) {
+  // The program's thread is busy for 1.5 s (as with a long save) while the keys come: the
+  // hook's own thread answers every one at once, holds them back, and the program decides
+  // them in order afterwards, the Control+A among them as the choice it is.
+  ASSERT_TRUE(session().blockQuillmate());
+  ASSERT_TRUE(session().type("qu"));
+  ASSERT_TRUE(session().keys("ctrl+a"));
+  ASSERT_TRUE(session().type(". Done"));
+  EXPECT_TRUE(session().waitText("quintessential. Done")) << session().text();
+}
+
+TEST_F(WineNotepad, KeysSentInOneBatchAreDecidedInOrder) {
+  // A program that types for the user puts every key in the input at once: the Control+A
+  // right behind "qu" still finds the popup that "qu" opens.
+  EXPECT_EQ(session().sendInput("qu^a wo^a."), "20");
+  EXPECT_TRUE(session().waitText("quintessential wonderfully.")) << session().text();
+}
+
 TEST_F(WineNotepad, AClickOnAnEntryTypesIt) {
   typeUntilPopup("wo");
   int x = 0, y = 0, width = 0, height = 0;
@@ -159,6 +177,76 @@ TEST_F(WineNotepad, ASecondStartLeavesTheDataDirectoryToTheFirst) {
   typeUntilPopup("qu");
   ASSERT_TRUE(session().keys("ctrl+a"));
   EXPECT_TRUE(session().waitText("quintessential")) << session().text();
+}
+
+// Characters that the layout has no key for reach the application as themselves.
+TEST(WineCharacters, AnAccentedLetterTheUsLayoutLacksIsTypedAsItself) {
+  std::string why = wineSkipReason();
+  if (!why.empty()) GTEST_SKIP() << why;
+  WineSession session;
+  ASSERT_TRUE(session.start());
+  ASSERT_TRUE(session.writeDictionary({"caf\xC3\xA9 cr\xC3\xA8me", "na\xC3\xAFve \xE2\x82\xAC" "5"}));
+  ASSERT_TRUE(session.startQuillmate());
+  ASSERT_TRUE(session.startNotepad());
+  ASSERT_TRUE(session.keys("ctrl+alt+F7"));
+  ASSERT_TRUE(session.type("ca"));
+  ASSERT_TRUE(session.waitPopupShown());
+  ASSERT_TRUE(session.keys("ctrl+a"));
+  EXPECT_TRUE(session.waitText("caf\xC3\xA9 cr\xC3\xA8me")) << session.text();
+  ASSERT_TRUE(session.waitPopupHidden());
+  ASSERT_TRUE(session.type(" na"));
+  ASSERT_TRUE(session.waitPopupShown());
+  ASSERT_TRUE(session.keys("ctrl+a"));
+  EXPECT_TRUE(session.waitText("caf\xC3\xA9 cr\xC3\xA8me na\xC3\xAFve \xE2\x82\xAC" "5")) << session.text();
+  EXPECT_EQ(session.keysDown(), "");
+  session.stop();
+}
+
+// The file dialog as Windows shows it: the caption of the run that asked for one ("Save As:")
+// and none for the next run, a pattern typed and Enter listing its files, a full path typed
+// and Enter choosing that file.
+TEST(WineDialogs, TheFileDialogTakesPatternsAndPathsAndItsCaptionServesOneRun) {
+  std::string why = wineSkipReason();
+  if (!why.empty()) GTEST_SKIP() << why;
+  WineSession session;
+  ASSERT_TRUE(session.start());
+  ASSERT_TRUE(session.prepareDictionary(kWords));
+  {
+    std::ofstream notes(session.dataDirectory() + "notes.txt");
+    notes << "Remember the housewarming and the anniversary.\n";
+  }
+  ASSERT_TRUE(session.startQuillmate());
+  ASSERT_TRUE(session.startProbe());
+  ASSERT_TRUE(session.focusQuillmate());   // the user works in it, so its dialogs have the keys
+
+  auto open = [](const std::string& d) { return d != "<none>"; };
+  auto closed = [](const std::string& d) { return d == "<none>"; };
+  ASSERT_TRUE(session.command(23));   // File, Save As...
+  std::string dialog = session.waitDialog(open);
+  EXPECT_EQ(dialog.substr(0, dialog.find('|')), "Save As:") << dialog;
+  ASSERT_TRUE(session.keys("Escape"));
+  ASSERT_EQ(session.waitDialog(closed), "<none>");
+
+  ASSERT_TRUE(session.command(250));   // File, Add...
+  dialog = session.waitDialog(open);
+  EXPECT_EQ(dialog.substr(0, dialog.find('|')), "") << "the caption served Save As only: " << dialog;
+  ASSERT_TRUE(session.keys("End shift+Home"));
+  ASSERT_TRUE(session.type("*.txt"));
+  ASSERT_TRUE(session.keys("Return"));
+  dialog = session.waitDialog([](const std::string& d) { return d.find("|notes.txt|") != std::string::npos; });
+  EXPECT_NE(dialog.find("|notes.txt|"), std::string::npos) << "the pattern listed its file: " << dialog;
+
+  ASSERT_TRUE(session.keys("End shift+Home"));
+  ASSERT_TRUE(session.type("C:\\users\\" + session.windowsUser() +
+                           "\\AppData\\Roaming\\Quillmate\\notes.txt"));
+  ASSERT_TRUE(session.keys("Return"));
+  EXPECT_EQ(session.waitDialog(closed), "<none>") << "the path chose the file";
+  EXPECT_EQ(session.endSession(), "ended");
+  ASSERT_TRUE(session.waitQuillmateEnded());
+  std::ifstream in(session.dataDirectory() + "noname.qmd", std::ios::binary);
+  std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(saved.find("housewarming"), std::string::npos) << "the words of notes.txt were added";
+  session.stop();
 }
 
 // The installer, silently (/S): the program, qmdict and windowsh.qmd in Program Files, the

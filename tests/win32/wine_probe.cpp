@@ -1,10 +1,22 @@
 // wine_probe.exe: the Windows side of the end-to-end tests under Wine. Runs beside the
 // assisted application and answers one command per line on standard input, one line on
 // standard output each, so the test (a Linux program) can read what only Windows knows:
-//   text     the text of Notepad's edit control, in UTF-8, with \n and \\ escaped
+//   text     the text of the editor's control (Notepad's edit, else WordPad's rich edit), in
+//            UTF-8, with \r, \n and \\ escaped
+//   clear    empties that text
+//   sendinput KEYS  types KEYS (escaped as above; ^x is Control+x, ^^ a caret) with one
+//            SendInput call, as a program that types for the user would; answers the number
+//            of events Windows took
+//   command ID  posts the menu command ID to quillmate's main window, as a click would
+//   focus    the class and control id of the window with the keys ("none")
+//   dialog   quillmate's open dialog as "CAPTION|TEXT OF ITS EDIT|FILES|DIRECTORIES", a list's
+//            entries apart by commas; "<none>" when no dialog is open
+//   block    has quillmate's program thread blocked for 1.5 s (its test command, which
+//            QM_WIN32_TEST_COMMANDS enables) and answers once the block has begun
 //   waittext MS TEXT  waits up to MS milliseconds for the text to be TEXT (escaped as above),
 //            woken by notepad's own change notices (wine_probe_hook.dll in notepad's
 //            thread); answers the text it saw last
+//   waitlines MS TEXT  the same with every line end (CR LF, CR) read as \n on both sides
 //   keys     the virtual keys Windows holds down now, in hex ("" when none)
 //   caret    the caret of the foreground thread on the screen: "x y", or "none"
 //   endsession  sends WM_QUERYENDSESSION and WM_ENDSESSION to quillmate's main window, as
@@ -20,12 +32,31 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <vector>
 
 namespace {
 
+// The editor's main window: Notepad, else WordPad.
+HWND editorWindow() {
+  if (HWND notepad = FindWindowW(L"Notepad", nullptr)) return notepad;
+  return FindWindowW(nullptr, L"Document - Wine Wordpad");
+}
+
+BOOL CALLBACK findRichEdit(HWND child, LPARAM found) {
+  wchar_t name[64] = L"";
+  GetClassNameW(child, name, 64);
+  if (_wcsnicmp(name, L"RichEdit", 8) != 0) return TRUE;
+  *reinterpret_cast<HWND*>(found) = child;
+  return FALSE;
+}
+
 HWND notepadEdit() {
-  HWND notepad = FindWindowW(L"Notepad", nullptr);
-  return notepad ? FindWindowExW(notepad, nullptr, L"Edit", nullptr) : nullptr;
+  HWND editor = editorWindow();
+  if (!editor) return nullptr;
+  if (HWND edit = FindWindowExW(editor, nullptr, L"Edit", nullptr)) return edit;
+  HWND rich = nullptr;
+  EnumChildWindows(editor, findRichEdit, reinterpret_cast<LPARAM>(&rich));
+  return rich;
 }
 
 std::string escaped(const std::wstring& wide) {
@@ -47,23 +78,29 @@ std::string escaped(const std::wstring& wide) {
 std::string text() {
   HWND edit = notepadEdit();
   if (!edit) return "<no notepad>";
-  wchar_t buffer[4096];
   DWORD_PTR length = 0;
-  if (!SendMessageTimeoutW(edit, WM_GETTEXT, 4096, reinterpret_cast<LPARAM>(buffer),
+  if (!SendMessageTimeoutW(edit, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, 5000, &length))
+    return "<no answer>";
+  std::wstring buffer(length + 1, L'\0');
+  if (!SendMessageTimeoutW(edit, WM_GETTEXT, buffer.size(), reinterpret_cast<LPARAM>(&buffer[0]),
                            SMTO_ABORTIFHUNG, 5000, &length)) {
     return "<no answer>";
   }
-  return escaped(std::wstring(buffer, length));
+  buffer.resize(length);
+  return escaped(buffer);
 }
 
 // The hook in notepad's thread that signals each change of its text; set once.
 HANDLE textChanged = nullptr;
 
+HWND watched = nullptr;   // the editor window whose thread has the hook
+
 bool watchNotepad() {
-  if (textChanged) return true;
-  HWND notepad = FindWindowW(L"Notepad", nullptr);
+  HWND notepad = editorWindow();
   if (!notepad) return false;
-  textChanged = CreateEventW(nullptr, FALSE, FALSE, L"QuillmateProbeTextChanged");
+  if (textChanged && notepad == watched) return true;
+  watched = notepad;   // a new editor (the last one was closed): its thread gets the hook
+  if (!textChanged) textChanged = CreateEventW(nullptr, FALSE, FALSE, L"QuillmateProbeTextChanged");
   HMODULE dll = LoadLibraryW(L"wine_probe_hook.dll");
   auto proc = dll ? reinterpret_cast<HOOKPROC>(reinterpret_cast<void*>(GetProcAddress(dll, "probeTextHook")))
                   : nullptr;
@@ -77,14 +114,37 @@ bool watchNotepad() {
   return true;
 }
 
-std::string waitText(const char* arguments) {
+// The escaped text with every line end (CR LF, CR) as \n: notepad and the rich edit of
+// WordPad end lines differently.
+std::string lines(const std::string& escaped) {
+  std::string out;
+  for (size_t i = 0; i < escaped.size(); ++i) {
+    if (escaped.compare(i, 4, "\\r\\n") == 0) {
+      out += "\\n";
+      i += 3;
+    } else if (escaped.compare(i, 2, "\\r") == 0) {
+      out += "\\n";
+      i += 1;
+    } else if (escaped[i] == '\\' && i + 1 < escaped.size()) {
+      out += escaped.substr(i, 2);
+      i += 1;
+    } else {
+      out += escaped[i];
+    }
+  }
+  return out;
+}
+
+// `anyLineEnds`: the text is compared with its line ends as \n.
+std::string waitText(const char* arguments, bool anyLineEnds) {
   char* rest = nullptr;
   long timeout = std::strtol(arguments, &rest, 10);
   std::string expected = rest && *rest == ' ' ? rest + 1 : "";
+  if (anyLineEnds) expected = lines(expected);
   if (!watchNotepad()) return "<no hook in notepad>";
   DWORD end = GetTickCount() + static_cast<DWORD>(timeout);
   for (;;) {
-    std::string now = text();
+    std::string now = anyLineEnds ? lines(text()) : text();
     if (now == expected) return now;
     long left = static_cast<long>(end - GetTickCount());
     if (left <= 0) return now;
@@ -149,6 +209,131 @@ std::string run(const char* commandLine) {
   return std::to_string(status);
 }
 
+std::string clearText() {
+  HWND edit = notepadEdit();
+  if (!edit) return "<no editor>";
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(edit, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(L""), SMTO_ABORTIFHUNG, 5000,
+                      &ignored);
+  return "cleared";
+}
+
+// The escaped form of text() read back: \\, \n and \r.
+std::wstring unescaped(const char* text) {
+  std::string bytes;
+  for (const char* p = text; *p; ++p) {
+    if (*p != '\\' || !p[1]) {
+      bytes += *p;
+      continue;
+    }
+    ++p;
+    bytes += *p == 'n' ? '\n' : *p == 'r' ? '\r' : *p;
+  }
+  int n = MultiByteToWideChar(CP_UTF8, 0, bytes.c_str(), -1, nullptr, 0);
+  std::wstring wide(static_cast<size_t>(n > 0 ? n : 1), L'\0');
+  MultiByteToWideChar(CP_UTF8, 0, bytes.c_str(), -1, &wide[0], n);
+  wide.resize(wide.size() - 1);
+  return wide;
+}
+
+void addKey(std::vector<INPUT>& inputs, WORD virtualKey, bool release) {
+  INPUT input = {};
+  input.type = INPUT_KEYBOARD;
+  input.ki.wVk = virtualKey;
+  input.ki.wScan = static_cast<WORD>(MapVirtualKeyW(virtualKey, MAPVK_VK_TO_VSC));
+  input.ki.dwFlags = release ? KEYEVENTF_KEYUP : 0;
+  inputs.push_back(input);
+}
+
+// Each character as its key of the layout, with Shift where it needs it; ^x as Control+x.
+std::string sendInput(const char* keys) {
+  const std::wstring text = unescaped(keys);
+  std::vector<INPUT> inputs;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const bool control = text[i] == L'^' && i + 1 < text.size() && text[i + 1] != L'^';
+    if (text[i] == L'^') ++i;
+    const wchar_t c = text[i] == L'\n' ? L'\r' : text[i];
+    const SHORT key = VkKeyScanW(c);
+    if (key == -1) return "<no key for a character>";
+    const bool shift = (key & 0x100) && !control;
+    if (control) addKey(inputs, VK_LCONTROL, false);
+    if (shift) addKey(inputs, VK_LSHIFT, false);
+    addKey(inputs, static_cast<WORD>(key & 0xFF), false);
+    addKey(inputs, static_cast<WORD>(key & 0xFF), true);
+    if (shift) addKey(inputs, VK_LSHIFT, true);
+    if (control) addKey(inputs, VK_LCONTROL, true);
+  }
+  return std::to_string(SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)));
+}
+
+std::string command(const char* id) {
+  HWND main = FindWindowW(L"QuillmateMain", nullptr);
+  if (!main) return "<no quillmate>";
+  PostMessageW(main, WM_COMMAND, static_cast<WPARAM>(std::strtoul(id, nullptr, 10)), 0);
+  return "posted";
+}
+
+// A control of another process tells its text only when asked with WM_GETTEXT.
+std::string windowText(HWND window) {
+  wchar_t text[1024] = L"";
+  DWORD_PTR ignored = 0;
+  SendMessageTimeoutW(window, WM_GETTEXT, 1024, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG,
+                      5000, &ignored);
+  return escaped(text);
+}
+
+BOOL CALLBACK describeControl(HWND control, LPARAM out) {
+  auto* parts = reinterpret_cast<std::vector<std::string>*>(out);
+  wchar_t name[32] = L"";
+  GetClassNameW(control, name, 32);
+  if (_wcsicmp(name, L"Edit") == 0 && (*parts)[1].empty()) (*parts)[1] = windowText(control);
+  if (_wcsicmp(name, L"ListBox") != 0) return TRUE;
+  std::string items;
+  const LRESULT count = SendMessageW(control, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    wchar_t item[512] = L"";
+    if (SendMessageW(control, LB_GETTEXTLEN, i, 0) >= 512) continue;
+    SendMessageW(control, LB_GETTEXT, i, reinterpret_cast<LPARAM>(item));
+    items += (i ? "," : "") + escaped(item);
+  }
+  parts->push_back(items);
+  return TRUE;
+}
+
+std::string describeDialog() {
+  HWND dialog = FindWindowW(L"QuillmateDialog", nullptr);
+  if (!dialog || !IsWindowVisible(dialog)) return "<none>";
+  std::vector<std::string> parts = {windowText(dialog), ""};
+  EnumChildWindows(dialog, describeControl, reinterpret_cast<LPARAM>(&parts));
+  std::string out;
+  for (size_t i = 0; i < parts.size(); ++i) out += (i ? "|" : "") + parts[i];
+  return out;
+}
+
+// The foreground thread's focus: its class and control id.
+std::string focusedControl() {
+  GUITHREADINFO info = {};
+  info.cbSize = sizeof info;
+  HWND foreground = GetForegroundWindow();
+  if (!foreground || !GetGUIThreadInfo(GetWindowThreadProcessId(foreground, nullptr), &info) ||
+      !info.hwndFocus) {
+    return "none";
+  }
+  wchar_t name[64] = L"";
+  GetClassNameW(info.hwndFocus, name, 64);
+  return escaped(name) + " " + std::to_string(GetDlgCtrlID(info.hwndFocus));
+}
+
+std::string blockQuillmate() {
+  HWND main = FindWindowW(L"QuillmateMain", nullptr);
+  if (!main) return "<no quillmate>";
+  DWORD_PTR answer = 0;
+  const UINT block = RegisterWindowMessageW(L"QuillmateTestBlockProgram");
+  if (!SendMessageTimeoutW(main, block, 0, 0, SMTO_NORMAL, 5000, &answer) || answer != 1)
+    return "<no block: QM_WIN32_TEST_COMMANDS not set?>";
+  return "blocked";
+}
+
 LRESULT CALLBACK passwordWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_DESTROY) PostQuitMessage(0);
   if (message == WM_SETFOCUS) SetFocus(GetDlgItem(window, 1));
@@ -179,7 +364,7 @@ int showPasswordWindow() {
 
 int main(int argc, char** argv) {
   if (argc == 2 && std::strcmp(argv[1], "--password-window") == 0) return showPasswordWindow();
-  static char line[8192];
+  static char line[65536];
   while (std::fgets(line, sizeof line, stdin)) {
     line[std::strcspn(line, "\r\n")] = 0;
     std::string answer;
@@ -188,7 +373,14 @@ int main(int argc, char** argv) {
     else if (std::strcmp(line, "caret") == 0) answer = caret();
     else if (std::strcmp(line, "endsession") == 0) answer = endSession();
     else if (std::strncmp(line, "run ", 4) == 0) answer = run(line + 4);
-    else if (std::strncmp(line, "waittext ", 9) == 0) answer = waitText(line + 9);
+    else if (std::strncmp(line, "waittext ", 9) == 0) answer = waitText(line + 9, false);
+    else if (std::strncmp(line, "waitlines ", 10) == 0) answer = waitText(line + 10, true);
+    else if (std::strcmp(line, "clear") == 0) answer = clearText();
+    else if (std::strncmp(line, "sendinput ", 10) == 0) answer = sendInput(line + 10);
+    else if (std::strcmp(line, "block") == 0) answer = blockQuillmate();
+    else if (std::strncmp(line, "command ", 8) == 0) answer = command(line + 8);
+    else if (std::strcmp(line, "dialog") == 0) answer = describeDialog();
+    else if (std::strcmp(line, "focus") == 0) answer = focusedControl();
     else if (std::strcmp(line, "quit") == 0) break;
     else answer = "<unknown command>";
     std::printf("%s\n", answer.c_str());

@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +23,7 @@ namespace {
 const std::string kBuild = QM_WIN32_BUILD_DIR;
 const char* const kMainTitle = "Quillmate  [Ctrl+Alt+F7]";
 const char* const kNotepadTitle = "Untitled - Notepad";
+const char* const kWordPadTitle = "Document - Wine Wordpad";
 
 bool onPath(const char* program) {
   std::string command = std::string("command -v ") + program + " >/dev/null 2>&1";
@@ -62,9 +64,10 @@ std::string wineSkipReason() {
   return "";
 }
 
+// QM_WIN32_TEST_COMMANDS: quillmate answers the probe's test commands (block).
 std::vector<std::string> WineSession::wineEnvironment() const {
   return {"WINEPREFIX=" + prefix_, "WINEDEBUG=-all", "WINEDLLOVERRIDES=mscoree,mshtml=",
-          "HOME=" + prefix_ + "-home"};
+          "HOME=" + prefix_ + "-home", "QM_WIN32_TEST_COMMANDS=1"};
 }
 
 pid_t WineSession::spawnWine(const std::vector<std::string>& arguments) {
@@ -164,6 +167,44 @@ bool WineSession::prepareDictionary(const std::vector<std::string>& words) {
                  60000) == 0;
 }
 
+bool WineSession::writeDictionary(std::vector<std::string> entries) {
+  std::string directory = dataDirectory();
+  std::string command = "mkdir -p '" + directory + "'";
+  if (std::system(command.c_str()) != 0) return false;
+  std::sort(entries.begin(), entries.end());
+  std::string text;
+  for (const std::string& entry : entries) text += "\n" + entry;
+  // The header: the text's offset 69, format 102, no extra blocks, the signature -388, an
+  // empty label, the text's length; then the gap byte 0xFF and the text.
+  std::string file(68, '\0');
+  file[0] = 69;
+  file[2] = 102;
+  const unsigned char signature[] = {0x7C, 0xFE, 0xFF, 0xFF};
+  for (int i = 0; i < 4; ++i) file[6 + i] = static_cast<char>(signature[i]);
+  file[42] = static_cast<char>(text.size() & 0xFF);
+  file[43] = static_cast<char>(text.size() >> 8);
+  file += '\xFF';
+  file += text;
+  std::ofstream out(directory + "noname.qmd", std::ios::binary);
+  out << file;
+  return static_cast<bool>(out);
+}
+
+std::vector<std::string> WineSession::dictionaryWords() {
+  std::vector<std::string> words;
+  std::string command = std::string("'") + QM_QMDICT_PATH + "' words '" + dataDirectory() + "noname.qmd'";
+  FILE* in = popen(command.c_str(), "r");
+  if (!in) return words;
+  char line[1024];
+  while (std::fgets(line, sizeof line, in)) {
+    std::string word = line;
+    while (!word.empty() && (word.back() == '\n' || word.back() == '\r')) word.pop_back();
+    words.push_back(word);
+  }
+  pclose(in);
+  return words;
+}
+
 bool WineSession::startQuillmate(const std::string& program) {
   quillmate_ = spawnWine({program.empty() ? kBuild + "/quillmate.exe" : program});
   if (!quillmate_) return false;
@@ -178,16 +219,27 @@ bool WineSession::waitQuillmateEnded(int timeoutMs) {
   return true;
 }
 
-bool WineSession::startNotepad() {
-  notepad_ = spawnWine({"notepad"});
+bool WineSession::startEditor(Editor editor) {
+  const bool notepad = editor == Editor::Notepad;
+  notepad_ = spawnWine({notepad ? "notepad" : "C:\\Program Files\\Windows NT\\Accessories\\wordpad.exe"});
   if (!notepad_) return false;
+  const char* title = notepad ? kNotepadTitle : kWordPadTitle;
+  editorTitle_ = title;
   if (!waitForEvent(watch_, [&] {
-        notepadWindow_ = findWindowByTitle(watch_, kNotepadTitle);
+        notepadWindow_ = findWindowByTitle(watch_, title);
         return notepadWindow_ != 0;
       }, 60000)) {
     return false;
   }
   return startProbe() && focusNotepad() && text() == "";
+}
+
+void WineSession::stopEditor() {
+  if (notepad_) stopProcess(notepad_);
+  notepad_ = 0;
+  notepadWindow_ = 0;
+  waitForEvent(watch_, [&] { return !editorTitle_ || findWindowByTitle(watch_, editorTitle_) == 0; },
+               10000);
 }
 
 int WineSession::runWindowsProgram(const std::vector<std::string>& arguments, int timeoutMs) {
@@ -247,6 +299,12 @@ bool WineSession::startProbe() {
   return probe_ > 0;
 }
 
+bool WineSession::focusQuillmate() {
+  const Window main = findWindowByTitle(watch_, kMainTitle);
+  return main && runProgram(server_.name(), {"xdotool", "windowactivate", "--sync",
+                                             std::to_string(main)}) == 0;
+}
+
 bool WineSession::focusNotepad() {
   if (runProgram(server_.name(), {"xdotool", "windowactivate", "--sync",
                                   std::to_string(notepadWindow_)}) != 0) {
@@ -274,6 +332,26 @@ bool WineSession::keys(const std::string& keyNames) {
   return runProgram(server_.name(), argv) == 0;
 }
 
+bool WineSession::xdotool(const std::vector<std::string>& arguments) {
+  std::vector<std::string> argv = {"xdotool"};
+  argv.insert(argv.end(), arguments.begin(), arguments.end());
+  return runProgram(server_.name(), argv) == 0;
+}
+
+std::string WineSession::rawText() {
+  const std::string escaped = text();
+  std::string raw;
+  for (size_t i = 0; i < escaped.size(); ++i) {
+    if (escaped[i] != '\\' || i + 1 == escaped.size()) {
+      raw += escaped[i];
+      continue;
+    }
+    const char next = escaped[++i];
+    raw += next == 'n' ? '\n' : next == 'r' ? '\r' : next;
+  }
+  return raw;
+}
+
 bool WineSession::type(const std::string& text) {
   return runProgram(server_.name(), {"xdotool", "type", "--delay", "30", text}) == 0;
 }
@@ -284,12 +362,12 @@ bool WineSession::click(int x, int y) {
 }
 
 // One line from the probe for one command; "<probe gone>" when it does not answer.
-std::string WineSession::probe(const std::string& command) {
+std::string WineSession::probe(const std::string& command, int timeoutMs) {
   if (probeIn_ < 0) return "<no probe>";
   std::string line = command + "\n";
   if (write(probeIn_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
     return "<probe gone>";
-  long end = nowMs() + 20000;
+  long end = nowMs() + timeoutMs;
   for (;;) {
     size_t newline = probeBuffer_.find('\n');
     if (newline != std::string::npos) {
@@ -309,9 +387,27 @@ std::string WineSession::probe(const std::string& command) {
   }
 }
 
+std::string WineSession::waitDialog(const std::function<bool(const std::string&)>& done,
+                                    int timeoutMs) {
+  std::string seen;
+  waitForEvent(watch_, [&] {
+    seen = probe("dialog");
+    return done(seen);
+  }, timeoutMs);
+  return seen;
+}
+
+std::string WineSession::windowsUser() const { return userName(); }
+
+bool WineSession::waitLines(const std::string& expected, int timeoutMs) {
+  const std::string answer =
+      probe("waitlines " + std::to_string(timeoutMs) + " " + expected, timeoutMs + 20000);
+  return answer == expected;
+}
+
 // `expected` is in the probe's escaped form, as text() answers.
 bool WineSession::waitText(const std::string& expected, int timeoutMs) {
-  return probe("waittext " + std::to_string(timeoutMs) + " " + expected) == expected;
+  return probe("waittext " + std::to_string(timeoutMs) + " " + expected, timeoutMs + 20000) == expected;
 }
 
 // The popup: an unmanaged (override-redirect) window of quillmate.exe on the screen.

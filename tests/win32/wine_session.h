@@ -12,6 +12,7 @@
 #include <X11/Xlib.h>
 #include <sys/types.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -31,12 +32,22 @@ class WineSession {
 
   // Writes %APPDATA%\Quillmate\noname.qmd of these words with qmdict.exe.
   bool prepareDictionary(const std::vector<std::string>& words);
+  // Writes it as a dictionary of exactly these entries (any bytes, phrases too), sorted.
+  bool writeDictionary(std::vector<std::string> entries);
+  // The entries of that dictionary in its order, read with the native qmdict.
+  std::vector<std::string> dictionaryWords();
   // Starts quillmate.exe (the built one, or `program`, a Windows path) and waits for its main
   // window.
   bool startQuillmate(const std::string& program = "");
-  bool startNotepad();     // waits for its window, gives it the focus, starts the probe
+  // The assisted application: Wine's notepad, or its WordPad (a rich edit control).
+  enum class Editor { Notepad, WordPad };
+  // Starts it, waits for its window, gives it the focus and starts the probe.
+  bool startEditor(Editor editor);
+  bool startNotepad() { return startEditor(Editor::Notepad); }
+  void stopEditor();   // ends it (a later startEditor starts a fresh one)
   bool startProbe();       // wine_probe.exe, for the questions below
   bool focusNotepad();
+  bool focusQuillmate();   // its main window, as a click on it
   bool moveNotepad(int x, int y);   // its frame's corner on the screen, waiting for the move
   // A window of the probe's with a password edit, focused; waits for it.
   bool startPasswordWindow();
@@ -48,6 +59,8 @@ class WineSession {
   int screenWidth() const;
 
   bool keys(const std::string& keyNames);   // xdotool key, names apart by spaces
+  // Runs xdotool with these arguments (commands may be chained: type ... key ... type ...).
+  bool xdotool(const std::vector<std::string>& arguments);
   bool type(const std::string& text);       // xdotool type
   bool click(int x, int y);
 
@@ -58,7 +71,21 @@ class WineSession {
   // Waits until notepad's text is `text` (escaped as text() answers), looking again whenever
   // it changes.
   bool waitText(const std::string& text, int timeoutMs = 10000);
+  // The same, with every line end read as \n (`text` escaped, its line ends as \n).
+  bool waitLines(const std::string& text, int timeoutMs = 10000);
   std::string text() { return probe("text"); }
+  std::string rawText();   // the text itself, line ends as the editor keeps them
+  bool clearText() { return probe("clear") == "cleared"; }
+  // Types `keys` (escaped as text() answers; ^x is Control+x) with one SendInput call.
+  std::string sendInput(const std::string& keys) { return probe("sendinput " + keys); }
+  // A menu command of quillmate's main window, as a click on it.
+  bool command(int id) { return probe("command " + std::to_string(id)) == "posted"; }
+  // quillmate's open dialog as the probe's "dialog" answers it, once `done` holds for it
+  // (looked at again on every event of the X server); the last answer.
+  std::string waitDialog(const std::function<bool(const std::string&)>& done, int timeoutMs = 10000);
+  std::string windowsUser() const;   // the user's name in the prefix's paths
+  // quillmate's program thread is blocked for 1.5 s from now.
+  bool blockQuillmate() { return probe("block") == "blocked"; }
   std::string keysDown() { return probe("keys"); }
   std::string caret() { return probe("caret"); }
   std::string endSession() { return probe("endsession"); }
@@ -76,7 +103,9 @@ class WineSession {
   std::vector<std::string> wineEnvironment() const;
   pid_t spawnWine(const std::vector<std::string>& arguments);
   int runWine(const std::vector<std::string>& arguments, int timeoutMs);
-  std::string probe(const std::string& command);
+  // One line from the probe for one command, "<probe gone>" when none comes within
+  // `timeoutMs`.
+  std::string probe(const std::string& command, int timeoutMs = 20000);
   Window popupWindow();
 
   XvfbServer server_;
@@ -85,7 +114,8 @@ class WineSession {
   pid_t openbox_ = 0, quillmate_ = 0, notepad_ = 0, probe_ = 0, passwordWindow_ = 0;
   int probeIn_ = -1, probeOut_ = -1;
   std::string probeBuffer_;
-  Window notepadWindow_ = 0;
+  Window notepadWindow_ = 0;   // the editor's
+  const char* editorTitle_ = nullptr;
 };
 
 }  // namespace qmtest

@@ -1,0 +1,228 @@
+#include "platform/win32/hook_thread.h"
+
+#include "platform/win32/desktop.h"
+#include "platform/win32/native.h"
+
+#include <wtsapi32.h>
+
+#include <atomic>
+#include <cstdio>
+
+namespace platform::win32 {
+
+namespace {
+
+// Everything below belongs to the hook's thread, but the flags the program's thread reads.
+HHOOK__* hook = nullptr;
+std::atomic<bool> elevatedForeground{false};
+unsigned keysSinceLook = 0;   // key events the hook saw since the watchdog last looked
+::DWORD lastInputSeen = 0;
+::DWORD integrityOfOurs = 0;
+const wchar_t* const kSessionWatchClass = L"QuillmateSessionWatch";
+
+constexpr UINT kWatchdogMs = 1000;
+// The parent of a window that only gets messages (HWND_MESSAGE).
+const ::HWND kMessageOnly = reinterpret_cast<::HWND>(static_cast<intptr_t>(-3));
+
+LRESULT CALLBACK lowLevelKeyboard(int code, WPARAM message, LPARAM data) {
+  if (code == HC_ACTION) {
+    ++keysSinceLook;
+    const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
+    if (desktop().onLowLevelKey(key->vkCode, key->scanCode, key->flags, key->dwExtraInfo))
+      return 1;
+  }
+  return CallNextHookEx(nullptr, code, message, data);
+}
+
+bool installHook() {
+  hook = SetWindowsHookExW(WH_KEYBOARD_LL, lowLevelKeyboard, GetModuleHandleW(nullptr), 0);
+  return hook != nullptr;
+}
+
+// The mandatory integrity level of a process (its RID: 0x2000 medium, 0x3000 high), 0 when
+// it cannot be read.
+::DWORD integrityOf(HANDLE process) {
+  HANDLE token = nullptr;
+  if (!OpenProcessToken(process, TOKEN_QUERY, &token)) return 0;
+  ::DWORD size = 0;
+  GetTokenInformation(token, TokenIntegrityLevel, nullptr, 0, &size);
+  ::DWORD level = 0;
+  if (size > 0) {
+    auto* label = static_cast<TOKEN_MANDATORY_LABEL*>(LocalAlloc(LPTR, size));
+    if (label && GetTokenInformation(token, TokenIntegrityLevel, label, size, &size)) {
+      PSID sid = label->Label.Sid;
+      level = *GetSidSubAuthority(sid, *GetSidSubAuthorityCount(sid) - 1u);
+    }
+    LocalFree(label);
+  }
+  CloseHandle(token);
+  return level;
+}
+
+// A window whose process runs above our integrity level. A process we may not even look at
+// runs above us too.
+bool runsAboveUs(::HWND window) {
+  ::DWORD processId = 0;
+  if (!window || !GetWindowThreadProcessId(window, &processId) || processId == GetCurrentProcessId())
+    return false;
+  HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId);
+  if (!process) return GetLastError() == ERROR_ACCESS_DENIED;
+  ::DWORD theirs = integrityOf(process);
+  CloseHandle(process);
+  if (theirs == 0) return true;
+  return integrityOfOurs != 0 && theirs > integrityOfOurs;
+}
+
+void CALLBACK onWindowEvent(HWINEVENTHOOK, ::DWORD event, ::HWND window, ::LONG, ::LONG, ::DWORD, ::DWORD) {
+  if (event == EVENT_SYSTEM_FOREGROUND) {
+    const bool elevated = runsAboveUs(window);
+    elevatedForeground = elevated;
+    if (elevated)
+      desktop().addNotice("Quillmate cannot assist an application running as administrator");
+  }
+  // The foreground changed, or the input desktop came back from the secure desktop: the
+  // keys let go or toggled where the hook could not see are read afresh.
+  desktop().queueSnapshot();
+}
+
+LRESULT CALLBACK sessionWatchProc(::HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_WTSSESSION_CHANGE &&
+      (wParam == WTS_SESSION_UNLOCK || wParam == WTS_CONSOLE_CONNECT ||
+       wParam == WTS_REMOTE_CONNECT || wParam == WTS_SESSION_LOGON)) {
+    desktop().queueSnapshot();
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+// The secure desktop (a UAC prompt, Control+Alt+Delete, the lock screen) has the input:
+// nothing there reaches any hook of ours.
+bool inputDesktopIsOurs() {
+  HDESK__* input = OpenInputDesktop(0, FALSE, DESKTOP_READOBJECTS);
+  if (!input) return false;
+  wchar_t name[64] = L"";
+  ::DWORD needed = 0;
+  GetUserObjectInformationW(input, UOI_NAME, name, sizeof name, &needed);
+  CloseDesktop(input);
+  return lstrcmpiW(name, L"Default") == 0;
+}
+
+// Whether a key was pressed since the last look, as the system's own key state tells
+// (which does not depend on any hook). Every key is asked, so that each look starts anew.
+bool keyPressedSinceLastLook() {
+  bool pressed = false;
+  for (int vk = 8; vk < 255; ++vk)
+    if (GetAsyncKeyState(vk) & 1) pressed = true;
+  return pressed;
+}
+
+// Windows removes a hook that answered late, without a word. When the system saw keys
+// since the last look and the hook saw none, the hook is gone: it is installed again and
+// the user told once.
+void watchdog() {
+  LASTINPUTINFO info = {};
+  info.cbSize = sizeof info;
+  const bool anyInput = GetLastInputInfo(&info) && info.dwTime != lastInputSeen;
+  lastInputSeen = info.dwTime;
+  const unsigned seen = keysSinceLook;
+  keysSinceLook = 0;
+  if (!anyInput) return;
+  const bool pressed = keyPressedSinceLastLook();
+  if (seen > 0 || !pressed || elevatedForeground || !inputDesktopIsOurs()) return;
+  if (hook) UnhookWindowsHookEx(hook);
+  if (installHook()) {
+    std::fprintf(stderr, "quillmate: the keyboard hook was gone; it is installed again\n");
+    desktop().hookReinstalled();
+  }
+}
+
+struct StartRequest {
+  HANDLE ready;
+  bool hooked;
+  ::DWORD error;
+};
+
+::DWORD WINAPI hookThreadMain(void* parameter) {
+  auto* request = static_cast<StartRequest*>(parameter);
+  SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
+  ::MSG message;
+  PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);   // the thread's queue
+  integrityOfOurs = integrityOf(GetCurrentProcess());
+  request->hooked = installHook();
+  request->error = GetLastError();
+  SetEvent(request->ready);   // `request` is the starter's: not touched after this
+
+  HWINEVENTHOOK__* foreground = SetWinEventHook(EVENT_SYSTEM_FOREGROUND, EVENT_SYSTEM_FOREGROUND,
+                                                nullptr, onWindowEvent, 0, 0,
+                                                WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+  HWINEVENTHOOK__* desktopSwitch = SetWinEventHook(EVENT_SYSTEM_DESKTOPSWITCH,
+                                                   EVENT_SYSTEM_DESKTOPSWITCH, nullptr,
+                                                   onWindowEvent, 0, 0, WINEVENT_OUTOFCONTEXT);
+  WNDCLASSEXW c = {};
+  c.cbSize = sizeof c;
+  c.lpfnWndProc = sessionWatchProc;
+  c.hInstance = GetModuleHandleW(nullptr);
+  c.lpszClassName = kSessionWatchClass;
+  RegisterClassExW(&c);
+  ::HWND sessionWatch = CreateWindowExW(0, kSessionWatchClass, L"", 0, 0, 0, 0, 0, kMessageOnly,
+                                        nullptr, c.hInstance, nullptr);
+  if (sessionWatch) WTSRegisterSessionNotification(sessionWatch, NOTIFY_FOR_THIS_SESSION);
+  SetTimer(nullptr, 0, kWatchdogMs, nullptr);
+
+  while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+    if (message.message == WM_TIMER && message.hwnd == nullptr) {
+      watchdog();
+      continue;
+    }
+    DispatchMessageW(&message);
+  }
+
+  if (sessionWatch) {
+    WTSUnRegisterSessionNotification(sessionWatch);
+    DestroyWindow(sessionWatch);
+  }
+  if (foreground) UnhookWinEvent(foreground);
+  if (desktopSwitch) UnhookWinEvent(desktopSwitch);
+  if (hook) UnhookWindowsHookEx(hook);
+  hook = nullptr;
+  return 0;
+}
+
+}  // namespace
+
+bool HookThread::start(char* why, int whySize) {
+  if (thread_) return hooked_;
+  StartRequest request{CreateEventW(nullptr, TRUE, FALSE, nullptr), false, 0};
+  ::DWORD id = 0;
+  HANDLE thread = request.ready ? CreateThread(nullptr, 0, hookThreadMain, &request, 0, &id) : nullptr;
+  if (!thread) {
+    std::snprintf(why, static_cast<size_t>(whySize), "no thread for the keyboard hook (error %lu)",
+                  GetLastError());
+    if (request.ready) CloseHandle(request.ready);
+    return false;
+  }
+  WaitForSingleObject(request.ready, INFINITE);
+  CloseHandle(request.ready);
+  thread_ = thread;
+  threadId_ = id;
+  hooked_ = request.hooked;
+  if (!hooked_) {
+    std::snprintf(why, static_cast<size_t>(whySize), "no low-level keyboard hook (error %lu)",
+                  request.error);
+  }
+  return hooked_;
+}
+
+void HookThread::stop() {
+  if (!thread_) return;
+  PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
+  WaitForSingleObject(static_cast<HANDLE>(thread_), 5000);
+  CloseHandle(static_cast<HANDLE>(thread_));
+  thread_ = nullptr;
+  threadId_ = 0;
+  hooked_ = false;
+}
+
+bool HookThread::foregroundIsElevated() { return elevatedForeground; }
+
+}  // namespace platform::win32
