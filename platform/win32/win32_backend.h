@@ -1,11 +1,18 @@
 // File: platform/win32/win32_backend.h
 // The Windows backend of the seam (platform/backend.h): what it provides and cannot.
 //
-//   [X] Keys of every application: a low-level keyboard hook on the program's thread; its
-//       events are queued and handed to the hook chain while the program waits. Only the
-//       keys of the program's table are swallowed (see desktop.h), the rest go on at once.
+//   [X] Keys of every application: a low-level keyboard hook on a thread of its own
+//       (hook_thread.h), which answers at once and is put back should Windows remove it;
+//       its events are handed to the hook chain while the program waits, one key at a
+//       time. The keys of the program's table are swallowed, and every key while the
+//       program has not decided one before it (see desktop.h); the rest go on at once.
 //   [X] Typing with SendInput in the foreground thread's layout, Shift and Control as real
-//       key presses, Caps Lock read from the state the hook follows, never toggled.
+//       key presses, Caps Lock read from the state the hook follows, never toggled; AltGr
+//       characters with Control and Alt, characters without a key as Unicode input
+//       (key_typing.h). What SendInput refuses is said.
+//   [X] An application running as administrator (above our integrity level) is left alone
+//       and the user told; the keyboard is read afresh after the foreground or the input
+//       desktop changes (the secure desktop, the lock screen).
 //   [X] Other applications' windows: the focus from GetGUIThreadInfo, titles and window
 //       classes in UTF-8, the real caret; a password edit (ES_PASSWORD) has the focus:
 //       typing is private.
@@ -14,8 +21,9 @@
 //       with ES_PASSWORD is not recognised.
 //   [X] Our own windows as native windows mirroring the core's model: the main window with
 //       its menu bar and status text, the popup (topmost, never activated), dialogs from
-//       their templates in dialog units, message boxes that never take the focus.
-//   [ ] Characters that need AltGr are skipped, as characters no key produces.
+//       their templates in dialog units, message boxes that never take the focus until
+//       clicked; all in the system's message font at the DPI of their monitor
+//       (window_font.h); the program is aware of each monitor's DPI (its manifest).
 //   [ ] Under Wine only Wine's own windows can be assisted: an X11 program never reaches
 //       the low-level hook.
 #pragma once
