@@ -39,3 +39,16 @@ function(qm_add_x11_typing_bench)
   set_target_properties(qm_x11_typing_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
 endfunction()
 cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL qm_add_x11_typing_bench)
+
+# The input method's latencies under a private IBus daemon on Xvfb, beside a minimal engine
+# built into the bench. Run: build/bench/qm_ibus_bench
+function(qm_add_ibus_bench)
+  if(NOT TARGET qm_ibus_test_support)
+    return()
+  endif()
+  add_executable(qm_ibus_bench ${PROJECT_SOURCE_DIR}/bench/ibus_latency_bench.cpp)
+  target_link_libraries(qm_ibus_bench PRIVATE qm_ibus_test_support)
+  add_dependencies(qm_ibus_bench quillmate-ibus qmdict)
+  set_target_properties(qm_ibus_bench PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${PROJECT_BINARY_DIR}/bench)
+endfunction()
+cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL qm_add_ibus_bench)

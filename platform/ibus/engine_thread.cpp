@@ -140,8 +140,12 @@ struct ShowRequest {
 gboolean runShow(gpointer data) {
   EngineThreadState& s = *engineState;
   const TableRequest& request = static_cast<ShowRequest*>(data)->table;
-  if (!s.focused || request.handledUpTo < s.invalidAfter || request.entries.empty())
+  if (!s.focused || request.handledUpTo < s.invalidAfter || request.entries.empty()) {
+    if (std::getenv("QM_IBUS_TRACE"))
+      std::fprintf(stderr, "quillmate: table of %zu entries not shown (%s)\n", request.entries.size(),
+                   !s.focused ? "no field has the focus" : "a key came since");
     return G_SOURCE_REMOVE;
+  }
   if (s.table) g_object_unref(s.table);
   const int count = static_cast<int>(request.entries.size());
   s.table = ibus_lookup_table_new(count < kMaxPageSize ? count : kMaxPageSize, 0, FALSE, FALSE);

@@ -125,6 +125,12 @@ bool InputMethod::deliverEvents() {
     any = true;
     s_.handledUpTo = event.sequence;
     handle(event);
+    // After a choice the program types its completion before it waits again: the keys typed
+    // after it (which the application had after the completion) come to the program then,
+    // in the same order.
+    const bool choice = event.kind == EngineEvent::Kind::CandidateClicked ||
+                        (event.kind == EngineEvent::Kind::Key && event.taken && event.text[0]);
+    if (choice) break;
   }
   flushTyping();
   return any;
@@ -343,6 +349,9 @@ void InputMethod::setTakenKeys(const TakenKeys& keys) {
 }
 
 void InputMethod::showPopup(const std::vector<TableEntry>& entries, const std::string& heading) {
+  if (s_.trace)
+    std::fprintf(stderr, "quillmate: table of %zu entries asked for, after event %u\n",
+                 entries.size(), s_.handledUpTo);
   s_.popupHeading = !heading.empty();
   TableRequest request;
   request.entries = entries;

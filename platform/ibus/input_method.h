@@ -40,7 +40,8 @@ class InputMethod {
   static const char* const kSelectionNotice;
 
   // The program waits: every event the engine thread queued is handled in order, keys to
-  // the hook chain. Returns whether anything was handled. The descriptors to wait on are
+  // the hook chain, up to and with a choice (the program types its completion first).
+  // Returns whether anything was handled. The descriptors to wait on are
   // the link's and the accessibility bus's (-1 when none).
   bool deliverEvents();
   int linkFd() const { return link_.fd(); }

@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/prctl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -46,6 +47,7 @@ pid_t IbusSession::startDaemon(const std::string& directory, const std::vector<s
   pid_t pid = fork();
   if (pid == 0) {
     setpgid(0, 0);   // the services it starts end with it
+    prctl(PR_SET_PDEATHSIG, SIGKILL);   // and it ends with a test that is killed
     for (const std::string& variable : env) setVariable(variable);
     const std::string config = directory + "/config", cache = directory + "/cache";
     mkdir(config.c_str(), 0700);

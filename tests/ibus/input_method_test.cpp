@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "tests/ibus/ibus_session.h"
+#include "tests/x11/typing_plan.h"
 
 #include <signal.h>
 #include <sys/ptrace.h>
@@ -236,9 +237,15 @@ TEST_F(InputMethod, KeysTypedWhileTheProgramIsBusyArriveInOrder) {
   ASSERT_TRUE(session.panel().waitHidden());
   ASSERT_TRUE(desktop.keys("Return"));
   EXPECT_EQ(desktop.waitZenity(), 0);
-  EXPECT_TRUE(desktop.waitFileEquals(
-      file, "internationally extraordinary text typed while busy extraordinary\n"))
+  const std::string typed = "internationally extraordinary text typed while busy extraordinary";
+  EXPECT_TRUE(desktop.waitFileEquals(file, typed + "\n"))
       << "the application holds \"" << desktop.readFile(file) << "\"";
+  // The program had the keys in the application's order too: it learned what was typed, and
+  // nothing made of the completion and the keys after it.
+  EXPECT_EQ(desktop.stopQuillmate(), 0);
+  const std::vector<std::string> strangers = qmtest::wordsNeverTyped(
+      desktop.dictionaryWords(desktop.programDirectory() + "noname.qmd"), kWords, typed);
+  EXPECT_TRUE(strangers.empty()) << "learned, never typed: " << strangers[0];
 }
 
 // Until the desktop chooses the engine, no keys come, and the program says how to choose
@@ -313,9 +320,9 @@ TEST(InstalledComponent, AnIbusDaemonListsQuillmate) {
   const std::string component = root + "/usr/share/ibus/component";
   const std::string directory = root + "/daemon";
   ASSERT_EQ(mkdir(directory.c_str(), 0700), 0);
-  qmtest::AccessibilitySession buses;
-  ASSERT_TRUE(buses.start(":0")) << buses.why();
-  const pid_t daemon = IbusSession::startDaemon(directory, buses.environment(), component);
+  // The daemon alone: it needs no session bus for this.
+  const pid_t daemon = IbusSession::startDaemon(
+      directory, {"DBUS_SESSION_BUS_ADDRESS=unix:path=" + directory + "/no-bus"}, component);
   ASSERT_NE(daemon, 0) << "ibus-daemon did not come up";
   const std::string listing = directory + "/engines.txt";
   const std::string command = "IBUS_ADDRESS='unix:path=" + directory + "/socket' ibus list-engine > '" +
@@ -326,7 +333,6 @@ TEST(InstalledComponent, AnIbusDaemonListsQuillmate) {
   EXPECT_NE(engines.find("quillmate - Quillmate"), std::string::npos) << engines;
   kill(-daemon, SIGTERM);
   qmtest::stopProcess(daemon);
-  buses.stop();
   std::system(("rm -rf '" + root + "'").c_str());
 }
 

@@ -4,6 +4,8 @@
 
 #include <ibus.h>
 
+#include <time.h>
+
 #include <chrono>
 
 namespace qmtest {
@@ -29,7 +31,9 @@ struct PanelSignals {
       t.labels = shown.labels;
       if (visible) {
         ++t.updates;
-        t.lastShownMs = nowMs();
+        timespec now;
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        t.lastShownAt = now.tv_sec * 1000.0 + now.tv_nsec / 1e6;
       }
     });
   }

@@ -27,7 +27,7 @@ struct PanelTable {
   std::string auxiliary;   // "" while hidden
   int cursorX = 0, cursorY = 0, cursorHeight = 0;   // where the desktop would show it
   int updates = 0;         // tables shown since the start
-  long lastShownMs = 0;    // when the last one was shown (monotonic)
+  double lastShownAt = 0;  // when the last one was shown (CLOCK_MONOTONIC, milliseconds)
 };
 
 class PanelStandIn {

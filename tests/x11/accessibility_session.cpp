@@ -6,6 +6,7 @@
 #include <poll.h>
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -60,7 +61,9 @@ bool AccessibilitySession::start(const std::string& display) {
   daemon_ = fork();
   if (daemon_ == 0) {
     // Its own process group: the launcher and the accessibility bus it activates end with it.
+    // A test that is killed takes it along.
     setpgid(0, 0);
+    prctl(PR_SET_PDEATHSIG, SIGKILL);
     setenv("DISPLAY", display.c_str(), 1);
     setenv("XDG_RUNTIME_DIR", runtimeDirectory_.c_str(), 1);
     close(address[0]);
