@@ -16,7 +16,9 @@ namespace os {
 using win32::systemMessage;
 
 bool checkPrivateDirectory(const char* directory, std::string* why) {
-  const std::wstring wide = win32::widePath(directory);
+  std::wstring wide = win32::widePath(directory);
+  // Without its trailing separator a file of that name is seen as the file it is.
+  if (wide.size() > 3 && wide.back() == L'\\' && wide[wide.size() - 2] != L':') wide.pop_back();
   DWORD attributes = wide.empty() ? INVALID_FILE_ATTRIBUTES : GetFileAttributesW(wide.c_str());
   if (attributes == INVALID_FILE_ATTRIBUTES) {
     *why = "it cannot be read: " + systemMessage(GetLastError());

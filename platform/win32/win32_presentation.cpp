@@ -116,8 +116,19 @@ UINT testBlockMessage() {
   return message;
 }
 
+// What another program (the uninstaller, an installer replacing the program) sends to ask
+// Quillmate to end, as at the end of the session: it saves what it holds and ends.
+UINT quitRequestMessage() {
+  static const UINT message = RegisterWindowMessageW(L"QuillmateQuitRequest");
+  return message;
+}
+
 LRESULT CALLBACK mainProc(::HWND native, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND window = coreHandleOf(native);
+  if (message != 0 && message == quitRequestMessage()) {
+    requestQuit();
+    return 1;
+  }
   if (message != 0 && message == testBlockMessage()) {
     ReplyMessage(1);
     Sleep(1500);
@@ -252,6 +263,11 @@ LRESULT CALLBACK boxProc(::HWND native, UINT message, WPARAM wParam, LPARAM lPar
   auto* box = reinterpret_cast<BoxWindow*>(GetWindowLongPtrW(native, GWLP_USERDATA));
   switch (message) {
     case WM_MOUSEACTIVATE:
+      // Made with WS_EX_NOACTIVATE, so that no window manager gives it the keys when it comes
+      // up; the user's click does.
+      SetWindowLongPtrW(native, GWL_EXSTYLE,
+                        GetWindowLongPtrW(native, GWL_EXSTYLE) & ~static_cast<LONG_PTR>(WS_EX_NOACTIVATE));
+      SetForegroundWindow(native);
       return MA_ACTIVATE;
     case WM_ACTIVATE:
       if (box && LOWORD(wParam) != WA_INACTIVE) SetFocus(GetDlgItem(native, box->defaultButton));
@@ -538,7 +554,7 @@ void Win32Presentation::messageBoxOpened(int box, HWND, const char* text, const 
   const ::DWORD frameStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU;
   AdjustWindowRectEx(&frame, frameStyle, FALSE, WS_EX_DLGMODALFRAME);
   const int w = frame.right - frame.left, h = frame.bottom - frame.top;
-  b->native = CreateWindowExW(WS_EX_TOPMOST | WS_EX_DLGMODALFRAME, L"QuillmateBox",
+  b->native = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE | WS_EX_DLGMODALFRAME, L"QuillmateBox",
                               wideOf(caption ? caption : "").c_str(), frameStyle,
                               (screen.cx - w) / 2, (screen.cy - h) / 2, w, h, nullptr, nullptr,
                               instance(), nullptr);

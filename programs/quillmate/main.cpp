@@ -11,6 +11,7 @@
 #include "platform/platform.h"
 #include "platform/program_host.h"
 #include "programs/quillmate/shipped_dictionary.h"
+#include "programs/quillmate/startup_failure.h"
 #ifdef QM_HANDS_OVER_TO_INPUT_METHOD
 #include "programs/quillmate/input_method_choice.h"
 
@@ -69,7 +70,7 @@ int main(int argc, char** argv) {
   std::string error;
   std::string directory = host.dataDirectory(error);
   if (directory.empty()) {
-    std::fprintf(stderr, "quillmate: %s\n", error.c_str());
+    qm::sayStartupFailure(error);
     return 1;
   }
   // The directory holds what the user typed, and the path of the file every save replaces:
@@ -77,8 +78,7 @@ int main(int argc, char** argv) {
   std::string refusal;
   // Held open from now on: a save goes there, or nowhere, whatever its path names later.
   if (!os::holdPrivateDirectory(directory.c_str(), &refusal)) {
-    std::fprintf(stderr, "quillmate: will not use the data directory %s: %s\n", directory.c_str(),
-                 refusal.c_str());
+    qm::sayStartupFailure("will not use the data directory " + directory + ": " + refusal);
     return 1;
   }
   switch (os::lockForProcess((directory + kLockFile).c_str(), &refusal)) {
@@ -86,12 +86,10 @@ int main(int argc, char** argv) {
       break;
     case os::LockResult::kHeld:
       if (host.activateRunningInstance(directory)) return 0;
-      std::fprintf(stderr, "quillmate: another quillmate holds the data directory %s\n",
-                   directory.c_str());
+      qm::sayStartupFailure("another quillmate holds the data directory " + directory);
       return 1;
     case os::LockResult::kFailed:
-      std::fprintf(stderr, "quillmate: cannot lock the data directory %s: %s\n", directory.c_str(),
-                   refusal.c_str());
+      qm::sayStartupFailure("cannot lock the data directory " + directory + ": " + refusal);
       return 1;
   }
   if (!qm::installShippedDictionary(directory, host.programFile()))
@@ -103,7 +101,7 @@ int main(int argc, char** argv) {
 
   char why[256] = "";
   if (!host.open(why, sizeof why)) {
-    std::fprintf(stderr, "quillmate: %s\n", why);
+    qm::sayStartupFailure(why);
     return 1;
   }
   std::atexit(closeDesktop);

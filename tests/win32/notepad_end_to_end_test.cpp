@@ -6,6 +6,7 @@
 
 #include "tests/win32/wine_session.h"
 
+#include <cstdio>
 #include <fstream>
 #include <iterator>
 #include <memory>
@@ -179,6 +180,50 @@ TEST_F(WineNotepad, ASecondStartLeavesTheDataDirectoryToTheFirst) {
   EXPECT_TRUE(session().waitText("quintessential")) << session().text();
 }
 
+// A box comes up while the user types in notepad (Setup Application with nothing selected):
+// notepad keeps the keys; a click on the box gives it the keyboard, and Enter answers it.
+TEST(WineBoxes, ABoxLeavesTheKeysToNotepadUntilItIsClickedThenEnterAnswersIt) {
+  std::string why = wineSkipReason();
+  if (!why.empty()) GTEST_SKIP() << why;
+  WineSession session;
+  ASSERT_TRUE(session.start());
+  ASSERT_TRUE(session.prepareDictionary(kWords));
+  ASSERT_TRUE(session.startQuillmate());
+  ASSERT_TRUE(session.startNotepad());
+  ASSERT_TRUE(session.command(17));   // Option, Setup Application...
+  const std::string place = session.waitBox(true);
+  ASSERT_NE(place, "<none>");
+  ASSERT_TRUE(session.type("still here"));
+  EXPECT_TRUE(session.waitText("still here")) << session.text();
+  int x = 0, y = 0, width = 0, height = 0;
+  ASSERT_EQ(std::sscanf(place.c_str(), "%d %d %d %d", &x, &y, &width, &height), 4);
+  ASSERT_TRUE(session.click(x + width / 4, y + height / 2));   // on its text, not a button
+  ASSERT_TRUE(session.waitFocus("Button 1")) << "the box has the keyboard: " << session.focusedControl();
+  ASSERT_TRUE(session.keys("Return"));
+  EXPECT_EQ(session.waitBox(false), "<none>") << "Enter answered the box";
+  EXPECT_EQ(session.text(), "still here") << "the Enter went to the box, not to notepad";
+  EXPECT_EQ(session.keysDown(), "");
+  session.stop();
+}
+
+// quillmate.exe has no console: why it cannot start is said in a box, and it ends.
+TEST(WineStartup, ARefusedDataDirectoryIsSaidInABox) {
+  std::string why = wineSkipReason();
+  if (!why.empty()) GTEST_SKIP() << why;
+  WineSession session;
+  ASSERT_TRUE(session.start());
+  // A file where the data directory belongs.
+  std::string roaming = session.dataDirectory();
+  roaming.pop_back();
+  { std::ofstream(roaming) << "not a directory"; }
+  ASSERT_TRUE(session.launchQuillmate());
+  const std::string text = session.startupFailure();
+  EXPECT_NE(text.find("will not use the data directory"), std::string::npos) << text;
+  EXPECT_NE(text.find("it is no directory"), std::string::npos) << text;
+  EXPECT_TRUE(session.waitQuillmateEnded()) << "it ends once the box is answered";
+  session.stop();
+}
+
 // Characters that the layout has no key for reach the application as themselves.
 TEST(WineCharacters, AnAccentedLetterTheUsLayoutLacksIsTypedAsItself) {
   std::string why = wineSkipReason();
@@ -249,45 +294,59 @@ TEST(WineDialogs, TheFileDialogTakesPatternsAndPathsAndItsCaptionServesOneRun) {
   session.stop();
 }
 
-// The installer, silently (/S): the program, qmdict and windowsh.qmd in Program Files, the
-// Start-menu shortcut; the installed program starts and takes windowsh.qmd from beside it;
-// the uninstaller takes everything of its own away and leaves the user's files.
-TEST(WineInstaller, InstallsAProgramThatRunsAndUninstallsIt) {
+// The installer, silently (/S, and /AUTOSTART for the choice to start at sign-in): for the
+// user alone, without administrator rights, the program, qmdict and windowsh.qmd in
+// %LOCALAPPDATA%\Programs\Quillmate, the user's Start-menu shortcut, the Run entry; the
+// installed program starts and takes windowsh.qmd from beside it; the uninstaller, run
+// while it still runs, has it end (saving what it learned) and takes everything of its own
+// away, the Run entry too, and leaves the user's files.
+TEST(WineInstaller, InstallsForTheUserAndUninstallsARunningProgram) {
   std::string why = wineSkipReason();
   if (!why.empty()) GTEST_SKIP() << why;
   const std::string setup = std::string(QM_WIN32_BUILD_DIR) + "/Quillmate-Setup.exe";
   if (!std::ifstream(setup)) GTEST_SKIP() << "no " << setup << " (the target installer, needs nsis)";
   WineSession session;
   ASSERT_TRUE(session.start());
-  ASSERT_EQ(session.runWindowsProgram({setup, "/S"}), 0);
-  const std::string installed = session.windowsDrive() + "Program Files/Quillmate/";
-  const std::string shortcut =
-      session.windowsDrive() + "ProgramData/Microsoft/Windows/Start Menu/Programs/Quillmate.lnk";
+  ASSERT_EQ(session.runWindowsProgram({setup, "/S", "/AUTOSTART"}), 0);
+  const std::string user = session.windowsDrive() + "users/" + session.windowsUser() + "/AppData/";
+  const std::string installed = user + "Local/Programs/Quillmate/";
+  const std::string shortcut = user + "Roaming/Microsoft/Windows/Start Menu/Programs/Quillmate.lnk";
   for (const std::string& file : {installed + "quillmate.exe", installed + "qmdict.exe",
                                   installed + "windowsh.qmd", installed + "uninstall.exe", shortcut})
     EXPECT_TRUE(std::ifstream(file).good()) << file;
+  const std::vector<std::string> runEntry = {"reg", "query",
+                                             "HKCU\\Software\\Microsoft\\Windows\\CurrentVersion\\Run",
+                                             "/v", "Quillmate"};
+  EXPECT_EQ(session.runWindowsProgram(runEntry), 0) << "started at sign-in";
 
   ASSERT_TRUE(session.prepareDictionary(kWords));
-  ASSERT_TRUE(session.startQuillmate("C:\\Program Files\\Quillmate\\quillmate.exe"));
+  const std::string program = "C:\\users\\" + session.windowsUser() +
+                              "\\AppData\\Local\\Programs\\Quillmate\\quillmate.exe";
+  ASSERT_TRUE(session.startQuillmate(program));
   std::ifstream copied(session.dataDirectory() + "windowsh.qmd", std::ios::binary);
   std::ifstream shipped(installed + "windowsh.qmd", std::ios::binary);
   std::string a((std::istreambuf_iterator<char>(copied)), std::istreambuf_iterator<char>());
   std::string b((std::istreambuf_iterator<char>(shipped)), std::istreambuf_iterator<char>());
   EXPECT_FALSE(a.empty());
   EXPECT_EQ(a, b) << "windowsh.qmd is copied from beside the installed program";
-  ASSERT_TRUE(session.startProbe());
-  EXPECT_EQ(session.endSession(), "ended");
-  ASSERT_TRUE(session.waitQuillmateEnded());
+  ASSERT_TRUE(session.startNotepad());
+  ASSERT_TRUE(session.keys("ctrl+alt+F7"));
+  ASSERT_TRUE(session.type("extraordinarily "));
+  ASSERT_TRUE(session.waitText("extraordinarily "));
 
   // "_?=" (last, unquoted): the uninstaller runs where it is and is waited for.
-  EXPECT_EQ(session.runCommandLine("\"C:\\Program Files\\Quillmate\\uninstall.exe\" /S "
-                                   "_?=C:\\Program Files\\Quillmate"),
+  EXPECT_EQ(session.runCommandLine("\"" + program.substr(0, program.size() - 13) +
+                                   "uninstall.exe\" /S _?=" + program.substr(0, program.size() - 14)),
             "0");
+  EXPECT_TRUE(session.waitQuillmateEnded()) << "the uninstaller had the running program end";
   for (const std::string& file : {installed + "quillmate.exe", installed + "qmdict.exe",
                                   installed + "windowsh.qmd", shortcut})
     EXPECT_FALSE(std::ifstream(file).good()) << file << " is left";
-  EXPECT_TRUE(std::ifstream(session.dataDirectory() + "noname.qmd").good())
-      << "the user's dictionary stays";
+  EXPECT_NE(session.runWindowsProgram(runEntry), 0) << "the Run entry is left";
+  std::ifstream in(session.dataDirectory() + "noname.qmd", std::ios::binary);
+  std::string saved((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_NE(saved.find("extraordinarily"), std::string::npos)
+      << "the user's dictionary stays, with what was learned before the end";
   session.stop();
 }
 

@@ -8,6 +8,9 @@
 //            SendInput call, as a program that types for the user would; answers the number
 //            of events Windows took
 //   command ID  posts the menu command ID to quillmate's main window, as a click would
+//   startbox the text of quillmate's box "Quillmate cannot start" ("<none>"), which it then
+//            answers with OK
+//   box      where quillmate's message box is on the screen: "X Y WIDTH HEIGHT", or "<none>"
 //   focus    the class and control id of the window with the keys ("none")
 //   dialog   quillmate's open dialog as "CAPTION|TEXT OF ITS EDIT|FILES|DIRECTORIES", a list's
 //            entries apart by commas; "<none>" when no dialog is open
@@ -310,6 +313,33 @@ std::string describeDialog() {
   return out;
 }
 
+BOOL CALLBACK boxText(HWND child, LPARAM out) {
+  wchar_t name[32] = L"";
+  GetClassNameW(child, name, 32);
+  if (_wcsicmp(name, L"Static") == 0 && GetDlgCtrlID(child) == 0xFFFF) {
+    *reinterpret_cast<std::string*>(out) = windowText(child);
+    return FALSE;
+  }
+  return TRUE;
+}
+
+std::string startupBox() {
+  HWND box = FindWindowW(L"#32770", L"Quillmate cannot start");
+  if (!box) return "<none>";
+  std::string text;
+  EnumChildWindows(box, boxText, reinterpret_cast<LPARAM>(&text));
+  PostMessageW(box, WM_COMMAND, IDOK, 0);
+  return text;
+}
+
+std::string boxPlace() {
+  HWND box = FindWindowW(L"QuillmateBox", nullptr);
+  RECT r;
+  if (!box || !IsWindowVisible(box) || !GetWindowRect(box, &r)) return "<none>";
+  return std::to_string(r.left) + " " + std::to_string(r.top) + " " + std::to_string(r.right - r.left) +
+         " " + std::to_string(r.bottom - r.top);
+}
+
 // The foreground thread's focus: its class and control id.
 std::string focusedControl() {
   GUITHREADINFO info = {};
@@ -381,6 +411,8 @@ int main(int argc, char** argv) {
     else if (std::strncmp(line, "command ", 8) == 0) answer = command(line + 8);
     else if (std::strcmp(line, "dialog") == 0) answer = describeDialog();
     else if (std::strcmp(line, "focus") == 0) answer = focusedControl();
+    else if (std::strcmp(line, "startbox") == 0) answer = startupBox();
+    else if (std::strcmp(line, "box") == 0) answer = boxPlace();
     else if (std::strcmp(line, "quit") == 0) break;
     else answer = "<unknown command>";
     std::printf("%s\n", answer.c_str());

@@ -211,6 +211,22 @@ bool WineSession::startQuillmate(const std::string& program) {
   return waitForEvent(watch_, [&] { return findWindowByTitle(watch_, kMainTitle) != 0; }, 60000);
 }
 
+bool WineSession::launchQuillmate() {
+  quillmate_ = spawnWine({kBuild + "/quillmate.exe"});
+  return quillmate_ != 0;
+}
+
+// Looked at again on every event of the X server (the box's window mapped).
+std::string WineSession::startupFailure(int timeoutMs) {
+  if (!startProbe()) return "<no probe>";
+  std::string text = "<none>";
+  waitForEvent(watch_, [&] {
+    text = probe("startbox");
+    return text != "<none>";
+  }, timeoutMs);
+  return text;
+}
+
 bool WineSession::waitQuillmateEnded(int timeoutMs) {
   if (!quillmate_) return true;
   int status = waitProcess(quillmate_, timeoutMs);
@@ -398,6 +414,19 @@ std::string WineSession::waitDialog(const std::function<bool(const std::string&)
 }
 
 std::string WineSession::windowsUser() const { return userName(); }
+
+bool WineSession::waitFocus(const std::string& classAndId, int timeoutMs) {
+  return waitForEvent(watch_, [&] { return probe("focus") == classAndId; }, timeoutMs);
+}
+
+std::string WineSession::waitBox(bool shown, int timeoutMs) {
+  std::string place;
+  waitForEvent(watch_, [&] {
+    place = probe("box");
+    return (place != "<none>") == shown;
+  }, timeoutMs);
+  return place;
+}
 
 bool WineSession::waitLines(const std::string& expected, int timeoutMs) {
   const std::string answer =

@@ -51,6 +51,12 @@ class WineSession {
   bool moveNotepad(int x, int y);   // its frame's corner on the screen, waiting for the move
   // A window of the probe's with a password edit, focused; waits for it.
   bool startPasswordWindow();
+  // Starts quillmate.exe without waiting for anything; then its Linux process is
+  // quillmatePid().
+  bool launchQuillmate();
+  // The text of the box "Quillmate cannot start" once it shows (answered with OK), or
+  // "<none>" when none came within the time.
+  std::string startupFailure(int timeoutMs = 30000);
   // Starts another quillmate.exe and returns its exit status (-1 when it does not end).
   int startSecondQuillmate();
   // Runs a Windows program to its end (wine PROGRAM ARGUMENTS...); its exit status.
@@ -84,6 +90,12 @@ class WineSession {
   // (looked at again on every event of the X server); the last answer.
   std::string waitDialog(const std::function<bool(const std::string&)>& done, int timeoutMs = 10000);
   std::string windowsUser() const;   // the user's name in the prefix's paths
+  // Where quillmate's message box is ("X Y WIDTH HEIGHT"), once `shown` says so of the
+  // probe's answer ("<none>" when there is none); the last answer.
+  std::string waitBox(bool shown, int timeoutMs = 10000);
+  std::string focusedControl() { return probe("focus"); }
+  // Until the window with the keys is `classAndId` (as focusedControl answers).
+  bool waitFocus(const std::string& classAndId, int timeoutMs = 10000);
   // quillmate's program thread is blocked for 1.5 s from now.
   bool blockQuillmate() { return probe("block") == "blocked"; }
   std::string keysDown() { return probe("keys"); }
