@@ -8,6 +8,7 @@
 #include "tests/ibus/ibus_session.h"
 #include "tests/x11/typing_plan.h"
 
+#include <ibus.h>
 #include <signal.h>
 #include <sys/ptrace.h>
 #include <sys/stat.h>
@@ -289,6 +290,66 @@ TEST_F(InputMethod, TheEndOfIbusEndsTheProgramWithItsWordsSaved) {
             std::string::npos)
       << desktop.readFile(errors);
   const std::vector<std::string> saved = desktop.dictionaryWords(desktop.programDirectory() + "noname.qmd");
+  EXPECT_NE(std::find(saved.begin(), saved.end(), "extraordinary"), saved.end());
+}
+
+// A field that says its purpose is a password or a PIN (as a toolkit tells the input method)
+// is private: no table opens in it, and nothing typed there is learned; a field of another
+// purpose is assisted as usual. The test is the field's toolkit: an input context of its own.
+TEST_F(InputMethod, AFieldForAPasswordOrPinIsPrivate) {
+  ASSERT_TRUE(session.start()) << session.why();
+  ASSERT_TRUE(session.desktop().prepareData(kWords));
+  ASSERT_TRUE(session.startQuillmate()) << session.why();
+  ibus_init();
+  IBusBus* bus = ibus_bus_new();
+  ASSERT_TRUE(ibus_bus_is_connected(bus));
+  IBusInputContext* field = ibus_bus_create_input_context(bus, "test-toolkit:field");
+  ibus_input_context_set_capabilities(field, IBUS_CAP_FOCUS);
+  ibus_input_context_focus_in(field);
+  auto key = [&](guint keyval, guint keycode, guint state) {
+    ibus_input_context_process_key_event(field, keyval, keycode, state);
+    ibus_input_context_process_key_event(field, keyval, keycode, state | IBUS_RELEASE_MASK);
+  };
+  auto typeWord = [&](const char* word) {
+    for (const char* c = word; *c; ++c) key(static_cast<guint>(*c), 0, 0);
+  };
+  key(IBUS_KEY_F7, 65, IBUS_CONTROL_MASK | IBUS_SHIFT_MASK);   // selects the field
+  struct Case {
+    const char* name;
+    guint purpose;
+    bool private_;
+  };
+  // The e-mail field last: the word it learns would be offered in the others too.
+  const Case cases[] = {
+      {"a password", IBUS_INPUT_PURPOSE_PASSWORD, true},
+      {"a PIN", IBUS_INPUT_PURPOSE_PIN, true},
+      {"an e-mail address", IBUS_INPUT_PURPOSE_EMAIL, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const int before = session.panel().table().updates;
+    ibus_input_context_set_content_type(field, c.purpose, 0);
+    // A long word finished there, then the beginning of a listed one.
+    typeWord("extraordinary conf");
+    // Then, in a field of no purpose, a word whose table shows once the program has handled
+    // every key before it.
+    ibus_input_context_set_content_type(field, IBUS_INPUT_PURPOSE_FREE_FORM, 0);
+    key(IBUS_KEY_space, 57, 0);
+    typeWord("alp");
+    ASSERT_TRUE(session.panel().waitCandidates({"alphabetical"}));
+    key(IBUS_KEY_space, 57, 0);
+    const qmtest::PanelTable shown = session.panel().table();
+    const std::vector<std::string> since(shown.firstCandidates.begin() + before,
+                                         shown.firstCandidates.end());
+    const bool offered = std::find(since.begin(), since.end(), "configuration") != since.end();
+    EXPECT_EQ(offered, !c.private_);
+  }
+  g_object_unref(field);
+  g_object_unref(bus);
+  EXPECT_EQ(session.desktop().stopQuillmate(), 0);
+  const std::vector<std::string> saved =
+      session.desktop().dictionaryWords(session.desktop().programDirectory() + "noname.qmd");
+  // Learned in the e-mail field only.
   EXPECT_NE(std::find(saved.begin(), saved.end(), "extraordinary"), saved.end());
 }
 

@@ -31,6 +31,7 @@ struct PanelSignals {
       t.labels = shown.labels;
       if (visible) {
         ++t.updates;
+        t.firstCandidates.push_back(shown.candidates.empty() ? "" : shown.candidates[0]);
         timespec now;
         clock_gettime(CLOCK_MONOTONIC, &now);
         t.lastShownAt = now.tv_sec * 1000.0 + now.tv_nsec / 1e6;

@@ -27,6 +27,7 @@ struct PanelTable {
   std::string auxiliary;   // "" while hidden
   int cursorX = 0, cursorY = 0, cursorHeight = 0;   // where the desktop would show it
   int updates = 0;         // tables shown since the start
+  std::vector<std::string> firstCandidates;   // of each of them, in order
   double lastShownAt = 0;  // when the last one was shown (CLOCK_MONOTONIC, milliseconds)
 };
 
