@@ -90,10 +90,11 @@ class Win32Presentation : public Presentation {
   void beep(UINT type) override;
 };
 
-// A request from outside to end (Control+C, the end of the session) is noted here and
-// handed to the program's handler inside the next wait.
-void requestQuit();
-void setQuitHandler(void (*onQuitRequest)());
+// A request from outside to end (Control+C, the end of the session, the uninstaller) is
+// noted here, from any thread, and handed to the program's handler with its `cause` (a
+// static text: "Control+C") inside the next wait.
+void requestQuit(const char* cause);
+void setQuitHandler(void (*onQuitRequest)(const char* cause));
 void* quitEvent();   // signalled by requestQuit, waited on in wait()
 
 // The desktop's notices that came up since the last call (desktop.h, takeNotices) go to the

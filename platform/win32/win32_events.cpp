@@ -6,12 +6,16 @@
 #include "platform/win32/win32_backend.h"
 #include "platform/win32/native.h"
 
+#include <atomic>
+
 namespace platform::win32 {
 
 namespace {
 
-void (*quitHandler)() = nullptr;
+void (*quitHandler)(const char* cause) = nullptr;
 HANDLE quitSignal = nullptr;
+// What asked for the end, set (on whatever thread asks) before the signal.
+std::atomic<const char*> quitCause{"a request to end"};
 
 // Dialogs get Tab, Enter and Escape as dialogs do.
 void pumpMessages() {
@@ -26,7 +30,7 @@ void pumpMessages() {
 
 bool takeQuitRequest() {
   if (!quitSignal || WaitForSingleObject(quitSignal, 0) != WAIT_OBJECT_0) return false;
-  if (quitHandler) quitHandler();
+  if (quitHandler) quitHandler(quitCause.load());
   return true;
 }
 
@@ -36,8 +40,11 @@ void* quitEvent() {
   if (!quitSignal) quitSignal = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   return quitSignal;
 }
-void requestQuit() { SetEvent(static_cast<HANDLE>(quitEvent())); }
-void setQuitHandler(void (*onQuitRequest)()) {
+void requestQuit(const char* cause) {
+  quitCause = cause;
+  SetEvent(static_cast<HANDLE>(quitEvent()));
+}
+void setQuitHandler(void (*onQuitRequest)(const char* cause)) {
   quitEvent();
   quitHandler = onQuitRequest;
 }

@@ -16,7 +16,6 @@
 #include <algorithm>
 #include <cctype>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -126,7 +125,7 @@ UINT quitRequestMessage() {
 LRESULT CALLBACK mainProc(::HWND native, UINT message, WPARAM wParam, LPARAM lParam) {
   HWND window = coreHandleOf(native);
   if (message != 0 && message == quitRequestMessage()) {
-    requestQuit();
+    requestQuit("a request of the installer");
     return 1;
   }
   if (message != 0 && message == testBlockMessage()) {
@@ -159,11 +158,17 @@ LRESULT CALLBACK mainProc(::HWND native, UINT message, WPARAM wParam, LPARAM lPa
     case WM_QUERYENDSESSION:
       return programAllowsSessionEnd() ? TRUE : FALSE;
     case WM_ENDSESSION:
-      tellProgramSessionEnds(wParam != 0);
+      // Windows may end the process as soon as this is answered: the program's own handler
+      // saves first (the save only reads the word list, so it may run inside whatever the
+      // program was doing), and while it does, Windows shows why the session waits. Then
+      // the program ends as at any request to end, should Windows let it run on.
       if (wParam) {
-        // Windows ends the process once we answer; we end it ourselves.
-        ReplyMessage(0);
-        std::exit(0);   // the exit handlers let go of the desktop
+        ShutdownBlockReasonCreate(native, L"Saving the word list");
+        tellProgramSessionEnds(true);
+        ShutdownBlockReasonDestroy(native);
+        requestQuit("the end of the session");
+      } else {
+        tellProgramSessionEnds(false);
       }
       return 0;
     case WM_PAINT: {

@@ -19,20 +19,12 @@ namespace platform {
 
 namespace {
 
-// What the console said, set on the console's own thread before the request is made.
-const char* volatile consoleCause = "Control+C";
-
+// On the console's own thread: the request is handed to the program in its wait.
 ::BOOL WINAPI onConsoleControl(::DWORD type) {
-  consoleCause = type == CTRL_BREAK_EVENT ? "Control+Break"
-                 : type == CTRL_C_EVENT   ? "Control+C"
-                                          : "the console's end";
-  win32::requestQuit();
+  win32::requestQuit(type == CTRL_BREAK_EVENT ? "Control+Break"
+                     : type == CTRL_C_EVENT   ? "Control+C"
+                                              : "the console's end");
   return TRUE;
-}
-
-void (*quitRequested)(const char* cause) = nullptr;
-void onConsoleQuit() {
-  if (quitRequested) quitRequested(consoleCause);
 }
 
 class Win32ProgramHost : public ProgramHost {
@@ -70,8 +62,7 @@ class Win32ProgramHost : public ProgramHost {
   std::string programFile() override { return win32::programFile(); }
 
   void watchQuitRequests(void (*onQuitRequest)(const char* cause)) override {
-    quitRequested = onQuitRequest;
-    win32::setQuitHandler(onConsoleQuit);
+    win32::setQuitHandler(onQuitRequest);
     SetConsoleCtrlHandler(onConsoleControl, TRUE);
   }
 
