@@ -1,9 +1,10 @@
 // The IBus backend's factory: builds its four objects and its program host once and hands
-// them to the core and main(). Our own windows are the X11 presentation's, made here too.
+// them to the core and main(). Our own windows are the X11 backend's, whose record lives here
+// too.
 #include "platform/backend.h"
 #include "platform/ibus/ibus_backend.h"
 #include "platform/ibus/ibus_program_host.h"
-#include "platform/x11/x11_presentation.h"
+#include "platform/x11/x11_backend.h"
 
 namespace platform {
 
@@ -23,9 +24,9 @@ ProgramHost& programHost() {
 
 namespace x11 {
 
-X11Presentation& presentation() {
-  static X11Presentation p;
-  return p;
+X11Backend& x11Backend() {
+  static X11Backend bd;
+  return bd;
 }
 
 }  // namespace x11

@@ -1,11 +1,11 @@
 // The Wayland input method's factory: builds the backend's record, its four objects and its
-// program host once. Our own windows are the X11 backend's, whose presentation lives here
-// too, since that backend's factory is not linked.
+// program host once. Our own windows are the X11 backend's, whose record lives here too,
+// since that backend's factory is not linked.
 #include "platform/backend.h"
 #include "platform/program_host.h"
 #include "platform/wayland/wayland_backend.h"
 #include "platform/x11/desktop.h"
-#include "platform/x11/x11_presentation.h"
+#include "platform/x11/x11_backend.h"
 #include "platform/x11/x11_program_host.h"
 
 #include <cstdio>
@@ -65,9 +65,9 @@ ProgramHost& programHost() {
 
 namespace x11 {
 
-X11Presentation& presentation() {
-  static X11Presentation p;
-  return p;
+X11Backend& x11Backend() {
+  static X11Backend bd;
+  return bd;
 }
 
 }  // namespace x11

@@ -5,9 +5,7 @@
 #include "platform/x11/own_windows.h"
 #include "platform/x11/screen_scale.h"
 #include "platform/x11/virtual_keys.h"
-#include "platform/x11/x11_app_windows.h"
-#include "platform/x11/x11_presentation.h"
-#include "platform/x11/x_error_trap.h"
+#include "platform/x11/x11_backend.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
@@ -43,17 +41,15 @@ int onOwnWindowEvent(void* event, void*) {
   return 0;
 }
 
-bool connectionLost = false;
-void (*lostHandler)() = nullptr;
-
 // The server went away: nothing can be released any more, and Xlib must not be called again
 // (nor by the exit handlers and destructors, which _exit skips). Each connection reports its
 // loss: only the first is told and handled.
 int onConnectionLost(Display*) {
-  if (connectionLost) _exit(1);
-  connectionLost = true;
+  X11Backend& bd = x11Backend();
+  if (bd.connectionLost) _exit(1);
+  bd.connectionLost = true;
   std::fprintf(stderr, "quillmate: the connection to the X server was lost\n");
-  if (lostHandler) lostHandler();
+  if (bd.onConnectionLost) bd.onConnectionLost();
   std::fflush(nullptr);
   _exit(1);
 }
@@ -105,13 +101,6 @@ double secondsNow() {
   return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
 }
 
-Desktop& desktop() {
-  static Desktop d;
-  return d;
-}
-
-void setConnectionLostHandler(void (*onLost)()) { lostHandler = onLost; }
-
 void Desktop::announceInstance(const std::string& directory) {
   if (input_ && !beacon_.claim(input_, directory))
     std::fprintf(stderr, "quillmate: another start on this display will not find this one\n");
@@ -130,8 +119,8 @@ bool Desktop::openDisplays(char* why, int whySize) {
   }
   fl_open_display();
   ui_ = fl_display;
-  takeScreenScale(ui_);
-  installErrorHandler();  // after FLTK, which sets handlers of its own
+  x11Backend().screenScale = takeScreenScale(ui_);
+  installErrorHandler(x11Backend().errorTraps);  // after FLTK, which sets handlers of its own
   XSetIOErrorHandler(onConnectionLost);
   return true;
 }
@@ -201,7 +190,7 @@ bool Desktop::open(char* why, int whySize) {
 
 void Desktop::close() {
   if (!input_) return;
-  if (connectionLost) {
+  if (x11Backend().connectionLost) {
     input_ = nullptr;
     return;
   }
@@ -223,18 +212,6 @@ void Desktop::close() {
   beacon_.reset();
   XCloseDisplay(input_);
   input_ = nullptr;
-  ownWindowsOnly_ = false;
-  passedCount_ = 0;
-  grabbedCount_ = 0;
-  frozen_ = false;
-  hotkeyHeld_ = false;
-  hotkeyKept_ = false;
-  groupChanged_ = false;
-  deliveredGroup_ = -1;
-  closing_ = false;
-  closingPopup_ = 0;
-  focusWatched_ = 0;
-  popupWidth_ = 0;
 }
 
 void Desktop::setBackendNotices(const std::vector<std::string>& lines) {

@@ -1,7 +1,7 @@
 // File: platform/x11/desktop.h
 // The X11 desktop as the backend holds it: the connections (FLTK's for our own windows, one
 // "input" connection for everything global, RECORD's data connection) and one object per
-// concern over them. Owned by the factory (x11_factory.cpp); opened once by main() before
+// concern over them. Kept in the backend's record (x11_backend.h); opened once by main() before
 // the program runs, closed when it ends. Start reading at open() and deliverRecordedEvents().
 #pragma once
 
@@ -47,7 +47,8 @@ class Desktop {
   const std::vector<std::string>& backendNotices() const { return extraNotices_; }
 
   // Lets go of everything: the key grabs, keys we hold pressed, the recording, the
-  // connections. Safe to call twice; runs at exit too.
+  // connections. Safe to call twice; runs at exit too. What it kept besides goes with the
+  // object, which the backend's record makes anew (closeX11Backend).
   void close();
 
   bool isOpen() const { return input_ != nullptr; }
@@ -225,14 +226,10 @@ class Desktop {
   int passedCount_ = 0;
 };
 
-// The one desktop of the program.
+// The one desktop of the program (in the backend's record, x11_backend.h).
 Desktop& desktop();
 
 // Seconds of the monotonic clock.
 double secondsNow();
-
-// Called once when a connection to the X server is lost (the server ended, our window was
-// killed), before the program ends with exit status 1: what must happen without a display.
-void setConnectionLostHandler(void (*onLost)());
 
 }  // namespace platform::x11

@@ -1,40 +1,25 @@
 #include "platform/x11/own_windows.h"
 
+#include "platform/x11/x11_backend.h"
+
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 
 namespace platform::x11 {
 
-namespace {
-
-constexpr int kMaxOwnWindows = 32;
-
-struct Entry {
-  HWND handle;
-  Fl_Window* window;
-};
-
-// Everything this file keeps, in one record: program start is its default.
-struct OwnWindowsState {
-  Entry entries[kMaxOwnWindows] = {};
-  int entryCount = 0;
-  HWND focusHandle = 0;
-};
-OwnWindowsState state;
-
-}  // namespace
-
 void registerOwnWindow(HWND handle, Fl_Window* window) {
+  OwnWindows& state = x11Backend().ownWindows;
   for (int i = 0; i < state.entryCount; ++i) {
     if (state.entries[i].window == window || (handle && state.entries[i].handle == handle)) {
       state.entries[i] = {handle, window};
       return;
     }
   }
-  if (state.entryCount < kMaxOwnWindows) state.entries[state.entryCount++] = {handle, window};
+  if (state.entryCount < OwnWindows::kMax) state.entries[state.entryCount++] = {handle, window};
 }
 
 void unregisterOwnWindow(Fl_Window* window) {
+  OwnWindows& state = x11Backend().ownWindows;
   for (int i = 0; i < state.entryCount; ++i) {
     if (state.entries[i].window != window) continue;
     state.entries[i] = state.entries[--state.entryCount];
@@ -44,6 +29,7 @@ void unregisterOwnWindow(Fl_Window* window) {
 
 Fl_Window* flWindowOf(HWND handle) {
   if (!handle) return nullptr;
+  const OwnWindows& state = x11Backend().ownWindows;
   for (int i = 0; i < state.entryCount; ++i)
     if (state.entries[i].handle == handle) return state.entries[i].window;
   return nullptr;
@@ -51,6 +37,7 @@ Fl_Window* flWindowOf(HWND handle) {
 
 bool isOwnXWindow(Window xid, HWND* handle) {
   if (!xid) return false;
+  const OwnWindows& state = x11Backend().ownWindows;
   for (int i = 0; i < state.entryCount; ++i) {
     if (!state.entries[i].window->shown() || fl_xid(state.entries[i].window) != xid) continue;
     if (handle) *handle = state.entries[i].handle;
@@ -59,7 +46,7 @@ bool isOwnXWindow(Window xid, HWND* handle) {
   return false;
 }
 
-HWND ownFocus() { return state.focusHandle; }
-void setOwnFocus(HWND handle) { state.focusHandle = handle; }
+HWND ownFocus() { return x11Backend().ownWindows.focusHandle; }
+void setOwnFocus(HWND handle) { x11Backend().ownWindows.focusHandle = handle; }
 
 }  // namespace platform::x11

@@ -13,6 +13,18 @@ class Fl_Window;
 
 namespace platform::x11 {
 
+// The windows listed and the focus inside them (kept in the backend's record, x11_backend.h).
+struct OwnWindows {
+  static constexpr int kMax = 32;
+  struct Entry {
+    HWND handle;
+    Fl_Window* window;
+  };
+  Entry entries[kMax] = {};
+  int entryCount = 0;
+  HWND focusHandle = 0;
+};
+
 // Lists `window` as showing `handle` (0 for windows with no core handle: message boxes and
 // the popup). A handle listed twice replaces its earlier entry.
 void registerOwnWindow(HWND handle, Fl_Window* window);

@@ -12,7 +12,6 @@ namespace platform::x11 {
 namespace {
 
 constexpr double kLowest = 0.5, kHighest = 4;
-double sessionScale = 1;
 
 // The number `text` holds, whole, or 0 when it holds none (or something else after it).
 double numberIn(const char* text) {
@@ -39,7 +38,7 @@ double scaleFrom(const char* xftDpi, const char* gdkScale, const char* qtScaleFa
   return 1;
 }
 
-void takeScreenScale(Display* display) {
+double takeScreenScale(Display* display) {
   const char* xftDpi = nullptr;
   XrmDatabase database = nullptr;
   if (const char* resources = display ? XResourceManagerString(display) : nullptr) {
@@ -50,18 +49,13 @@ void takeScreenScale(Display* display) {
     if (database && XrmGetResource(database, "Xft.dpi", "Xft.Dpi", &type, &value) && value.addr)
       xftDpi = value.addr;
   }
-  sessionScale = scaleFrom(xftDpi, std::getenv("GDK_SCALE"), std::getenv("QT_SCALE_FACTOR"));
+  const double scale =
+      scaleFrom(xftDpi, std::getenv("GDK_SCALE"), std::getenv("QT_SCALE_FACTOR"));
   if (database) XrmDestroyDatabase(database);
   // What FLTK draws at its defaults (a label of no size set, a list's scroll bar) too.
-  FL_NORMAL_SIZE = static_cast<Fl_Fontsize>(scaled(14));
-  Fl::scrollbar_size(scaled(16));
-}
-
-double screenScale() { return sessionScale; }
-
-int scaled(int pixels) {
-  const int result = static_cast<int>(std::lround(pixels * sessionScale));
-  return pixels > 0 && result < 1 ? 1 : result;
+  FL_NORMAL_SIZE = static_cast<Fl_Fontsize>(std::lround(14 * scale));
+  Fl::scrollbar_size(static_cast<int>(std::lround(16 * scale)));
+  return scale;
 }
 
 }  // namespace platform::x11

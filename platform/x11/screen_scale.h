@@ -3,7 +3,7 @@
 // draw at: the server's Xft.dpi over 96, else GDK_SCALE, else QT_SCALE_FACTOR, else 1. FLTK 1.3
 // does not scale by itself, so our fonts and every pixel measure of our windows are multiplied
 // by it (dialogs follow through their font, as dialog units do). Read once when the desktop
-// opens (Desktop::open); until then the scale is 1.
+// opens (Desktop::open) into the backend's record (x11_backend.h); until then the scale is 1.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -15,11 +15,11 @@ namespace platform::x11 {
 // lies between 0.5 and 4.
 double scaleFrom(const char* xftDpi, const char* gdkScale, const char* qtScaleFactor);
 
-// Reads the settings of `display` (its resources) and of the environment, and makes their
-// scale the session's: FLTK's default font size and scroll bars follow it.
-void takeScreenScale(Display* display);
+// Reads the settings of `display` (its resources) and of the environment and returns their
+// scale, which FLTK's default font size and scroll bars follow from now on.
+double takeScreenScale(Display* display);
 
-// The session's scale.
+// The session's scale (kept in the backend's record).
 double screenScale();
 
 // `pixels` at the session's scale, rounded (never below 1 for a positive measure).

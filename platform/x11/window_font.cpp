@@ -1,10 +1,12 @@
 #include "platform/x11/window_font.h"
 
 #include "platform/x11/screen_scale.h"
+#include "platform/x11/x11_backend.h"
 
 #include <FL/fl_draw.H>
 
 #include <cmath>
+#include <optional>
 
 namespace platform::x11 {
 
@@ -26,8 +28,9 @@ WindowFont measured(Fl_Font face, int size) {
 }  // namespace
 
 const WindowFont& systemFont() {
-  static WindowFont font = measured(FL_HELVETICA, scaled(14));
-  return font;
+  std::optional<WindowFont>& font = x11Backend().systemFont;
+  if (!font) font = measured(FL_HELVETICA, scaled(14));
+  return *font;
 }
 
 WindowFont dialogFont(const char*, int pointSize) {

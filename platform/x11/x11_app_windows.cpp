@@ -27,11 +27,6 @@ HWND ownTopOf(HWND handle) {
 
 }  // namespace
 
-X11AppWindows& appWindows() {
-  static X11AppWindows windows;
-  return windows;
-}
-
 Window X11AppWindows::foreignFocus() {
   if (focusFresh_) return resolvedFocus_;
   Display* input = desktop().input();

@@ -80,6 +80,7 @@ class X11AppWindows : public AppWindows {
   HWND capture_ = 0;
 };
 
+// The backend's one AppWindows (in its record, x11_backend.h).
 X11AppWindows& appWindows();
 
 }  // namespace platform::x11

@@ -1,22 +1,28 @@
-// The X11 backend's factory: builds its four objects and its program host once and hands
-// them to the core and main(). The host (x11_program_host.cpp) opens the desktop before the
-// core asks for the objects.
+// The X11 backend's factory: owns the backend's record (x11_backend.h), builds its four
+// objects and its program host once and hands them to the core and main(). The host
+// (x11_program_host.cpp) opens the desktop before the core asks for the objects.
 #include "platform/backend.h"
-#include "platform/x11/desktop.h"
-#include "platform/x11/own_windows.h"
-#include "platform/x11/x_error_trap.h"
-#include "platform/x11/x11_app_windows.h"
+#include "platform/x11/x11_backend.h"
 #include "platform/x11/x11_events.h"
 #include "platform/x11/x11_keyboard.h"
-#include "platform/x11/x11_presentation.h"
 #include "platform/x11/x11_program_host.h"
 
 namespace platform {
 
+namespace x11 {
+
+X11Backend& x11Backend() {
+  static X11Backend bd;
+  return bd;
+}
+
+}  // namespace x11
+
 Backend& backend() {
   static x11::X11EventSource events;
   static x11::X11Keyboard keyboard;
-  static Backend b{events, keyboard, x11::appWindows(), x11::presentation()};
+  x11::X11Backend& bd = x11::x11Backend();
+  static Backend b{events, keyboard, bd.appWindows, bd.presentation};
   return b;
 }
 
@@ -24,14 +30,5 @@ ProgramHost& programHost() {
   static x11::X11ProgramHost host;
   return host;
 }
-
-namespace x11 {
-
-X11Presentation& presentation() {
-  static X11Presentation p;
-  return p;
-}
-
-}  // namespace x11
 
 }  // namespace platform

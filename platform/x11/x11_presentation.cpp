@@ -27,6 +27,13 @@ Frame* find(std::vector<Frame*>& frames, Key key, Get get) {
   return nullptr;
 }
 
+void closeFrame(Fl_Window* frame) {
+  frame->hide();
+  unregisterOwnWindow(frame);
+  // Deleted once FLTK has left any callback of the window.
+  Fl::delete_widget(frame);
+}
+
 template <class Frame>
 void removeFrame(std::vector<Frame*>& frames, Frame* frame) {
   for (size_t i = 0; i < frames.size(); ++i) {
@@ -34,10 +41,7 @@ void removeFrame(std::vector<Frame*>& frames, Frame* frame) {
     frames.erase(frames.begin() + static_cast<long>(i));
     break;
   }
-  frame->hide();
-  unregisterOwnWindow(frame);
-  // Deleted once FLTK has left any callback of the window.
-  Fl::delete_widget(frame);
+  closeFrame(frame);
 }
 
 }  // namespace
@@ -70,6 +74,14 @@ SIZE X11Presentation::textExtent(const char* text, int length) {
 
 void X11Presentation::noticesChanged() {
   for (MainFrame* frame : mainFrames_) frame->showNotices();
+}
+
+void X11Presentation::closeWindows() {
+  while (!boxFrames_.empty()) removeFrame(boxFrames_, boxFrames_.back());
+  while (!dialogFrames_.empty()) removeFrame(dialogFrames_, dialogFrames_.back());
+  while (!mainFrames_.empty()) removeFrame(mainFrames_, mainFrames_.back());
+  if (popup_) closeFrame(popup_);
+  popup_ = nullptr;
 }
 
 void X11Presentation::windowCreated(HWND window) {

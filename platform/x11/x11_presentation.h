@@ -45,6 +45,9 @@ class X11Presentation : public Presentation {
   // The desktop's notices changed (the keymap now keeps the hotkey, or frees it).
   void noticesChanged();
 
+  // Every window of ours still on the screen goes, the popup too (the backend closes).
+  void closeWindows();
+
  private:
   MainFrame* mainFrameOf(HWND window);
   DialogFrame* dialogFrameOf(HWND dialog);
@@ -56,7 +59,7 @@ class X11Presentation : public Presentation {
   PopupWindow* popup_ = nullptr;   // made at the first popup, kept for the next ones
 };
 
-// The backend's one presentation (made by the factory).
+// The backend's one presentation (in its record, x11_backend.h).
 X11Presentation& presentation();
 
 }  // namespace platform::x11

@@ -2,6 +2,7 @@
 
 #include "platform/x11/desktop.h"
 #include "platform/x11/program_directory.h"
+#include "platform/x11/x11_backend.h"
 
 #include <FL/Fl.H>
 #include <fcntl.h>
@@ -12,13 +13,12 @@ namespace platform::x11 {
 
 namespace {
 
-int signalPipe[2] = {-1, -1};
-void (*quitRequested)(const char* cause) = nullptr;
+constexpr int kQuitSignals[] = {SIGTERM, SIGINT, SIGHUP};
 
 // Only what is safe in a signal handler: the signal's number into the pipe, read in the wait.
 void onSignal(int signalNumber) {
   unsigned char byte = static_cast<unsigned char>(signalNumber);
-  ssize_t ignored = write(signalPipe[1], &byte, 1);
+  ssize_t ignored = write(x11Backend().quitWatch.pipe[1], &byte, 1);
   (void)ignored;
 }
 
@@ -36,14 +36,32 @@ void onSignalReadable(int fd, void*) {
   int first = 0;
   for (ssize_t n; (n = read(fd, bytes, sizeof bytes)) > 0;)
     if (first == 0) first = bytes[0];
-  if (quitRequested && first != 0) quitRequested(signalName(first));
+  void (*onQuitRequest)(const char*) = x11Backend().quitWatch.onQuitRequest;
+  if (onQuitRequest && first != 0) onQuitRequest(signalName(first));
+}
+
+void setQuitSignals(void (*handler)(int)) {
+  struct sigaction action = {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  for (int signalNumber : kQuitSignals) sigaction(signalNumber, &action, nullptr);
 }
 
 }  // namespace
 
+void endQuitWatch(QuitWatch& watch) {
+  if (watch.pipe[0] < 0) return;
+  setQuitSignals(SIG_IGN);
+  Fl::remove_fd(watch.pipe[0]);
+  for (int& fd : watch.pipe) {
+    ::close(fd);
+    fd = -1;
+  }
+}
+
 bool X11ProgramHost::open(char* why, int whySize) { return desktop().open(why, whySize); }
 
-void X11ProgramHost::close() { desktop().close(); }
+void X11ProgramHost::close() { closeX11Backend(x11Backend()); }
 
 std::vector<std::string> X11ProgramHost::startupNotices() { return desktop().notices(); }
 
@@ -54,20 +72,18 @@ std::string X11ProgramHost::dataDirectory(std::string& error) {
 std::string X11ProgramHost::programFile() { return runningProgramFile(); }
 
 void X11ProgramHost::watchQuitRequests(void (*onQuitRequest)(const char* cause)) {
-  quitRequested = onQuitRequest;
-  if (signalPipe[0] >= 0) return;
-  if (pipe(signalPipe) != 0) return;
-  for (int fd : signalPipe) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
-  struct sigaction action = {};
-  action.sa_handler = onSignal;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGINT, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
-  Fl::add_fd(signalPipe[0], FL_READ, onSignalReadable);
+  QuitWatch& watch = x11Backend().quitWatch;
+  watch.onQuitRequest = onQuitRequest;
+  if (watch.pipe[0] >= 0) return;
+  if (pipe(watch.pipe) != 0) return;
+  for (int fd : watch.pipe) fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  setQuitSignals(onSignal);
+  Fl::add_fd(watch.pipe[0], FL_READ, onSignalReadable);
 }
 
-void X11ProgramHost::watchDesktopLoss(void (*onLost)()) { setConnectionLostHandler(onLost); }
+void X11ProgramHost::watchDesktopLoss(void (*onLost)()) {
+  x11Backend().onConnectionLost = onLost;
+}
 
 bool X11ProgramHost::activateRunningInstance(const std::string& dataDirectory) {
   return activateInstance(dataDirectory);

@@ -10,6 +10,16 @@
 
 namespace platform::x11 {
 
+// Termination signals are written into a pipe that FLTK's wait reads (kept in the backend's
+// record, x11_backend.h).
+struct QuitWatch {
+  int pipe[2] = {-1, -1};
+  void (*onQuitRequest)(const char* cause) = nullptr;
+};
+
+// The signals are ignored from now on, as nobody reads them any more, and the pipe closes.
+void endQuitWatch(QuitWatch& watch);
+
 class X11ProgramHost : public ProgramHost {
  public:
   bool open(char* why, int whySize) override;

@@ -6,45 +6,38 @@ namespace platform::x11 {
 
 namespace {
 
-ErrorTrap* innermost = nullptr;
+// The handler's state; Xlib hands it nothing but the display and the error.
+ErrorTraps* installed = nullptr;
 
-// The request serials whose errors are dropped, oldest first; a range whose requests the
-// server has all answered is done and makes room.
-struct IgnoredRange {
-  Display* display;
-  unsigned long first, last;
-};
-constexpr int kIgnoredSize = 16;
-IgnoredRange ignored[kIgnoredSize];
-int ignoredCount = 0;
-
-bool isIgnored(Display* display, unsigned long serial) {
-  for (int i = 0; i < ignoredCount; ++i)
-    if (ignored[i].display == display && serial >= ignored[i].first && serial <= ignored[i].last)
-      return true;
+bool isIgnored(const ErrorTraps& traps, Display* display, unsigned long serial) {
+  for (int i = 0; i < traps.ignoredCount; ++i) {
+    const ErrorTraps::IgnoredRange& range = traps.ignored[i];
+    if (range.display == display && serial >= range.first && serial <= range.last) return true;
+  }
   return false;
 }
 
-void addIgnored(Display* display, unsigned long first, unsigned long last) {
+void addIgnored(ErrorTraps& traps, Display* display, unsigned long first, unsigned long last) {
   int kept = 0;
-  for (int i = 0; i < ignoredCount; ++i) {
-    const IgnoredRange& range = ignored[i];
+  for (int i = 0; i < traps.ignoredCount; ++i) {
+    const ErrorTraps::IgnoredRange& range = traps.ignored[i];
     if (range.display == display && range.last <= LastKnownRequestProcessed(display)) continue;
-    ignored[kept++] = range;
+    traps.ignored[kept++] = range;
   }
-  ignoredCount = kept;
-  if (ignoredCount == kIgnoredSize) {  // full: the oldest goes (its errors would be printed)
-    for (int i = 1; i < ignoredCount; ++i) ignored[i - 1] = ignored[i];
-    --ignoredCount;
+  traps.ignoredCount = kept;
+  // Full: the oldest goes (its errors would be printed).
+  if (traps.ignoredCount == ErrorTraps::kIgnoredSize) {
+    for (int i = 1; i < traps.ignoredCount; ++i) traps.ignored[i - 1] = traps.ignored[i];
+    --traps.ignoredCount;
   }
-  ignored[ignoredCount++] = {display, first, last};
+  traps.ignored[traps.ignoredCount++] = {display, first, last};
 }
 
 }  // namespace
 
 int handleXError(Display* display, XErrorEvent* error) {
-  if (isIgnored(display, error->serial)) return 0;
-  for (ErrorTrap* trap = innermost; trap; trap = trap->outer_) {
+  if (isIgnored(*installed, display, error->serial)) return 0;
+  for (ErrorTrap* trap = installed->innermost; trap; trap = trap->outer_) {
     if (trap->display_ == display) {
       ++trap->count_;
       return 0;
@@ -57,10 +50,14 @@ int handleXError(Display* display, XErrorEvent* error) {
   return 0;
 }
 
-void installErrorHandler() { XSetErrorHandler(handleXError); }
+void installErrorHandler(ErrorTraps& traps) {
+  installed = &traps;
+  XSetErrorHandler(handleXError);
+}
 
-ErrorTrap::ErrorTrap(Display* display) : display_(display), outer_(innermost) {
-  innermost = this;
+ErrorTrap::ErrorTrap(Display* display)
+    : display_(display), traps_(installed), outer_(installed ? installed->innermost : nullptr) {
+  if (traps_) traps_->innermost = this;
 }
 
 namespace {
@@ -75,7 +72,7 @@ void settle(Display* display) {
 
 ErrorTrap::~ErrorTrap() {
   settle(display_);  // errors of this scope must not land in an outer one
-  innermost = outer_;
+  if (traps_) traps_->innermost = outer_;
 }
 
 bool ErrorTrap::failed() {
@@ -87,7 +84,7 @@ ErrorsIgnored::ErrorsIgnored(Display* display) : display_(display), first_(NextR
 
 ErrorsIgnored::~ErrorsIgnored() {
   const unsigned long last = NextRequest(display_) - 1;
-  if (last >= first_) addIgnored(display_, first_, last);
+  if (last >= first_ && installed) addIgnored(*installed, display_, first_, last);
 }
 
 }  // namespace platform::x11

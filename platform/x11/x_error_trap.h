@@ -8,10 +8,26 @@
 
 namespace platform::x11 {
 
-// Installs the handler; call it after FLTK has opened its display, since FLTK sets its own.
-// Errors outside a trap are printed to stderr with their request code and otherwise ignored,
-// so a stray error never ends the run.
-void installErrorHandler();
+class ErrorTrap;
+
+// What the handler keeps: the traps alive, innermost first, and the request serials whose
+// errors are dropped, oldest first (a range whose requests the server has all answered is
+// done and makes room).
+struct ErrorTraps {
+  ErrorTrap* innermost = nullptr;
+  struct IgnoredRange {
+    Display* display;
+    unsigned long first, last;
+  };
+  static constexpr int kIgnoredSize = 16;
+  IgnoredRange ignored[kIgnoredSize] = {};
+  int ignoredCount = 0;
+};
+
+// Installs the handler, which keeps its state in `traps` from now on; call it after FLTK has
+// opened its display, since FLTK sets its own. Errors outside a trap are printed to stderr
+// with their request code and otherwise ignored, so a stray error never ends the run.
+void installErrorHandler(ErrorTraps& traps);
 
 // While alive, errors on `display` are counted instead of printed. `failed()` syncs with the
 // server first, so it sees the errors of every request made since the trap began.
@@ -28,6 +44,7 @@ class ErrorTrap {
  private:
   friend int handleXError(Display*, XErrorEvent*);
   Display* display_;
+  ErrorTraps* traps_;   // where it is listed; null before any handler of ours
   ErrorTrap* outer_;
   int count_ = 0;
 };

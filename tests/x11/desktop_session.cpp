@@ -59,7 +59,8 @@ bool DesktopSession::start(bool windowManager, const std::string& screen,
   }
   watch_ = XOpenDisplay(display().c_str());
   if (!watch_) return false;
-  platform::x11::installErrorHandler();
+  static platform::x11::ErrorTraps traps;
+  platform::x11::installErrorHandler(traps);
   XSelectInput(watch_, DefaultRootWindow(watch_), SubstructureNotifyMask | PropertyChangeMask);
   XSync(watch_, False);
 

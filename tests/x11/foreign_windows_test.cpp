@@ -26,7 +26,8 @@ class WindowsOnXvfb : public ::testing::Test {
     ours = XOpenDisplay(server.name().c_str());
     app = XOpenDisplay(server.name().c_str());
     ASSERT_TRUE(ours && app);
-    platform::x11::installErrorHandler();
+    static platform::x11::ErrorTraps traps;
+    platform::x11::installErrorHandler(traps);
     windows = std::make_unique<ForeignWindows>(ours);
   }
   void TearDown() override {

@@ -31,7 +31,8 @@ class KeyboardOnXvfb : public ::testing::Test {
     input = XOpenDisplay(server.name().c_str());
     user = XOpenDisplay(server.name().c_str());
     ASSERT_TRUE(input && user);
-    installErrorHandler();
+    static ErrorTraps traps;
+    installErrorHandler(traps);
     char missing[200];
     support = probeExtensions(input, missing, sizeof missing);
     ASSERT_TRUE(support.record && support.xtest && support.xkb) << missing;

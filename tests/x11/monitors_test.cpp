@@ -28,7 +28,8 @@ class MonitorsOnXvfb : public ::testing::Test {
     ASSERT_TRUE(server.start({"-screen", "0", "3840x1080x24"}));
     display = XOpenDisplay(server.name().c_str());
     ASSERT_NE(display, nullptr);
-    platform::x11::installErrorHandler();
+    static platform::x11::ErrorTraps traps;
+    platform::x11::installErrorHandler(traps);
   }
   void TearDown() override {
     if (display) XCloseDisplay(display);
