@@ -14,16 +14,29 @@ bool LayerPopup::init(Connection& connection) {
   connection_ = &connection;
   shell_ = static_cast<zwlr_layer_shell_v1*>(connection.bind(&zwlr_layer_shell_v1_interface, 1));
   if (!shell_) return false;
-  if (connection.seatCapabilities() & WL_SEAT_CAPABILITY_POINTER) {
-    pointer_ = wl_seat_get_pointer(connection.seat());
-    // Every event of the version bound needs a handler: libwayland calls each it gets.
-    static const wl_pointer_listener listener = {
-        onPointerEnter, onPointerLeave, onPointerMotion, onPointerButton, onPointerAxis,
-        [](void*, wl_pointer*) {}, [](void*, wl_pointer*, uint32_t) {},
-        [](void*, wl_pointer*, uint32_t, uint32_t) {}, [](void*, wl_pointer*, uint32_t, int32_t) {},
-        [](void*, wl_pointer*, uint32_t, int32_t) {}};
-    wl_pointer_add_listener(pointer_, &listener, this);
+  followSeatPointer();
+  return true;
+}
+
+bool LayerPopup::followSeatPointer() {
+  if (!connection_ || !connection_->isOpen()) return false;
+  const bool seatHasOne = (connection_->seatCapabilities() & WL_SEAT_CAPABILITY_POINTER) != 0;
+  if (seatHasOne == (pointer_ != nullptr)) return false;
+  if (!seatHasOne) {
+    wl_pointer_release(pointer_);
+    pointer_ = nullptr;
+    pointerInside_ = false;
+    return true;
   }
+  pointer_ = wl_seat_get_pointer(connection_->seat());
+  // Every event of the version bound needs a handler: libwayland calls each it gets.
+  static const wl_pointer_listener listener = {
+      onPointerEnter, onPointerLeave, onPointerMotion, onPointerButton, onPointerAxis,
+      [](void*, wl_pointer*) {}, [](void*, wl_pointer*, uint32_t) {},
+      [](void*, wl_pointer*, uint32_t, uint32_t) {}, [](void*, wl_pointer*, uint32_t, int32_t) {},
+      [](void*, wl_pointer*, uint32_t, int32_t) {}};
+  wl_pointer_add_listener(pointer_, &listener, this);
+  connection_->flush();
   return true;
 }
 

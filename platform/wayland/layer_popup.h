@@ -22,8 +22,8 @@ class LayerPopup {
   LayerPopup(const LayerPopup&) = delete;
   LayerPopup& operator=(const LayerPopup&) = delete;
 
-  // Binds the layer shell (and the pointer, for clicks). False when the compositor offers
-  // no layer shell.
+  // Binds the layer shell (and the seat's pointer, for clicks, whenever the seat has one).
+  // False when the compositor offers no layer shell.
   bool init(Connection& connection);
   void destroy();
 
@@ -41,6 +41,12 @@ class LayerPopup {
 
   // The item clicked since the last call, -1 for none.
   int takeClick();
+  // Takes the seat's pointer when the seat has gained one (a mouse plugged in), lets it go
+  // when it has lost it; returns whether it did either. Called after the connection's
+  // events.
+  bool followSeatPointer();
+  bool hasPointer() const { return pointer_ != nullptr; }
+  bool pointerInside() const { return pointerInside_; }
 
  private:
   static void onConfigure(void*, zwlr_layer_surface_v1*, uint32_t, uint32_t, uint32_t);

@@ -44,18 +44,30 @@ void WaylandBackend::close() {
   connection.close();
 }
 
-void WaylandBackend::readConnection() {
+bool WaylandBackend::readConnection() {
   if (!connection.dispatchPending()) lost();
+  const bool pointerChanged = popup.followSeatPointer();
+  if (trace) tracePopup(pointerChanged);
+  const int item = popup.takeClick();
+  if (item >= 0) return choosePopupItem(item);
+  // The user went to another window: the popup of the one left closes.
+  if (openPopupMenu() && toplevels.changes() != focusChanges) return dismissPopup();
+  return false;
+}
+
+void WaylandBackend::tracePopup(bool pointerChanged) {
+  if (pointerChanged)
+    std::fprintf(stderr, "quillmate-trace: pointer %s\n", popup.hasPointer() ? "taken" : "let go");
+  if (popup.pointerInside() != pointerInsideTold) {
+    pointerInsideTold = popup.pointerInside();
+    std::fprintf(stderr, "quillmate-trace: pointer %s the popup\n", pointerInsideTold ? "over" : "off");
+  }
   // Drawn once the compositor has configured it, which the program sees only when it has
   // nothing else to do: the popup of every key handed so far is on the screen.
-  if (trace && popup.drawn() && !popupDrawnTold) {
+  if (popup.drawn() && !popupDrawnTold) {
     popupDrawnTold = true;
     std::fprintf(stderr, "quillmate-trace: popup drawn after key press %u\n", pressesAtPopup);
   }
-  const int item = popup.takeClick();
-  if (item >= 0) choosePopupItem(item);
-  // The user went to another window: the popup of the one left closes.
-  if (openPopupMenu() && toplevels.changes() != focusChanges) dismissPopup();
 }
 
 void WaylandBackend::lost() {

@@ -110,6 +110,7 @@ struct WaylandBackend {
   // opened; whether its drawing has been told.
   uint32_t pressesDelivered = 0, pressesAtPopup = 0;
   bool popupDrawnTold = false;
+  bool pointerInsideTold = false;
   uint32_t takenDelivered = 0;   // taken presses handed to the hook so far
   uint32_t takenAnswered = 0;    // of them, told to the engine thread as answered
   bool answerPending = false;    // one was handed since the program last waited
@@ -126,7 +127,10 @@ struct WaylandBackend {
   bool open(char* why, int whySize);
   void close();
   // Reads the program thread's connection; the desktop's loss ends the program.
-  void readConnection();
+  // Returns whether the popup was chosen from or dismissed.
+  bool readConnection();
+  // QM_WAYLAND_TRACE: the popup's drawing and the pointer over it.
+  void tracePopup(bool pointerChanged);
   // The desktop went away: the program ends as watchDesktopLoss says.
   [[noreturn]] void lost();
 };

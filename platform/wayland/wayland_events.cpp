@@ -1,5 +1,5 @@
 // The backend's EventSource: keys handed over by the engine thread go to the hook chain in
-// order; what the program typed since the last wait is committed first, and the engine
+// order; what the program typed since it last waited is committed first, and the engine
 // thread is told which taken keys have been answered. FLTK's wait sleeps on our own windows'
 // display, the hand-off and the program thread's Wayland connection at once.
 #include "platform/backend_services.h"
@@ -70,13 +70,12 @@ bool deliverHanded(WaylandBackend& b) {
   return delivered;
 }
 
-// What the program did since the last wait goes out: the text it typed, then (once it waits
-// for input) the keys held behind the choices it was handed. The program waits only when
-// its queue is empty, so by then it has answered every key handed to it: a choice is typed,
-// its popup closed.
-void sendTyped(WaylandBackend& b, bool waiting) {
+// What the program did since it last waited goes out: the text it typed, in one commit (a
+// completion is typed a key at a time, with a yield after each), then the keys held behind
+// the choices it was handed. The program waits only when its queue is empty, so by then it
+// has answered every key handed to it: a choice is typed, its popup closed.
+void sendTyped(WaylandBackend& b) {
   b.typing.flush();
-  if (!waiting) return;
   b.answerPending = false;
   if (b.takenAnswered != b.takenDelivered) {
     b.takenAnswered = b.takenDelivered;
@@ -101,9 +100,10 @@ void watch(WaylandBackend& b) {
 void WaylandEvents::wait() {
   WaylandBackend& b = waylandBackend();
   watch(b);
-  sendTyped(b, true);
+  sendTyped(b);
   if (deliverHanded(b)) return;
-  b.readConnection();
+  // A click read here has ended the popup's wait: the program goes on at once.
+  if (b.readConnection()) return;
   b.connection.flush();
   x11::desktop().flush();
   Fl::wait(1e20);   // no timeout: FLTK sleeps until a descriptor has input
@@ -113,7 +113,6 @@ void WaylandEvents::wait() {
 
 void WaylandEvents::yield() {
   WaylandBackend& b = waylandBackend();
-  sendTyped(b, false);
   b.connection.flush();
   x11::desktop().flush();
 }

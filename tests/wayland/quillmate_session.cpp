@@ -134,6 +134,15 @@ int QuillmateSession::traceCount(const std::string& what) const {
   return count;
 }
 
+bool QuillmateSession::waitCommits(int count, int timeoutMs) {
+  const std::string committed = std::string(kTrace) + "text committed ";
+  return sway_.waitFiles([&] {
+    const std::string text = sway_.errors(quillmate_);
+    const size_t at = text.rfind(committed);
+    return at != std::string::npos && std::atoi(text.c_str() + at + committed.size()) >= count;
+  }, timeoutMs);
+}
+
 std::string QuillmateSession::traceTail(int lines) const {
   const std::string text = sway_.errors(quillmate_);
   size_t at = text.size();
@@ -185,6 +194,34 @@ bool QuillmateSession::waitPopupAfterKey(int presses, int timeoutMs) {
 bool QuillmateSession::typeUntilPopup(const std::string& prefix) {
   const int before = popupShows();
   return keyboard_.type(prefix) && waitPopupShows(before + 1);
+}
+
+bool QuillmateSession::clickEntry(int entry, int entries) {
+  if (!pointerMade_) {
+    const int taken = traceCount("pointer taken");
+    if (!pointer_.create(sway_.connection()) || !waitTrace("pointer taken", taken + 1)) return false;
+    pointerMade_ = true;
+  }
+  std::string corner;
+  int x = 0, y = 0, width = 0, height = 0;
+  if (!lastPopup(&corner, &x, &y, &width, &height) || entries <= 0) return false;
+  const std::vector<platform::wayland::Output>& outputs = sway_.connection().outputs();
+  if (outputs.empty()) return false;
+  // A one-pixel frame; the title's row is three pixels taller than an entry's.
+  const int row = (height - 2 - 3) / (entries + 1);
+  const int left = corner == "upper-right" ? x - width : x;
+  if (!pointer_.moveTo(left + width / 2, y + 1 + row + 3 + row * entry + row / 2,
+                       outputs[0].width(), outputs[0].height()))
+    return false;
+  // The popup knows the pointer is over it before the button goes down (it may have been
+  // there already, left by the last click).
+  const std::string over = std::string(kTrace) + "pointer over the popup";
+  const std::string off = std::string(kTrace) + "pointer off the popup";
+  return sway_.waitFiles([&] {
+    const std::string text = sway_.errors(quillmate_);
+    const size_t overAt = text.rfind(over), offAt = text.rfind(off);
+    return overAt != std::string::npos && (offAt == std::string::npos || offAt < overAt);
+  }) && pointer_.click();
 }
 
 bool QuillmateSession::waitFileEquals(const std::string& file, const std::string& text, int timeoutMs) {

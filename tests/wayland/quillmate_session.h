@@ -9,6 +9,7 @@
 
 #include "tests/wayland/sway_session.h"
 #include "tests/wayland/test_keyboard.h"
+#include "tests/wayland/test_pointer.h"
 
 #include <string>
 #include <vector>
@@ -56,6 +57,9 @@ class QuillmateSession {
   bool lastPopup(std::string* corner, int* x, int* y, int* width, int* height) const;
   // Types `prefix` and waits for one more popup.
   bool typeUntilPopup(const std::string& prefix);
+  // Clicks the `entry`-th of the `entries` entries of the popup shown last (under its title),
+  // with a mouse of the test's own, which the seat gains at the first click.
+  bool clickEntry(int entry, int entries);
   // Waits until the popup is drawn, opened once quillmate had been handed its `presses`-th
   // key press (counted from its start, modifiers too) or a later one: when every key of the
   // test's keyboard went to a field, keyboard().presses() names the popup of the keys typed
@@ -66,6 +70,8 @@ class QuillmateSession {
   int traceCount(const std::string& what) const;
   // Waits until it says so `count` times.
   bool waitTrace(const std::string& what, int count, int timeoutMs = 5000);
+  // Waits until the trace says that `count` texts have been committed so far.
+  bool waitCommits(int count, int timeoutMs = 5000);
   // Its last `lines` lines, for a failure message.
   std::string traceTail(int lines) const;
 
@@ -77,6 +83,8 @@ class QuillmateSession {
  private:
   SwaySession sway_;
   TestKeyboard keyboard_;
+  TestPointer pointer_;
+  bool pointerMade_ = false;
   Launched quillmate_;
   std::string why_;
 };

@@ -108,6 +108,16 @@ TEST_F(OnSway, PopupStandsInTheCornerTheRuleChooses) {
   ASSERT_TRUE(session.keyboard().keys("Escape"));
 }
 
+// The seat gains a mouse while quillmate runs: a click on an entry chooses it.
+TEST_F(OnSway, AClickOnAnEntryChoosesIt) {
+  startSelectedFoot();
+  ASSERT_TRUE(session.typeUntilPopup("wo"));
+  ASSERT_TRUE(session.waitPopupAfterKey(session.keyboard().presses()));
+  ASSERT_TRUE(session.clickEntry(1, 2));
+  EXPECT_TRUE(session.waitFileEquals(file, ".workstation")) << session.readFile(file);
+  EXPECT_TRUE(session.waitPopupHides(1));
+}
+
 TEST_F(OnSway, ZenityEntryReceivesTheCompletion) {
   qmtest::Launched zenity;
   ASSERT_TRUE(session.startZenity("Entry Target", false, &zenity));

@@ -41,8 +41,13 @@ void TestKeyboard::send(uint32_t evdevKey, bool down) {
 }
 
 void TestKeyboard::pause(int ms) {
+  // With no pause, the next key waits until the compositor has taken this one: it cuts off
+  // a client that cannot take its events as fast as they come.
+  if (ms <= 0) {
+    connection_->roundtrip();
+    return;
+  }
   connection_->flush();
-  if (ms <= 0) return;
   // The typing rate itself: the time between two keys, as a person's.
   timespec t{ms / 1000, (ms % 1000) * 1000000L};
   nanosleep(&t, nullptr);

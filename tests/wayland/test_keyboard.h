@@ -20,7 +20,8 @@ class TestKeyboard {
   bool create(platform::wayland::Connection& connection, const char* layout = "us");
 
   // Types `text` (ASCII; line feed as Return), one key press and release every `msPerKey`
-  // milliseconds (0: all at once). False for a character the keymap has no key for.
+  // milliseconds (0: each as soon as the compositor has taken the one before). False for a
+  // character the keymap has no key for.
   bool type(const std::string& text, int msPerKey = 0);
   // A combination such as "ctrl+b", "ctrl+shift+F7", "Escape", "Return": the modifiers
   // pressed, the key pressed and released, the modifiers released.
