@@ -189,6 +189,8 @@ void Desktop::queueSnapshot() {
   SetEvent(keysEvent_);
 }
 
+void Desktop::testHook(bool drop) { hookThread.test(drop); }
+
 void Desktop::hookReinstalled() {
   addNotice("Windows had removed Quillmate's keyboard hook; it is installed again.");
 }

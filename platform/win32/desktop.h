@@ -114,6 +114,10 @@ class Desktop {
   HWND handleOf(void* nativeWindow);
   void* nativeOf(HWND window) const;
 
+  // For tests: the hook is lost as Windows removes it (`drop`), or answers its next key
+  // 2 s late, so that Windows removes it.
+  void testHook(bool drop);
+
   // Sentences for the user that came up while the program ran (the hook was lost and put
   // back; keys Windows would not let us type): each once. Taken by the presentation.
   std::vector<std::string> takeNotices();

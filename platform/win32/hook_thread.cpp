@@ -15,8 +15,9 @@ namespace {
 // Everything below belongs to the hook's thread, but the flags the program's thread reads.
 HHOOK__* hook = nullptr;
 std::atomic<bool> elevatedForeground{false};
-unsigned keysSinceLook = 0;   // key events the hook saw since the watchdog last looked
-::DWORD lastInputSeen = 0;
+unsigned keysSinceLook = 0;      // key events the hook saw since the watchdog last looked
+unsigned rawKeysSinceLook = 0;   // key events of the keyboard's raw input, the same
+bool rawInput = false;           // the raw input of keyboards comes (else the key state tells)
 ::DWORD integrityOfOurs = 0;
 const wchar_t* const kSessionWatchClass = L"QuillmateSessionWatch";
 
@@ -24,9 +25,13 @@ constexpr UINT kWatchdogMs = 1000;
 // The parent of a window that only gets messages (HWND_MESSAGE).
 const ::HWND kMessageOnly = reinterpret_cast<::HWND>(static_cast<intptr_t>(-3));
 
+std::atomic<bool> answerLate{false};    // a test's: the next key is answered 2 s late
+constexpr UINT kDropHook = WM_APP + 1;   // a test's: the hook goes as Windows takes it out
+
 LRESULT CALLBACK lowLevelKeyboard(int code, WPARAM message, LPARAM data) {
   if (code == HC_ACTION) {
     ++keysSinceLook;
+    if (answerLate.exchange(false)) Sleep(2000);
     const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
     if (desktop().onLowLevelKey(key->vkCode, key->scanCode, key->flags, key->dwExtraInfo))
       return 1;
@@ -86,6 +91,11 @@ void CALLBACK onWindowEvent(HWINEVENTHOOK, ::DWORD event, ::HWND window, ::LONG,
 }
 
 LRESULT CALLBACK sessionWatchProc(::HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_INPUT) {
+    // The keyboard's raw input reaches us whatever the hooks do: the watchdog's measure.
+    ++rawKeysSinceLook;
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
   if (message == WM_WTSSESSION_CHANGE &&
       (wParam == WTS_SESSION_UNLOCK || wParam == WTS_CONSOLE_CONNECT ||
        wParam == WTS_REMOTE_CONNECT || wParam == WTS_SESSION_LOGON)) {
@@ -116,19 +126,20 @@ bool keyPressedSinceLastLook() {
   return pressed;
 }
 
-// Windows removes a hook that answered late, without a word. When the system saw keys
-// since the last look and the hook saw none, the hook is gone: it is installed again and
-// the user told once.
+// Windows removes a hook that answered late, without a word. When the keyboard's raw input
+// (which no hook stands between) brought keys since the last look that the hook did not
+// see, the hook is gone: it is installed again and the user told once. (The system's last
+// input time, GetLastInputInfo, moves with the mouse too, and under Wine not with every
+// key.) Without raw input, the system's key state tells of keys pressed, less surely: a key
+// pressed and let go between two looks may not show.
 void watchdog() {
-  LASTINPUTINFO info = {};
-  info.cbSize = sizeof info;
-  const bool anyInput = GetLastInputInfo(&info) && info.dwTime != lastInputSeen;
-  lastInputSeen = info.dwTime;
-  const unsigned seen = keysSinceLook;
-  keysSinceLook = 0;
-  if (!anyInput) return;
-  const bool pressed = keyPressedSinceLastLook();
-  if (seen > 0 || !pressed || elevatedForeground || !inputDesktopIsOurs()) return;
+  const unsigned seen = keysSinceLook, raw = rawKeysSinceLook;
+  keysSinceLook = rawKeysSinceLook = 0;
+  const bool pressed = keyPressedSinceLastLook();   // read at every look, to start anew
+  // Both see every key while the hook is there, but an event or two may fall on either
+  // side of a look.
+  const bool unseen = rawInput ? raw > seen + 3 : seen == 0 && pressed;
+  if (!unseen || elevatedForeground || !inputDesktopIsOurs()) return;
   if (hook) UnhookWindowsHookEx(hook);
   if (installHook()) {
     std::fprintf(stderr, "quillmate: the keyboard hook was gone; it is installed again\n");
@@ -166,12 +177,22 @@ struct StartRequest {
   RegisterClassExW(&c);
   ::HWND sessionWatch = CreateWindowExW(0, kSessionWatchClass, L"", 0, 0, 0, 0, 0, kMessageOnly,
                                         nullptr, c.hInstance, nullptr);
-  if (sessionWatch) WTSRegisterSessionNotification(sessionWatch, NOTIFY_FOR_THIS_SESSION);
+  if (sessionWatch) {
+    WTSRegisterSessionNotification(sessionWatch, NOTIFY_FOR_THIS_SESSION);
+    // Keyboards' raw input, also while other windows have the keys (RIDEV_INPUTSINK).
+    RAWINPUTDEVICE keyboards = {0x01, 0x06, RIDEV_INPUTSINK, sessionWatch};
+    rawInput = RegisterRawInputDevices(&keyboards, 1, sizeof keyboards) != 0;
+  }
   SetTimer(nullptr, 0, kWatchdogMs, nullptr);
 
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     if (message.message == WM_TIMER && message.hwnd == nullptr) {
       watchdog();
+      continue;
+    }
+    if (message.message == kDropHook && message.hwnd == nullptr) {
+      if (hook) UnhookWindowsHookEx(hook);
+      hook = nullptr;
       continue;
     }
     DispatchMessageW(&message);
@@ -224,5 +245,13 @@ void HookThread::stop() {
 }
 
 bool HookThread::foregroundIsElevated() { return elevatedForeground; }
+
+void HookThread::test(bool drop) {
+  if (drop) {
+    PostThreadMessageW(threadId_, kDropHook, 0, 0);
+  } else {
+    answerLate = true;
+  }
+}
 
 }  // namespace platform::win32

@@ -20,6 +20,10 @@ class HookThread {
   bool running() const { return thread_ != nullptr; }
   bool hooked() const { return hooked_; }
 
+  // For tests, from any thread: the hook is taken out without a word, as Windows does
+  // (`drop`), or its next key is answered 2 s late, so that Windows takes it out.
+  void test(bool drop);
+
   // Whether the foreground window belongs to a process above ours in integrity (running as
   // administrator where we do not): it gets no keys of ours, and its keys never reach us.
   static bool foregroundIsElevated();

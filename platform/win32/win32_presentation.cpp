@@ -65,9 +65,11 @@ HMENU__* nativeMenuOf(platform::HMENU menu) {
 }
 
 // The desktop's notices (the hook was put back, an application running as administrator)
-// in a pale band above the program's own client area, which the core is told is smaller.
+// in a pale band above the program's own client area, which the core is told is smaller;
+// the text is a static control of its own, which screen readers (and tests) can read.
 struct NoticeBand {
   std::wstring text;   // the notices, a line each
+  ::HWND label = nullptr;
   int height = 0;
 } band;
 
@@ -78,25 +80,30 @@ void layOutBand(::HWND native) {
   if (band.text.empty() || !native) return;
   ::RECT client;
   GetClientRect(native, &client);
+  const unsigned dpi = dpiOfWindow(native);
+  const int padding = scaled(kBandPadding, dpi);
   HDC__* dc = GetDC(native);
   ::HGDIOBJ old = SelectObject(dc, windowFont());
-  ::RECT measure = {0, 0, client.right - 2 * kBandPadding, 0};
+  ::RECT measure = {0, 0, client.right - 2 * padding, 0};
   DrawTextW(dc, band.text.c_str(), static_cast<int>(band.text.size()), &measure,
             DT_WORDBREAK | DT_NOPREFIX | DT_CALCRECT);
   SelectObject(dc, old);
   ReleaseDC(native, dc);
-  band.height = std::min<int>(measure.bottom + 2 * kBandPadding, client.bottom / 2);
+  band.height = std::min<int>(measure.bottom + 2 * padding, client.bottom / 2);
+  if (!band.label) {
+    band.label = CreateWindowExW(0, L"STATIC", L"", WS_CHILD | WS_VISIBLE | SS_LEFT | SS_NOPREFIX, 0,
+                                 0, 0, 0, native, nullptr, GetModuleHandleW(nullptr), nullptr);
+  }
+  SetWindowTextW(band.label, band.text.c_str());
+  SendMessageW(band.label, WM_SETFONT, reinterpret_cast<WPARAM>(windowFont()), FALSE);
+  SetWindowPos(band.label, nullptr, padding, padding, client.right - 2 * padding,
+               band.height - 2 * padding, SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
 void paintBand(HDC__* dc, const ::RECT& client) {
   if (band.height == 0) return;
   ::RECT area = {0, 0, client.right, band.height};
   FillRect(dc, &area, reinterpret_cast<HBRUSH__*>(COLOR_INFOBK + 1));
-  SetTextColor(dc, GetSysColor(COLOR_INFOTEXT));
-  ::RECT text = {kBandPadding, kBandPadding, client.right - kBandPadding, band.height - kBandPadding};
-  DrawTextW(dc, band.text.c_str(), static_cast<int>(band.text.size()), &text,
-            DT_WORDBREAK | DT_NOPREFIX);
-  SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
 }
 
 // The program's own client area: below the band.
@@ -106,12 +113,24 @@ void tellClientSize(HWND window, ::HWND native) {
   windowResized(window, client.right, std::max<int>(client.bottom - band.height, 0));
 }
 
-// What a test run may ask of the program (QM_WIN32_TEST_COMMANDS set): the message that
-// blocks the program's thread for 1.5 s, as a long save or harvest would.
+// What a test run may ask of the program (QM_WIN32_TEST_COMMANDS set): to block the
+// program's thread for 1.5 s, as a long save or harvest would; to lose the keyboard hook
+// as Windows removes it; to have the hook answer its next key 2 s late, so that Windows
+// removes it. 0 for each without that variable.
+UINT testMessage(const wchar_t* name) {
+  if (GetEnvironmentVariableW(L"QM_WIN32_TEST_COMMANDS", nullptr, 0) == 0) return 0;
+  return RegisterWindowMessageW(name);
+}
 UINT testBlockMessage() {
-  static const UINT message = GetEnvironmentVariableW(L"QM_WIN32_TEST_COMMANDS", nullptr, 0) > 0
-                                  ? RegisterWindowMessageW(L"QuillmateTestBlockProgram")
-                                  : 0;
+  static const UINT message = testMessage(L"QuillmateTestBlockProgram");
+  return message;
+}
+UINT testDropHookMessage() {
+  static const UINT message = testMessage(L"QuillmateTestDropHook");
+  return message;
+}
+UINT testStallHookMessage() {
+  static const UINT message = testMessage(L"QuillmateTestStallHook");
   return message;
 }
 
@@ -131,6 +150,10 @@ LRESULT CALLBACK mainProc(::HWND native, UINT message, WPARAM wParam, LPARAM lPa
   if (message != 0 && message == testBlockMessage()) {
     ReplyMessage(1);
     Sleep(1500);
+    return 1;
+  }
+  if (message != 0 && (message == testDropHookMessage() || message == testStallHookMessage())) {
+    desktop().testHook(message == testDropHookMessage());
     return 1;
   }
   switch (message) {
@@ -155,6 +178,11 @@ LRESULT CALLBACK mainProc(::HWND native, UINT message, WPARAM wParam, LPARAM lPa
     case WM_MOVE:
       if (window) windowMoved(window, static_cast<short>(LOWORD(lParam)), static_cast<short>(HIWORD(lParam)));
       return 0;
+    case WM_CTLCOLORSTATIC:
+      // The band's text on the band's colour.
+      SetTextColor(reinterpret_cast<HDC__*>(wParam), GetSysColor(COLOR_INFOTEXT));
+      SetBkColor(reinterpret_cast<HDC__*>(wParam), GetSysColor(COLOR_INFOBK));
+      return reinterpret_cast<LRESULT>(GetSysColorBrush(COLOR_INFOBK));
     case WM_QUERYENDSESSION:
       return programAllowsSessionEnd() ? TRUE : FALSE;
     case WM_ENDSESSION:

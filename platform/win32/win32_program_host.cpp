@@ -4,6 +4,7 @@
 #include "platform/program_host.h"
 
 #include "os/data_directory.h"
+#include "os/win32/wide_text.h"
 
 #include "platform/win32/desktop.h"
 #include "platform/win32/program_files.h"
@@ -25,6 +26,18 @@ namespace {
                      : type == CTRL_C_EVENT   ? "Control+C"
                                               : "the console's end");
   return TRUE;
+}
+
+// A test run's own data directory (QM_WIN32_DATA_DIRECTORY, with QM_WIN32_TEST_COMMANDS
+// set), so that a check on a real Windows machine leaves the user's files alone.
+std::string testDataDirectory() {
+  wchar_t value[1024];
+  if (GetEnvironmentVariableW(L"QM_WIN32_TEST_COMMANDS", nullptr, 0) == 0) return "";
+  const ::DWORD n = GetEnvironmentVariableW(L"QM_WIN32_DATA_DIRECTORY", value, 1024);
+  if (n == 0 || n >= 1024) return "";
+  std::string directory = os::win32::utf8Of(value, static_cast<int>(n));
+  if (directory.back() != '\\') directory += '\\';
+  return directory;
 }
 
 class Win32ProgramHost : public ProgramHost {
@@ -54,7 +67,8 @@ class Win32ProgramHost : public ProgramHost {
   }
 
   std::string dataDirectory(std::string& error) override {
-    std::string directory = os::programDataDirectory(&error);
+    std::string directory = testDataDirectory();
+    if (directory.empty()) directory = os::programDataDirectory(&error);
     if (directory.empty()) return "";
     return win32::madeDirectory(directory, &error) ? directory : "";
   }

@@ -106,6 +106,21 @@ TEST_F(WineNotepad, KeysSentInOneBatchAreDecidedInOrder) {
   EXPECT_TRUE(session().waitText("quintessential wonderfully.")) << session().text();
 }
 
+TEST_F(WineNotepad, AKeyboardHookThatWindowsTookOutIsPutBackAndSaidOnce) {
+  // The hook goes without a word, as Windows takes out one that answered late; the keys
+  // typed then reach notepad all the same, and the watchdog, finding keys the system saw
+  // and the hook did not, puts it back and says so.
+  ASSERT_TRUE(session().dropHook());
+  ASSERT_TRUE(session().type("unseen"));
+  const std::string notice = session().waitNotice("installed again");
+  EXPECT_NE(notice.find("keyboard hook"), std::string::npos) << "notices: " << notice;
+  EXPECT_TRUE(session().waitText("unseen")) << session().text();
+  // Assisted again.
+  typeUntilPopup(" wo");
+  ASSERT_TRUE(session().keys("ctrl+a"));
+  EXPECT_TRUE(session().waitText("unseen wonderfully")) << session().text();
+}
+
 TEST_F(WineNotepad, AClickOnAnEntryTypesIt) {
   typeUntilPopup("wo");
   int x = 0, y = 0, width = 0, height = 0;

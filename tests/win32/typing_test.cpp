@@ -144,7 +144,7 @@ class WineTyping : public ::testing::TestWithParam<TypingRun> {
     const std::string arrived = asTyped(session_.rawText());
     const size_t damaged = editDistance(arrived, text);
     if (damaged > 0) std::printf("  %s\n", firstDifference(arrived, text).c_str());
-    EXPECT_EQ(session_.keysDown(), "") << "a key is left down";
+    EXPECT_EQ(session_.waitNoKeyDown(), "") << "a key is left down";
     return damaged;
   }
 

@@ -10,6 +10,9 @@
 //   command ID  posts the menu command ID to quillmate's main window, as a click would
 //   startbox the text of quillmate's box "Quillmate cannot start" ("<none>"), which it then
 //            answers with OK
+//   drophook, stallhook  quillmate loses its keyboard hook as Windows takes one out, or
+//            answers the hook's next key 2 s late (its test commands)
+//   notices  the notices quillmate shows at the top of its main window ("" for none)
 //   box      where quillmate's message box is on the screen: "X Y WIDTH HEIGHT", or "<none>"
 //   focus    the class and control id of the window with the keys ("none")
 //   dialog   quillmate's open dialog as "CAPTION|TEXT OF ITS EDIT|FILES|DIRECTORIES", a list's
@@ -354,6 +357,24 @@ std::string focusedControl() {
   return escaped(name) + " " + std::to_string(GetDlgCtrlID(info.hwndFocus));
 }
 
+std::string testCommand(const wchar_t* name) {
+  HWND main = FindWindowW(L"QuillmateMain", nullptr);
+  if (!main) return "<no quillmate>";
+  DWORD_PTR answer = 0;
+  if (!SendMessageTimeoutW(main, RegisterWindowMessageW(name), 0, 0, SMTO_NORMAL, 5000, &answer) ||
+      answer != 1) {
+    return "<not done: QM_WIN32_TEST_COMMANDS not set?>";
+  }
+  return "done";
+}
+
+std::string notices() {
+  HWND main = FindWindowW(L"QuillmateMain", nullptr);
+  if (!main) return "<no quillmate>";
+  HWND label = FindWindowExW(main, nullptr, L"Static", nullptr);
+  return label ? windowText(label) : "";
+}
+
 std::string blockQuillmate() {
   HWND main = FindWindowW(L"QuillmateMain", nullptr);
   if (!main) return "<no quillmate>";
@@ -413,6 +434,9 @@ int main(int argc, char** argv) {
     else if (std::strcmp(line, "focus") == 0) answer = focusedControl();
     else if (std::strcmp(line, "startbox") == 0) answer = startupBox();
     else if (std::strcmp(line, "box") == 0) answer = boxPlace();
+    else if (std::strcmp(line, "drophook") == 0) answer = testCommand(L"QuillmateTestDropHook");
+    else if (std::strcmp(line, "stallhook") == 0) answer = testCommand(L"QuillmateTestStallHook");
+    else if (std::strcmp(line, "notices") == 0) answer = notices();
     else if (std::strcmp(line, "quit") == 0) break;
     else answer = "<unknown command>";
     std::printf("%s\n", answer.c_str());

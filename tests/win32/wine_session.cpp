@@ -84,7 +84,18 @@ int WineSession::runWine(const std::vector<std::string>& arguments, int timeoutM
   return status;
 }
 
+namespace {
+// Wine's windows come and go while the tests look at them: an X error about a window gone
+// between two requests says nothing about the test.
+int ignoreWindowsGone(Display*, XErrorEvent* error) {
+  if (error->error_code != BadWindow && error->error_code != BadDrawable)
+    std::fprintf(stderr, "X error %d (request %d)\n", error->error_code, error->request_code);
+  return 0;
+}
+}  // namespace
+
 bool WineSession::start() {
+  XSetErrorHandler(ignoreWindowsGone);
   if (!server_.start()) return false;
   watch_ = XOpenDisplay(server_.name().c_str());
   if (!watch_) return false;
@@ -414,6 +425,24 @@ std::string WineSession::waitDialog(const std::function<bool(const std::string&)
 }
 
 std::string WineSession::windowsUser() const { return userName(); }
+
+std::string WineSession::waitNoKeyDown(int timeoutMs) {
+  std::string down;
+  waitForEvent(watch_, [&] {
+    down = probe("keys");
+    return down.empty();
+  }, timeoutMs);
+  return down;
+}
+
+std::string WineSession::waitNotice(const std::string& part, int timeoutMs) {
+  std::string seen;
+  waitForEvent(watch_, [&] {
+    seen = probe("notices");
+    return seen.find(part) != std::string::npos;
+  }, timeoutMs);
+  return seen;
+}
 
 bool WineSession::waitFocus(const std::string& classAndId, int timeoutMs) {
   return waitForEvent(watch_, [&] { return probe("focus") == classAndId; }, timeoutMs);

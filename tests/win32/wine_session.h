@@ -96,9 +96,15 @@ class WineSession {
   std::string focusedControl() { return probe("focus"); }
   // Until the window with the keys is `classAndId` (as focusedControl answers).
   bool waitFocus(const std::string& classAndId, int timeoutMs = 10000);
+  // quillmate loses its keyboard hook, as Windows takes one out.
+  bool dropHook() { return probe("drophook") == "done"; }
+  // Until the notices at the top of quillmate's main window hold `part`; the last seen.
+  std::string waitNotice(const std::string& part, int timeoutMs = 10000);
   // quillmate's program thread is blocked for 1.5 s from now.
   bool blockQuillmate() { return probe("block") == "blocked"; }
   std::string keysDown() { return probe("keys"); }
+  // Until no key is down (the last release may still be on its way); the keys still down.
+  std::string waitNoKeyDown(int timeoutMs = 5000);
   std::string caret() { return probe("caret"); }
   std::string endSession() { return probe("endsession"); }
   // Runs a Windows command line as it stands, through the probe; its exit status as text.
