@@ -8,6 +8,8 @@
 //   ctest --test-dir build-win32 -L windows-real    (or run qm_windows_real_checks.exe)
 #include <gtest/gtest.h>
 
+#include "tests/win32/dictionary_file_bytes.h"
+
 #include <windows.h>
 
 #include <sddl.h>
@@ -53,19 +55,8 @@ std::wstring quillmateExe() {
   return L"";
 }
 
-// A dictionary file of these entries (the file format's header, then the text).
 void writeDictionary(const std::wstring& path, const std::vector<std::string>& sorted) {
-  std::string text;
-  for (const std::string& entry : sorted) text += "\n" + entry;
-  std::string file(68, '\0');
-  file[0] = 69;
-  file[2] = 102;
-  const unsigned char signature[] = {0x7C, 0xFE, 0xFF, 0xFF};
-  for (int i = 0; i < 4; ++i) file[6 + i] = static_cast<char>(signature[i]);
-  file[42] = static_cast<char>(text.size() & 0xFF);
-  file[43] = static_cast<char>(text.size() >> 8);
-  file += '\xFF';
-  file += text;
+  const std::string file = qmtest::dictionaryFileBytes(sorted);
   FILE* out = _wfopen(path.c_str(), L"wb");
   ASSERT_NE(out, nullptr);
   std::fwrite(file.data(), 1, file.size(), out);

@@ -1,5 +1,7 @@
 #include "tests/win32/wine_session.h"
 
+#include "tests/win32/dictionary_file_bytes.h"
+
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
 #include <fcntl.h>
@@ -183,19 +185,7 @@ bool WineSession::writeDictionary(std::vector<std::string> entries) {
   std::string command = "mkdir -p '" + directory + "'";
   if (std::system(command.c_str()) != 0) return false;
   std::sort(entries.begin(), entries.end());
-  std::string text;
-  for (const std::string& entry : entries) text += "\n" + entry;
-  // The header: the text's offset 69, format 102, no extra blocks, the signature -388, an
-  // empty label, the text's length; then the gap byte 0xFF and the text.
-  std::string file(68, '\0');
-  file[0] = 69;
-  file[2] = 102;
-  const unsigned char signature[] = {0x7C, 0xFE, 0xFF, 0xFF};
-  for (int i = 0; i < 4; ++i) file[6 + i] = static_cast<char>(signature[i]);
-  file[42] = static_cast<char>(text.size() & 0xFF);
-  file[43] = static_cast<char>(text.size() >> 8);
-  file += '\xFF';
-  file += text;
+  const std::string file = dictionaryFileBytes(entries);
   std::ofstream out(directory + "noname.qmd", std::ios::binary);
   out << file;
   return static_cast<bool>(out);
