@@ -21,6 +21,7 @@
 #include "os/private_directory.h"
 #include "programs/qmdict/progress_line.h"
 #include "programs/qmdict/savings.h"
+#include "programs/qmdict/utf8_arguments.h"
 
 namespace {
 
@@ -321,6 +322,7 @@ bool parseMinimum(const char* text, int16_t* value) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  argv = qm::utf8Arguments(argc, argv);
   qm::setMessageHandler(printMessage);
   std::atexit(printBufferFullSummary);
   for (int i = 1; i < argc; ++i) {
