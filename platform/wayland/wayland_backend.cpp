@@ -66,7 +66,8 @@ void WaylandBackend::tracePopup(bool pointerChanged) {
   // nothing else to do: the popup of every key handed so far is on the screen.
   if (popup.drawn() && !popupDrawnTold) {
     popupDrawnTold = true;
-    std::fprintf(stderr, "quillmate-trace: popup drawn after key press %u\n", pressesAtPopup);
+    std::fprintf(stderr, "quillmate-trace: popup drawn after key press %u at %.3f\n", pressesAtPopup,
+                 monotonicSeconds() * 1000);
   }
 }
 

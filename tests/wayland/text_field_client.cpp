@@ -1,5 +1,7 @@
 #include "tests/wayland/text_field_client.h"
 
+#include "platform/wayland/input_method.h"
+
 #include <poll.h>
 #include <sys/eventfd.h>
 #include <unistd.h>
@@ -16,8 +18,9 @@ TextFieldClient& self(void* data) { return *static_cast<TextFieldClient*>(data);
 }  // namespace
 
 bool TextFieldClient::start(const std::string& socketPath, const std::string& title,
-                            const std::string& appId, const std::string& file) {
+                            const std::string& appId, const std::string& file, bool likeGtk3) {
   file_ = file;
+  likeGtk3_ = likeGtk3;
   char why[256] = "";
   if (!connection_.open(socketPath.c_str(), why, sizeof why)) {
     why_ = why;
@@ -176,7 +179,7 @@ void TextFieldClient::onKey(void* data, wl_keyboard*, uint32_t, uint32_t, uint32
     c.text_ += bytes;
     c.changed();
   }
-  if (!c.keyedOnce_) {
+  if (!c.keyedOnce_ && c.likeGtk3_) {
     c.keyedOnce_ = true;
     c.reenable();
   } else {
@@ -212,8 +215,10 @@ void TextFieldClient::onDone(void* data, zwp_text_input_v3*, uint32_t) {
   if (c.pendingCommit_.empty()) return;
   c.text_ += c.pendingCommit_;
   c.pendingCommit_.clear();
+  c.lastCommitAt_ = platform::wayland::monotonicSeconds() * 1000;
   c.changed();
-  c.reenable();
+  if (c.likeGtk3_) c.reenable();
+  else c.tellText();
 }
 
 }  // namespace qmtest

@@ -27,9 +27,12 @@ class TextFieldClient {
   TextFieldClient& operator=(const TextFieldClient&) = delete;
 
   // Opens the window on the compositor at `socketPath` and starts the thread. False, with
-  // why(), when the compositor lacks what it needs.
+  // why(), when the compositor lacks what it needs. `likeGtk3`: the text input ends and
+  // begins around every commit and at the first key.
   bool start(const std::string& socketPath, const std::string& title, const std::string& appId,
-             const std::string& file);
+             const std::string& file, bool likeGtk3 = true);
+  // When the last commit reached the field (monotonic milliseconds; 0: none yet).
+  double lastCommitAt() const { return lastCommitAt_; }
   void stop();
   const std::string& why() const { return why_; }
 
@@ -75,6 +78,8 @@ class TextFieldClient {
   std::thread thread_;
   int wake_ = -1;   // eventfd: stop
   std::atomic<bool> stopping_{false};
+  std::atomic<double> lastCommitAt_{0};
+  bool likeGtk3_ = true;
 
   // The thread's own.
   std::string text_;             // what reached the field
