@@ -7,7 +7,9 @@
 //   (a) from the key that completes the popup threshold ("n" of "in") to the popup drawn (the
 //       layer surface configured and its picture attached, as the input method's trace says
 //       with the time of the monotonic clock);
-//   (b) from Control+A to the commit reaching the field.
+//   (b) from a letter typed at the open popup ("t" of "int", both entries still matching) to
+//       the popup drawn anew with the entries of the longer prefix;
+//   (c) from Control+A to the commit reaching the field.
 // Run: build/bench/qm_wayland_bench   (needs sway, swaymsg, grim, foot and dbus-run-session,
 // as the Wayland tests do)
 #include "bench/latency_measures.h"
@@ -134,11 +136,26 @@ bool waitDrawn(qmtest::QuillmateSession& session, const qmtest::Launched& method
 }
 
 struct Figures {
-  std::vector<double> popup, commit;
+  std::vector<double> popup, again, commit;
 };
 
-// Each trial: "i", then "n" until the popup is drawn, then Control+A until the commit has
-// reached the field, then a blank that ends the word and closes the popup.
+// A letter typed while the input method's popup is on the screen, until the popup of that
+// key is drawn; its time in `figures`.
+bool typeAndWaitDrawn(qmtest::QuillmateSession& session, const qmtest::Launched& method,
+                      int pressesBefore, const std::string& letter, std::vector<double>& figures) {
+  qmtest::TestKeyboard& keyboard = session.keyboard();
+  double drawnAt = 0;
+  const double sent = nowMs();
+  if (!keyboard.type(letter) ||
+      !waitDrawn(session, method, keyboard.presses() - pressesBefore, &drawnAt))
+    return false;
+  figures.push_back(drawnAt - sent);
+  return true;
+}
+
+// Each trial: "i", then "n" until the popup is drawn, "t" until it is drawn again, then
+// Control+A until the commit has reached the field, then a blank that ends the word and
+// closes the popup.
 bool measure(qmtest::QuillmateSession& session, const qmtest::Launched& method,
              qmtest::TextFieldClient& field, const std::string& file, Figures& figures) {
   qmtest::TestKeyboard& keyboard = session.keyboard();
@@ -149,15 +166,17 @@ bool measure(qmtest::QuillmateSession& session, const qmtest::Launched& method,
     if (!keyboard.type("i")) return false;
     typed += "i";
     if (!session.waitFileEquals(file, typed)) return false;
-    double drawnAt = 0;
-    const double sent = nowMs();
-    if (!keyboard.type("n") ||
-        !waitDrawn(session, method, keyboard.presses() - pressesBefore, &drawnAt)) {
+    if (!typeAndWaitDrawn(session, method, pressesBefore, "n", figures.popup)) {
       std::fprintf(stderr, "no popup at trial %d\n", trial);
       return false;
     }
-    figures.popup.push_back(drawnAt - sent);
     typed += "n";
+    if (!session.waitFileEquals(file, typed)) return false;
+    if (!typeAndWaitDrawn(session, method, pressesBefore, "t", figures.again)) {
+      std::fprintf(stderr, "no popup after a key at the popup at trial %d\n", trial);
+      return false;
+    }
+    typed += "t";
     if (!session.waitFileEquals(file, typed)) return false;
     const double before = field.lastCommitAt();
     if (!keyboard.press("Control_L", true)) return false;
@@ -253,6 +272,7 @@ int main(int argc, char** argv) {
 
   std::printf("%d trials each, in a headless sway 1.7 (pixman):\n", kTrials);
   print("key to popup drawn", ours.popup, minimal.popup);
+  print("key at the popup to drawn anew", ours.again, minimal.again);
   print("Control+A to commit", ours.commit, minimal.commit);
   return 0;
 }
