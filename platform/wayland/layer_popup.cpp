@@ -57,14 +57,13 @@ void LayerPopup::open(const std::vector<PopupItem>& items, wl_output* output, bo
   surface_ = wl_compositor_create_surface(connection_->compositor());
   layer_ = zwlr_layer_shell_v1_get_layer_surface(shell_, surface_, output,
                                                  ZWLR_LAYER_SHELL_V1_LAYER_OVERLAY, "quillmate-popup");
+  output_ = output;
+  ++surfacesMade_;
   static const zwlr_layer_surface_v1_listener listener = {onConfigure, onClosed};
   zwlr_layer_surface_v1_add_listener(layer_, &listener, this);
-  zwlr_layer_surface_v1_set_size(layer_, static_cast<uint32_t>(layout_.width()),
-                                 static_cast<uint32_t>(layout_.height()));
-  const uint32_t horizontal = upperRight ? ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT
-                                         : ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT;
-  zwlr_layer_surface_v1_set_anchor(layer_, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | horizontal);
-  zwlr_layer_surface_v1_set_margin(layer_, top, upperRight ? side : 0, 0, upperRight ? 0 : side);
+  width_ = height_ = -1;
+  placed_ = false;
+  place(upperRight, side, top);
   // Measured from the output's very edge, over any panel's reserved room, as the corner rule
   // speaks of the screen.
   zwlr_layer_surface_v1_set_exclusive_zone(layer_, -1);
@@ -73,11 +72,47 @@ void LayerPopup::open(const std::vector<PopupItem>& items, wl_output* output, bo
   connection_->flush();
 }
 
+void LayerPopup::show(const std::vector<PopupItem>& items, wl_output* output, bool upperRight,
+                      int side, int top) {
+  if (!surface_ || output != output_) {
+    open(items, output, upperRight, side, top);
+    return;
+  }
+  layout_.setItems(items);
+  layout_.setLit(pointerInside_ ? layout_.itemAt(pointerY_) : -1);
+  clicked_ = -1;
+  place(upperRight, side, top);
+  // Before its first configure it is drawn then; after, the new picture carries the new
+  // size and place in the same commit.
+  drawn_ = false;
+  if (configured_) redraw();
+}
+
+// The size and place the surface is told, only where they changed (each is double-buffered
+// state that the next commit applies).
+void LayerPopup::place(bool upperRight, int side, int top) {
+  if (layout_.width() != width_ || layout_.height() != height_) {
+    width_ = layout_.width();
+    height_ = layout_.height();
+    zwlr_layer_surface_v1_set_size(layer_, static_cast<uint32_t>(width_), static_cast<uint32_t>(height_));
+  }
+  if (placed_ && upperRight == upperRight_ && side == side_ && top == top_) return;
+  placed_ = true;
+  upperRight_ = upperRight;
+  side_ = side;
+  top_ = top;
+  const uint32_t horizontal = upperRight ? ZWLR_LAYER_SURFACE_V1_ANCHOR_RIGHT
+                                         : ZWLR_LAYER_SURFACE_V1_ANCHOR_LEFT;
+  zwlr_layer_surface_v1_set_anchor(layer_, ZWLR_LAYER_SURFACE_V1_ANCHOR_TOP | horizontal);
+  zwlr_layer_surface_v1_set_margin(layer_, top, upperRight ? side : 0, 0, upperRight ? 0 : side);
+}
+
 void LayerPopup::close() {
   if (layer_) zwlr_layer_surface_v1_destroy(layer_);
   if (surface_) wl_surface_destroy(surface_);
   layer_ = nullptr;
   surface_ = nullptr;
+  output_ = nullptr;
   configured_ = drawn_ = pointerInside_ = false;
   clicked_ = -1;
   if (connection_ && connection_->isOpen()) connection_->flush();
@@ -89,12 +124,23 @@ int LayerPopup::takeClick() {
   return item;
 }
 
-void LayerPopup::onConfigure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial, uint32_t,
-                             uint32_t) {
+void LayerPopup::onConfigure(void* data, zwlr_layer_surface_v1* layer, uint32_t serial,
+                             uint32_t width, uint32_t height) {
   LayerPopup& p = self(data);
   zwlr_layer_surface_v1_ack_configure(layer, serial);
   p.configured_ = true;
+  // The answer to a change drawn already (the size it asked for): the ack goes with a
+  // commit of its own, the picture stays.
+  if (p.drawn_ && static_cast<int>(width) == p.width_ && static_cast<int>(height) == p.height_) {
+    wl_surface_commit(p.surface_);
+    p.connection_->flush();
+    return;
+  }
   p.redraw();
+}
+
+void LayerPopup::drawPending() {
+  if (surface_ && configured_ && !drawn_) redraw();
 }
 
 void LayerPopup::onClosed(void* data, zwlr_layer_surface_v1*) { self(data).close(); }

@@ -38,6 +38,7 @@ bool WaylandBackend::open(char* why, int whySize) {
 void WaylandBackend::close() {
   if (!opened) return;
   opened = false;
+  settlePopup();
   engine.stop();
   popup.destroy();
   toplevels.destroy();
@@ -46,6 +47,7 @@ void WaylandBackend::close() {
 
 bool WaylandBackend::readConnection() {
   if (!connection.dispatchPending()) lost();
+  popup.drawPending();
   const bool pointerChanged = popup.followSeatPointer();
   if (trace) tracePopup(pointerChanged);
   const int item = popup.takeClick();
@@ -53,6 +55,26 @@ bool WaylandBackend::readConnection() {
   // The user went to another window: the popup of the one left closes.
   if (openPopupMenu() && toplevels.changes() != focusChanges) return dismissPopup();
   return false;
+}
+
+void WaylandBackend::publishTakenKeys(const TakenKeys& keys) {
+  takenNow = keys;
+  handoff.publishTakenKeys(keys);
+  if (!trace) return;
+  std::string choosing;
+  char name[64];
+  for (int i = 0; i < keys.count; ++i)
+    if (keys.rows[i].use == KeyUse::ChooseEntry)
+      choosing += std::string(" ") + describeTakenKey(keys.rows[i], name, sizeof name);
+  std::fprintf(stderr, "quillmate-trace: keys that choose:%s\n", choosing.empty() ? " none" : choosing.c_str());
+}
+
+void WaylandBackend::settlePopup() {
+  if (!popupClosing) return;
+  popupClosing = false;
+  publishTakenKeys(keysAfterClose);
+  popup.close();
+  if (trace) std::fprintf(stderr, "quillmate-trace: popup hidden\n");
 }
 
 void WaylandBackend::tracePopup(bool pointerChanged) {

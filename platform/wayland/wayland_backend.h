@@ -117,6 +117,13 @@ struct WaylandBackend {
   TypedOutput typedOutput;
   im::TextTyping typing{typedOutput};
   uint32_t focusChanges = 0;     // the toplevels' change count the open popup was shown at
+  // A popup the program closed stays on the screen, with the keys that chose from it taken,
+  // until the program next waits (settlePopup): one it opens again meanwhile (a letter typed
+  // at it, the longer prefix still matching) is changed in place, and a Control+letter that
+  // chooses from both is never the application's in between.
+  bool popupClosing = false;
+  TakenKeys keysAfterClose = {};   // the table handed over since it closed
+  TakenKeys takenNow = {};         // the table the engine thread answers from
   std::string inputMethodHolder; // who else is the input method, when one is
   bool trace = false;            // QM_WAYLAND_TRACE: what the popup and field do, on stderr
   void (*onLost)() = nullptr;
@@ -129,6 +136,10 @@ struct WaylandBackend {
   // Reads the program thread's connection; the desktop's loss ends the program.
   // Returns whether the popup was chosen from or dismissed.
   bool readConnection();
+  // The table of taken keys for the engine thread to answer from.
+  void publishTakenKeys(const TakenKeys& keys);
+  // Carries out a close still to be done: the keys that chose let go, the popup taken off.
+  void settlePopup();
   // QM_WAYLAND_TRACE: the popup's drawing and the pointer over it.
   void tracePopup(bool pointerChanged);
   // The desktop went away: the program ends as watchDesktopLoss says.

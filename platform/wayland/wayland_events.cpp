@@ -100,6 +100,8 @@ void watch(WaylandBackend& b) {
 void WaylandEvents::wait() {
   WaylandBackend& b = waylandBackend();
   watch(b);
+  // A popup that closed and did not open again goes now.
+  b.settlePopup();
   sendTyped(b);
   if (deliverHanded(b)) return;
   // A click read here has ended the popup's wait: the program goes on at once.

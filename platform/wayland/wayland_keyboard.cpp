@@ -77,6 +77,17 @@ DWORD WaylandKeyboard::oemKeyScan(WORD c) {
   return static_cast<DWORD>(x11::scanWordOfKeycode(key + kEvdevOffset)) | (shift ? 0x10000u : 0);
 }
 
-void WaylandKeyboard::setTakenKeys(const TakenKeys& keys) { waylandBackend().handoff.publishTakenKeys(keys); }
+void WaylandKeyboard::setTakenKeys(const TakenKeys& keys) {
+  WaylandBackend& b = waylandBackend();
+  bool choosing = false;
+  for (int i = 0; i < keys.count; ++i) choosing |= keys.rows[i].use == KeyUse::ChooseEntry;
+  // The popup has closed, perhaps to open again at once: the keys that chose stay taken
+  // until it does or the program waits.
+  if (b.popupClosing && !choosing) {
+    b.keysAfterClose = keys;
+    return;
+  }
+  b.publishTakenKeys(keys);
+}
 
 }  // namespace platform::wayland

@@ -72,8 +72,14 @@ void WaylandPresentation::popupOpened(HMENU menu, int x, int y, UINT flags, HWND
   const int side = upperRight ? area.right - x : x - area.left;
   const int top = y - area.top;
   b.focusChanges = b.toplevels.changes();
-  b.popup.open(items, output ? output->output : nullptr, upperRight, side < 0 ? 0 : side,
+  // A popup closed since the program last waited is still on the screen: it is changed in
+  // place, and the table handed over for the open one (just before) stands.
+  b.popupClosing = false;
+  const int surfaces = b.popup.surfacesMade();
+  b.popup.show(items, output ? output->output : nullptr, upperRight, side < 0 ? 0 : side,
                top < 0 ? 0 : top);
+  if (b.trace && b.popup.surfacesMade() != surfaces)
+    std::fprintf(stderr, "quillmate-trace: layer surface created %d\n", b.popup.surfacesMade());
   if (b.trace)
     std::fprintf(stderr, "quillmate-trace: popup shown %s %d %d %dx%d\n",
                  upperRight ? "upper-right" : "upper-left", upperRight ? area.right - side : area.left + side,
@@ -82,11 +88,18 @@ void WaylandPresentation::popupOpened(HMENU menu, int x, int y, UINT flags, HWND
   b.popupDrawnTold = false;
 }
 
+// Carried out when the program next waits (settlePopup), unless it opens the popup again
+// before. Meanwhile the keys that select stay taken and those that choose go, unless the
+// program hands over another table.
 void WaylandPresentation::popupClosed() {
   WaylandBackend& b = waylandBackend();
   if (!b.popup.isOpen()) return;
-  b.popup.close();
-  if (b.trace) std::fprintf(stderr, "quillmate-trace: popup hidden\n");
+  b.settlePopup();
+  b.popupClosing = true;
+  b.keysAfterClose = {};
+  for (int i = 0; i < b.takenNow.count; ++i)
+    if (b.takenNow.rows[i].use != KeyUse::ChooseEntry)
+      b.keysAfterClose.rows[b.keysAfterClose.count++] = b.takenNow.rows[i];
 }
 
 void WaylandPresentation::messageBoxOpened(int box, HWND owner, const char* text,

@@ -134,6 +134,19 @@ int QuillmateSession::traceCount(const std::string& what) const {
   return count;
 }
 
+std::vector<std::string> QuillmateSession::traceSaid(const std::string& what) const {
+  std::vector<std::string> said;
+  if (!quillmate_.pid) return said;
+  const std::string text = sway_.errors(quillmate_);
+  const std::string line = kTrace + what;
+  for (size_t at = text.find(line); at != std::string::npos; at = text.find(line, at + 1)) {
+    const size_t from = at + line.size(), end = text.find('\n', from);
+    if (end == std::string::npos) break;   // still being written
+    said.push_back(text.substr(from, end - from));
+  }
+  return said;
+}
+
 bool QuillmateSession::waitCommits(int count, int timeoutMs) {
   const std::string committed = std::string(kTrace) + "text committed ";
   return sway_.waitFiles([&] {

@@ -68,6 +68,8 @@ class QuillmateSession {
 
   // How often the trace says this (a line that begins "quillmate-trace: " and then `what`).
   int traceCount(const std::string& what) const;
+  // The rest of each such line, in order.
+  std::vector<std::string> traceSaid(const std::string& what) const;
   // Waits until it says so `count` times.
   bool waitTrace(const std::string& what, int count, int timeoutMs = 5000);
   // Waits until the trace says that `count` texts have been committed so far.

@@ -55,7 +55,8 @@ struct KeyCase {
 const KeyCase kKeyCases[] = {
     {"ControlLetterCompletes", "qu", "ctrl+a", ".", ".quintessential."},
     {"SecondEntry", "wo", "ctrl+b", " ", ".workstation "},
-    {"LettersThroughThePopup", "wo", "", "nd", ".wond"},
+    // "won" and "wond" still match: the popup stays until the blank ends the word.
+    {"LettersThroughThePopup", "wo", "", "nd ", ".wond "},
     {"EscapeReachesTheApplication", "qu", "Escape", "", ".qu\x1b"},
     // A letter past the two entries is no choice: Control+E reaches the terminal (^E).
     {"ShortcutPastTheEntries", "wo", "ctrl+e", "", ".wo\x05"},
@@ -81,6 +82,25 @@ TEST_P(Keys, ReachTheTerminalInOrder) {
 
 INSTANTIATE_TEST_SUITE_P(OnSway, Keys, ::testing::ValuesIn(kKeyCases),
                          [](const ::testing::TestParamInfo<KeyCase>& info) { return info.param.name; });
+
+// A letter typed at the popup, the longer prefix still matching: the popup stays on the
+// screen, its layer surface changed in place, never made anew, and the Control+A typed right
+// after the letter chooses from it: the key that chooses stays taken from before the letter
+// to after it (the table published after the letter still has it, none without it between).
+TEST_F(OnSway, ALetterAtThePopupKeepsItsSurfaceAndControlAChoosesRightAfter) {
+  startSelectedFoot();
+  ASSERT_TRUE(session.typeUntilPopup("wo"));
+  const std::string tables = "keys that choose:";
+  const size_t tablesBefore = session.traceSaid(tables).size();
+  ASSERT_TRUE(session.keyboard().type("n"));
+  ASSERT_TRUE(session.keyboard().keys("ctrl+a"));
+  EXPECT_TRUE(session.waitFileEquals(file, ".wonderfully")) << session.readFile(file);
+  EXPECT_TRUE(session.waitPopupHides(1));
+  EXPECT_EQ(session.traceCount("layer surface created"), 1) << session.traceTail(12);
+  const std::vector<std::string> said = session.traceSaid(tables);
+  ASSERT_GT(said.size(), tablesBefore) << session.traceTail(12);
+  EXPECT_EQ(said[tablesBefore], " Control+A") << session.traceTail(12);
+}
 
 // The popup in the corner the rule chooses for the caret's stand-in, the output's centre: a
 // caret not left of the middle takes the upper-left corner. The screenshot shows it there with
