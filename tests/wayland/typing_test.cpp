@@ -139,8 +139,10 @@ TEST_P(LongTyping, ArrivesExactlyWithTheChosenCompletions) {
     // Typing goes on at once: the keys after a choice must land behind its completion.
     ASSERT_TRUE(keyboard.keys(std::string("ctrl+") + static_cast<char>('a' + step.entry)));
   }
-  std::printf("%zu characters typed, %d entries chosen (%d with a click), %d popups shown\n",
-              text.size(), choices, clicks, session.popupShows());
+  std::printf("%zu characters typed, %d entries chosen (%d with a click), %d popups shown in %d "
+              "layer surfaces\n",
+              text.size(), choices, clicks, session.popupShows(),
+              session.traceCount("layer surface created"));
   if (failedChoices >= kFailedChoicesToStop)
     ADD_FAILURE() << "typing stopped after " << failedChoices << " failed choices; what follows "
                   << "compares the whole text";
