@@ -3,6 +3,7 @@
 #include "platform/backend_services.h"
 #include "platform/win32/hook_thread.h"
 #include "platform/win32/key_typing.h"
+#include "platform/win32/win32_backend_state.h"
 #include "platform/win32/native.h"
 
 #include <cstdio>
@@ -62,9 +63,6 @@ bool foregroundIsOurs() {
 // they no longer hold the user's keys back.
 constexpr unsigned long kInFlightGiveUpMs = 500;
 
-HookThread hookThread;
-KeyInput typed;   // the program's thread's keys not yet given to SendInput
-
 // The toggles of the locks as the foreground thread's input state has them: our threads
 // get no keys, so their own state may be old. Falls back to ours where Windows refuses.
 bool toggledNow(int virtualKey) {
@@ -79,12 +77,8 @@ bool toggledNow(int virtualKey) {
 
 }  // namespace
 
-Desktop& desktop() {
-  static Desktop d;
-  return d;
-}
-
 bool Desktop::open(char* why, int whySize) {
+  HookThread& hookThread = *win32Backend().hookThread;
   if (hookThread.running()) return true;
   if (!keysEvent_) keysEvent_ = CreateEventW(nullptr, FALSE, FALSE, nullptr);
   resetInput();
@@ -93,12 +87,15 @@ bool Desktop::open(char* why, int whySize) {
   return true;   // the windows still open; without the hook SetWindowsHook fails later
 }
 
-void Desktop::close() {
+bool Desktop::close() {
   releaseOwnKeys();
-  hookThread.stop();
+  if (!win32Backend().hookThread->stop()) return false;   // it may still signal the event
+  if (keysEvent_) CloseHandle(static_cast<HANDLE>(keysEvent_));
+  keysEvent_ = nullptr;
+  return true;
 }
 
-bool Desktop::hooked() const { return hookThread.hooked(); }
+bool Desktop::hooked() const { return win32Backend().hookThread->hooked(); }
 
 void Desktop::resetInput() {
   Lock hold(lock_);
@@ -189,7 +186,7 @@ void Desktop::queueSnapshot() {
   SetEvent(keysEvent_);
 }
 
-void Desktop::testHook(bool drop) { hookThread.test(drop); }
+void Desktop::testHook(bool drop) { win32Backend().hookThread->test(drop); }
 
 void Desktop::hookReinstalled() {
   addNotice("Windows had removed Quillmate's keyboard hook; it is installed again.");
@@ -344,7 +341,7 @@ void Desktop::replay(const QueuedKey& key) {
     return;
   }
   // Another program's KEYEVENTF_UNICODE character: its scan code is the UTF-16 unit.
-  typed.unicode(static_cast<wchar_t>(key.scanCode), key.release, kReplayedByUs);
+  win32Backend().typed.unicode(static_cast<wchar_t>(key.scanCode), key.release, kReplayedByUs);
   Lock hold(lock_);
   ++unsent_;
 }
@@ -360,6 +357,7 @@ void Desktop::releaseHeld() {
 void Desktop::typeKey(unsigned vk, unsigned scanWord, bool extended, bool release,
                       uintptr_t marker) {
   vk = sideOf(vk, scanWord, extended);
+  KeyInput& typed = win32Backend().typed;
   const size_t before = typed.size();
   if (vk == kCharacterKey) {
     typed.characterByte(static_cast<unsigned char>(scanWord & 0xFF), release, marker);
@@ -376,6 +374,7 @@ void Desktop::typeKey(unsigned vk, unsigned scanWord, bool extended, bool releas
 }
 
 void Desktop::flushTyped() {
+  KeyInput& typed = win32Backend().typed;
   const size_t before = typed.size();
   typed.endText(kTypedByUs);   // nothing more of a character still waiting for its bytes
   std::vector<INPUT> inputs = typed.take();

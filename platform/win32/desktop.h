@@ -1,9 +1,9 @@
 // File: platform/win32/desktop.h
 // The Windows desktop as the backend holds it: the low-level keyboard hook's decisions and
 // the queue of the key events it saw, the keyboard state those events make, typing with
-// SendInput, and the handles we give other applications' windows. Owned by the factory
-// (win32_factory.cpp); opened by the program host before the program runs. Start reading at
-// onLowLevelKey() and deliverQueued().
+// SendInput, and the handles we give other applications' windows. In the backend's record
+// (win32_backend_state.h); opened by the program host before the program runs. Start reading
+// at onLowLevelKey() and deliverQueued().
 //
 // Two threads. The hook runs on a thread of its own (hook_thread.h), which only stamps,
 // queues and answers from what the program's thread has published, so Windows never finds
@@ -60,7 +60,9 @@ class Desktop {
   // lock keys. Returns true; `why` says when the hook cannot be had (the program then says
   // it cannot open).
   bool open(char* why, int whySize);
-  void close();   // stops the hook and its thread, releases every key we hold down; safe twice
+  // Releases every key we hold down, stops the hook and its thread and lets go of the event
+  // it signals; safe twice. false when the thread did not end in time (HookThread::stop).
+  bool close();
   bool hooked() const;
 
   // --- On the hook's thread ---

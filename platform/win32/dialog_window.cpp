@@ -3,6 +3,7 @@
 #include "platform/backend_services.h"
 #include "platform/styles.h"
 #include "platform/win32/own_windows.h"
+#include "platform/win32/win32_backend_state.h"
 #include "platform/win32/window_font.h"
 #include "platform/win32/native.h"
 
@@ -14,13 +15,6 @@
 
 namespace platform::win32 {
 
-namespace {
-
-using os::win32::utf8Of;
-using os::win32::wideOf;
-
-constexpr int kFirstChildId = 100;   // above IDOK and IDCANCEL, which Enter and Escape send
-
 struct DialogWindow {
   HWND dialog;
   ::HWND native;
@@ -29,10 +23,16 @@ struct DialogWindow {
   unsigned dpi;                   // of the monitor it is on: its font and layout
   ::HWND lastFocus;               // the control that had the keys when it was last active
 };
-std::vector<DialogWindow*> dialogs;
+
+namespace {
+
+using os::win32::utf8Of;
+using os::win32::wideOf;
+
+constexpr int kFirstChildId = 100;   // above IDOK and IDCANCEL, which Enter and Escape send
 
 DialogWindow* find(HWND dialog) {
-  for (DialogWindow* d : dialogs)
+  for (DialogWindow* d : win32Backend().dialogs)
     if (d->dialog == dialog) return d;
   return nullptr;
 }
@@ -143,7 +143,7 @@ void layOut(DialogWindow* d, const ::RECT* suggested);
 
 LRESULT CALLBACK dialogProc(::HWND native, UINT message, WPARAM wParam, LPARAM lParam) {
   DialogWindow* d = nullptr;
-  for (DialogWindow* candidate : dialogs)
+  for (DialogWindow* candidate : win32Backend().dialogs)
     if (candidate->native == native) d = candidate;
   switch (message) {
     case WM_ACTIVATE:
@@ -279,7 +279,7 @@ void openDialogWindow(HWND dialog) {
     return;
   }
   SetPropW(d->native, L"QuillmateDialog", reinterpret_cast<HANDLE>(1));
-  dialogs.push_back(d);
+  win32Backend().dialogs.push_back(d);
   registerOwnWindow(dialog, d->native);
   const int count = dialogControlCount(dialog);
   for (int i = 0; i < count; ++i) {
@@ -314,6 +314,7 @@ void syncDialogWindow(HWND dialog, HWND control) {
 }
 
 void closeDialogWindow(HWND dialog) {
+  std::vector<DialogWindow*>& dialogs = win32Backend().dialogs;
   for (size_t i = 0; i < dialogs.size(); ++i) {
     DialogWindow* d = dialogs[i];
     if (d->dialog != dialog) continue;
@@ -324,6 +325,11 @@ void closeDialogWindow(HWND dialog) {
     delete d;
     return;
   }
+}
+
+void closeDialogWindows() {
+  std::vector<DialogWindow*>& dialogs = win32Backend().dialogs;
+  while (!dialogs.empty()) closeDialogWindow(dialogs.back()->dialog);
 }
 
 }  // namespace platform::win32

@@ -1,47 +1,42 @@
 #include "platform/win32/hook_thread.h"
 
 #include "platform/win32/desktop.h"
+#include "platform/win32/win32_backend_state.h"
 #include "platform/win32/native.h"
 
 #include <wtsapi32.h>
 
-#include <atomic>
 #include <cstdio>
 
 namespace platform::win32 {
 
 namespace {
 
-// Everything below belongs to the hook's thread, but the flags the program's thread reads.
-HHOOK__* hook = nullptr;
-std::atomic<bool> elevatedForeground{false};
-unsigned keysSinceLook = 0;      // key events the hook saw since the watchdog last looked
-unsigned rawKeysSinceLook = 0;   // key events of the keyboard's raw input, the same
-bool rawInput = false;           // the raw input of keyboards comes (else the key state tells)
-::DWORD integrityOfOurs = 0;
+// The procedures below run on the hook's thread; what they keep is the HookThread's, in the
+// backend's record, which the ones Windows calls reach through win32Backend().
 const wchar_t* const kSessionWatchClass = L"QuillmateSessionWatch";
 
 constexpr UINT kWatchdogMs = 1000;
 // The parent of a window that only gets messages (HWND_MESSAGE).
 const ::HWND kMessageOnly = reinterpret_cast<::HWND>(static_cast<intptr_t>(-3));
 
-std::atomic<bool> answerLate{false};    // a test's: the next key is answered 2 s late
 constexpr UINT kDropHook = WM_APP + 1;   // a test's: the hook goes as Windows takes it out
 
 LRESULT CALLBACK lowLevelKeyboard(int code, WPARAM message, LPARAM data) {
   if (code == HC_ACTION) {
-    ++keysSinceLook;
-    if (answerLate.exchange(false)) Sleep(2000);
+    Win32Backend& bd = win32Backend();
+    ++bd.hookThread->keysSinceLook;
+    if (bd.hookThread->answerLate.exchange(false)) Sleep(2000);
     const auto* key = reinterpret_cast<const KBDLLHOOKSTRUCT*>(data);
-    if (desktop().onLowLevelKey(key->vkCode, key->scanCode, key->flags, key->dwExtraInfo))
+    if (bd.desktop->onLowLevelKey(key->vkCode, key->scanCode, key->flags, key->dwExtraInfo))
       return 1;
   }
   return CallNextHookEx(nullptr, code, message, data);
 }
 
-bool installHook() {
-  hook = SetWindowsHookExW(WH_KEYBOARD_LL, lowLevelKeyboard, GetModuleHandleW(nullptr), 0);
-  return hook != nullptr;
+bool installHook(HookThread& t) {
+  t.hook = SetWindowsHookExW(WH_KEYBOARD_LL, lowLevelKeyboard, GetModuleHandleW(nullptr), 0);
+  return t.hook != nullptr;
 }
 
 // The mandatory integrity level of a process (its RID: 0x2000 medium, 0x3000 high), 0 when
@@ -66,7 +61,7 @@ bool installHook() {
 
 // A window whose process runs above our integrity level. A process we may not even look at
 // runs above us too.
-bool runsAboveUs(::HWND window) {
+bool runsAboveUs(::HWND window, ::DWORD integrityOfOurs) {
   ::DWORD processId = 0;
   if (!window || !GetWindowThreadProcessId(window, &processId) || processId == GetCurrentProcessId())
     return false;
@@ -79,27 +74,28 @@ bool runsAboveUs(::HWND window) {
 }
 
 void CALLBACK onWindowEvent(HWINEVENTHOOK, ::DWORD event, ::HWND window, ::LONG, ::LONG, ::DWORD, ::DWORD) {
+  Win32Backend& bd = win32Backend();
   if (event == EVENT_SYSTEM_FOREGROUND) {
-    const bool elevated = runsAboveUs(window);
-    elevatedForeground = elevated;
+    const bool elevated = runsAboveUs(window, bd.hookThread->integrityOfOurs);
+    bd.hookThread->elevatedForeground = elevated;
     if (elevated)
-      desktop().addNotice("Quillmate cannot assist an application running as administrator");
+      bd.desktop->addNotice("Quillmate cannot assist an application running as administrator");
   }
   // The foreground changed, or the input desktop came back from the secure desktop: the
   // keys let go or toggled where the hook could not see are read afresh.
-  desktop().queueSnapshot();
+  bd.desktop->queueSnapshot();
 }
 
 LRESULT CALLBACK sessionWatchProc(::HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_INPUT) {
     // The keyboard's raw input reaches us whatever the hooks do: the watchdog's measure.
-    ++rawKeysSinceLook;
+    ++win32Backend().hookThread->rawKeysSinceLook;
     return DefWindowProcW(window, message, wParam, lParam);
   }
   if (message == WM_WTSSESSION_CHANGE &&
       (wParam == WTS_SESSION_UNLOCK || wParam == WTS_CONSOLE_CONNECT ||
        wParam == WTS_REMOTE_CONNECT || wParam == WTS_SESSION_LOGON)) {
-    desktop().queueSnapshot();
+    win32Backend().desktop->queueSnapshot();
     return 0;
   }
   return DefWindowProcW(window, message, wParam, lParam);
@@ -132,22 +128,23 @@ bool keyPressedSinceLastLook() {
 // input time, GetLastInputInfo, moves with the mouse too, and under Wine not with every
 // key.) Without raw input, the system's key state tells of keys pressed, less surely: a key
 // pressed and let go between two looks may not show.
-void watchdog() {
-  const unsigned seen = keysSinceLook, raw = rawKeysSinceLook;
-  keysSinceLook = rawKeysSinceLook = 0;
+void watchdog(HookThread& t) {
+  const unsigned seen = t.keysSinceLook, raw = t.rawKeysSinceLook;
+  t.keysSinceLook = t.rawKeysSinceLook = 0;
   const bool pressed = keyPressedSinceLastLook();   // read at every look, to start anew
   // Both see every key while the hook is there, but an event or two may fall on either
   // side of a look.
-  const bool unseen = rawInput ? raw > seen + 3 : seen == 0 && pressed;
-  if (!unseen || elevatedForeground || !inputDesktopIsOurs()) return;
-  if (hook) UnhookWindowsHookEx(hook);
-  if (installHook()) {
+  const bool unseen = t.rawInput ? raw > seen + 3 : seen == 0 && pressed;
+  if (!unseen || t.elevatedForeground || !inputDesktopIsOurs()) return;
+  if (t.hook) UnhookWindowsHookEx(t.hook);
+  if (installHook(t)) {
     std::fprintf(stderr, "quillmate: the keyboard hook was gone; it is installed again\n");
-    desktop().hookReinstalled();
+    win32Backend().desktop->hookReinstalled();
   }
 }
 
 struct StartRequest {
+  HookThread* thread;   // the one in the backend's record
   HANDLE ready;
   bool hooked;
   ::DWORD error;
@@ -155,11 +152,12 @@ struct StartRequest {
 
 ::DWORD WINAPI hookThreadMain(void* parameter) {
   auto* request = static_cast<StartRequest*>(parameter);
+  HookThread& t = *request->thread;
   SetThreadPriority(GetCurrentThread(), THREAD_PRIORITY_HIGHEST);
   ::MSG message;
   PeekMessageW(&message, nullptr, WM_USER, WM_USER, PM_NOREMOVE);   // the thread's queue
-  integrityOfOurs = integrityOf(GetCurrentProcess());
-  request->hooked = installHook();
+  t.integrityOfOurs = integrityOf(GetCurrentProcess());
+  request->hooked = installHook(t);
   request->error = GetLastError();
   SetEvent(request->ready);   // `request` is the starter's: not touched after this
 
@@ -181,18 +179,18 @@ struct StartRequest {
     WTSRegisterSessionNotification(sessionWatch, NOTIFY_FOR_THIS_SESSION);
     // Keyboards' raw input, also while other windows have the keys (RIDEV_INPUTSINK).
     RAWINPUTDEVICE keyboards = {0x01, 0x06, RIDEV_INPUTSINK, sessionWatch};
-    rawInput = RegisterRawInputDevices(&keyboards, 1, sizeof keyboards) != 0;
+    t.rawInput = RegisterRawInputDevices(&keyboards, 1, sizeof keyboards) != 0;
   }
   SetTimer(nullptr, 0, kWatchdogMs, nullptr);
 
   while (GetMessageW(&message, nullptr, 0, 0) > 0) {
     if (message.message == WM_TIMER && message.hwnd == nullptr) {
-      watchdog();
+      watchdog(t);
       continue;
     }
     if (message.message == kDropHook && message.hwnd == nullptr) {
-      if (hook) UnhookWindowsHookEx(hook);
-      hook = nullptr;
+      if (t.hook) UnhookWindowsHookEx(t.hook);
+      t.hook = nullptr;
       continue;
     }
     DispatchMessageW(&message);
@@ -204,8 +202,8 @@ struct StartRequest {
   }
   if (foreground) UnhookWinEvent(foreground);
   if (desktopSwitch) UnhookWinEvent(desktopSwitch);
-  if (hook) UnhookWindowsHookEx(hook);
-  hook = nullptr;
+  if (t.hook) UnhookWindowsHookEx(t.hook);
+  t.hook = nullptr;
   return 0;
 }
 
@@ -213,7 +211,7 @@ struct StartRequest {
 
 bool HookThread::start(char* why, int whySize) {
   if (thread_) return hooked_;
-  StartRequest request{CreateEventW(nullptr, TRUE, FALSE, nullptr), false, 0};
+  StartRequest request{this, CreateEventW(nullptr, TRUE, FALSE, nullptr), false, 0};
   ::DWORD id = 0;
   HANDLE thread = request.ready ? CreateThread(nullptr, 0, hookThreadMain, &request, 0, &id) : nullptr;
   if (!thread) {
@@ -234,17 +232,16 @@ bool HookThread::start(char* why, int whySize) {
   return hooked_;
 }
 
-void HookThread::stop() {
-  if (!thread_) return;
+bool HookThread::stop() {
+  if (!thread_) return true;
   PostThreadMessageW(threadId_, WM_QUIT, 0, 0);
-  WaitForSingleObject(static_cast<HANDLE>(thread_), 5000);
+  const bool ended = WaitForSingleObject(static_cast<HANDLE>(thread_), 5000) == WAIT_OBJECT_0;
   CloseHandle(static_cast<HANDLE>(thread_));
   thread_ = nullptr;
   threadId_ = 0;
   hooked_ = false;
+  return ended;
 }
-
-bool HookThread::foregroundIsElevated() { return elevatedForeground; }
 
 void HookThread::test(bool drop) {
   if (drop) {

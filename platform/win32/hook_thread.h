@@ -6,8 +6,13 @@
 // same thread watches the foreground window (an application running as administrator, a
 // fresh look at the keyboard after each change), the input desktop coming back from the
 // secure desktop or the lock screen, and the hook itself: when the system saw keyboard
-// input that the hook did not, the hook is installed again. One object, the desktop's.
+// input that the hook did not, the hook is installed again. One object, in the backend's
+// record (win32_backend_state.h); the hook's procedures reach it through win32Backend().
 #pragma once
+
+#include <atomic>
+
+struct HHOOK__;
 
 namespace platform::win32 {
 
@@ -16,7 +21,9 @@ class HookThread {
   // Starts the thread and waits until its hook is installed. false with `why` when the
   // thread or the hook cannot be had.
   bool start(char* why, int whySize);
-  void stop();   // unhooks and ends the thread; safe twice
+  // Unhooks and ends the thread; safe twice. false when the thread did not end in time: it
+  // may still read the backend's record.
+  bool stop();
   bool running() const { return thread_ != nullptr; }
   bool hooked() const { return hooked_; }
 
@@ -26,7 +33,17 @@ class HookThread {
 
   // Whether the foreground window belongs to a process above ours in integrity (running as
   // administrator where we do not): it gets no keys of ours, and its keys never reach us.
-  static bool foregroundIsElevated();
+  bool foregroundIsElevated() const { return elevatedForeground; }
+
+  // --- The hook's thread's own, for its procedures (hook_thread.cpp); the flags that the
+  // program's thread reads or sets are atomic ---
+  HHOOK__* hook = nullptr;
+  std::atomic<bool> elevatedForeground{false};
+  std::atomic<bool> answerLate{false};   // a test's: the next key is answered 2 s late
+  unsigned keysSinceLook = 0;      // key events the hook saw since the watchdog last looked
+  unsigned rawKeysSinceLook = 0;   // key events of the keyboard's raw input, the same
+  bool rawInput = false;           // the raw input of keyboards comes (else the key state tells)
+  unsigned long integrityOfOurs = 0;
 
  private:
   void* thread_ = nullptr;

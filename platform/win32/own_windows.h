@@ -8,6 +8,13 @@
 
 namespace platform::win32 {
 
+// One native window of ours and the core handle it shows (the list is kept in the backend's
+// record, win32_backend_state.h).
+struct OwnWindow {
+  HWND handle;
+  void* native;
+};
+
 void registerOwnWindow(HWND handle, void* native);
 void unregisterOwnWindow(void* native);
 void* nativeOfOwn(HWND handle);    // nullptr when not shown

@@ -7,6 +7,7 @@
 #include "platform/win32/key_typing.h"
 #include "platform/win32/own_windows.h"
 #include "platform/win32/win32_backend.h"
+#include "platform/win32/win32_backend_state.h"
 #include "platform/win32/window_font.h"
 #include "platform/win32/native.h"
 
@@ -40,8 +41,6 @@ HWND ownFocus(::HWND native) {
 }
 
 ::HWND topLevelOf(::HWND window) { return window ? GetAncestor(window, GA_ROOT) : nullptr; }
-
-HWND capture = 0;
 
 }  // namespace
 
@@ -105,7 +104,7 @@ int Win32AppWindows::className(HWND window, char* buffer, int size) {
 // never waits for the application.
 bool Win32AppWindows::typingIsPrivate() {
   // An application running as administrator gets no keys of ours: nothing is offered there.
-  if (HookThread::foregroundIsElevated()) return true;
+  if (win32Backend().hookThread->foregroundIsElevated()) return true;
   GUITHREADINFO info;
   if (!threadInfo(&info) || !info.hwndFocus || isOwnNative(info.hwndFocus)) return false;
   if (!(GetWindowLongW(info.hwndFocus, GWL_STYLE) & ES_PASSWORD)) return false;
@@ -172,6 +171,6 @@ bool Win32AppWindows::post(HWND window, UINT message, WPARAM wParam, LPARAM lPar
   return true;
 }
 
-void Win32AppWindows::setCapture(HWND window) { capture = window; }
+void Win32AppWindows::setCapture(HWND window) { win32Backend().capture = window; }
 
 }  // namespace platform::win32

@@ -30,6 +30,7 @@
 
 #include "platform/backend.h"
 
+#include <atomic>
 #include <string>
 
 namespace platform::win32 {
@@ -96,6 +97,18 @@ class Win32Presentation : public Presentation {
 void requestQuit(const char* cause);
 void setQuitHandler(void (*onQuitRequest)(const char* cause));
 void* quitEvent();   // signalled by requestQuit, waited on in wait()
+
+// What requestQuit notes (kept in the backend's record, win32_backend_state.h).
+struct QuitWatch {
+  void (*onQuitRequest)(const char* cause) = nullptr;
+  void* signal = nullptr;   // the event, made at the first use
+  // What asked for the end, set (on whatever thread asks) before the signal.
+  std::atomic<const char*> cause{"a request to end"};
+};
+
+// The console's requests are ignored from now on, as nobody reads them any more, and the
+// event closes.
+void endQuitWatch(QuitWatch& watch);
 
 // The desktop's notices that came up since the last call (desktop.h, takeNotices) go to the
 // main window and to standard error, each once.

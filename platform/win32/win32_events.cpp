@@ -4,18 +4,12 @@
 #include "platform/backend_services.h"
 #include "platform/win32/desktop.h"
 #include "platform/win32/win32_backend.h"
+#include "platform/win32/win32_backend_state.h"
 #include "platform/win32/native.h"
-
-#include <atomic>
 
 namespace platform::win32 {
 
 namespace {
-
-void (*quitHandler)(const char* cause) = nullptr;
-HANDLE quitSignal = nullptr;
-// What asked for the end, set (on whatever thread asks) before the signal.
-std::atomic<const char*> quitCause{"a request to end"};
 
 // Dialogs get Tab, Enter and Escape as dialogs do.
 void pumpMessages() {
@@ -29,24 +23,26 @@ void pumpMessages() {
 }
 
 bool takeQuitRequest() {
-  if (!quitSignal || WaitForSingleObject(quitSignal, 0) != WAIT_OBJECT_0) return false;
-  if (quitHandler) quitHandler(quitCause.load());
+  const QuitWatch& watch = *win32Backend().quitWatch;
+  if (!watch.signal || WaitForSingleObject(watch.signal, 0) != WAIT_OBJECT_0) return false;
+  if (watch.onQuitRequest) watch.onQuitRequest(watch.cause.load());
   return true;
 }
 
 }  // namespace
 
 void* quitEvent() {
-  if (!quitSignal) quitSignal = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  return quitSignal;
+  QuitWatch& watch = *win32Backend().quitWatch;
+  if (!watch.signal) watch.signal = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+  return watch.signal;
 }
 void requestQuit(const char* cause) {
-  quitCause = cause;
+  win32Backend().quitWatch->cause = cause;
   SetEvent(static_cast<HANDLE>(quitEvent()));
 }
 void setQuitHandler(void (*onQuitRequest)(const char* cause)) {
   quitEvent();
-  quitHandler = onQuitRequest;
+  win32Backend().quitWatch->onQuitRequest = onQuitRequest;
 }
 
 void Win32EventSource::wait() {

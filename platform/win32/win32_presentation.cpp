@@ -8,8 +8,10 @@
 #include "platform/win32/own_windows.h"
 #include "platform/win32/session_end.h"
 #include "platform/win32/win32_backend.h"
+#include "platform/win32/win32_backend_state.h"
 #include "platform/win32/window_font.h"
 #include "platform/win32/native.h"
+#include "platform/win32/presentation_state.h"
 
 #include "os/win32/wide_text.h"
 
@@ -20,6 +22,16 @@
 #include <vector>
 
 namespace platform::win32 {
+
+struct BoxWindow {
+  int box;
+  ::HWND native;
+  std::string text;
+  bool informs;
+  unsigned dpi;
+  int defaultButton;   // what Enter answers
+  bool cancels;        // whether Escape answers (a box with Cancel, or OK alone)
+};
 
 namespace {
 
@@ -64,18 +76,11 @@ HMENU__* nativeMenuOf(platform::HMENU menu) {
   return native;
 }
 
-// The desktop's notices (the hook was put back, an application running as administrator)
-// in a pale band above the program's own client area, which the core is told is smaller;
-// the text is a static control of its own, which screen readers (and tests) can read.
-struct NoticeBand {
-  std::wstring text;   // the notices, a line each
-  ::HWND label = nullptr;
-  int height = 0;
-} band;
-
+// The band of the desktop's notices (presentation_state.h).
 constexpr int kBandPadding = 6;
 
 void layOutBand(::HWND native) {
+  NoticeBand& band = win32Backend().band;
   band.height = 0;
   if (band.text.empty() || !native) return;
   ::RECT client;
@@ -101,6 +106,7 @@ void layOutBand(::HWND native) {
 }
 
 void paintBand(HDC__* dc, const ::RECT& client) {
+  const NoticeBand& band = win32Backend().band;
   if (band.height == 0) return;
   ::RECT area = {0, 0, client.right, band.height};
   FillRect(dc, &area, reinterpret_cast<HBRUSH__*>(COLOR_INFOBK + 1));
@@ -110,7 +116,7 @@ void paintBand(HDC__* dc, const ::RECT& client) {
 void tellClientSize(HWND window, ::HWND native) {
   ::RECT client;
   GetClientRect(native, &client);
-  windowResized(window, client.right, std::max<int>(client.bottom - band.height, 0));
+  windowResized(window, client.right, std::max<int>(client.bottom - win32Backend().band.height, 0));
 }
 
 // What a test run may ask of the program (QM_WIN32_TEST_COMMANDS set): to block the
@@ -208,7 +214,7 @@ LRESULT CALLBACK mainProc(::HWND native, UINT message, WPARAM wParam, LPARAM lPa
       SelectObject(dc, windowFont());
       SetBkMode(dc, TRANSPARENT);
       paintBand(dc, client);
-      SetViewportOrgEx(dc, 0, band.height, nullptr);
+      SetViewportOrgEx(dc, 0, win32Backend().band.height, nullptr);
       if (const PaintRecord* record = paintRecord(window)) {
         for (int i = 0; i < record->count; ++i) {
           const PaintedText& t = record->texts[i];
@@ -226,21 +232,10 @@ LRESULT CALLBACK mainProc(::HWND native, UINT message, WPARAM wParam, LPARAM lPa
 
 // --- The popup ---
 
-// The popup's rows, drawn in the message font of the monitor it opens on; its heading (the
-// item shown as the menu's default) in bold.
-struct Popup {
-  ::HWND native = nullptr;
-  std::vector<std::wstring> items;
-  std::vector<bool> separators;
-  std::vector<bool> headings;
-  unsigned dpi = kDefaultDpi;
-  int rowHeight = 16;
-  int padding = 6;
-} popup;
-
 constexpr UINT kPopupText = DT_SINGLELINE | DT_VCENTER | DT_NOPREFIX | DT_EXPANDTABS;
 
 LRESULT CALLBACK popupProc(::HWND native, UINT message, WPARAM wParam, LPARAM lParam) {
+  const Popup& popup = win32Backend().popup;
   switch (message) {
     case WM_MOUSEACTIVATE:
       return MA_NOACTIVATE;
@@ -273,17 +268,6 @@ LRESULT CALLBACK popupProc(::HWND native, UINT message, WPARAM wParam, LPARAM lP
 }
 
 // --- Message boxes ---
-
-struct BoxWindow {
-  int box;
-  ::HWND native;
-  std::string text;
-  bool informs;
-  unsigned dpi;
-  int defaultButton;   // what Enter answers
-  bool cancels;        // whether Escape answers (a box with Cancel, or OK alone)
-};
-std::vector<BoxWindow*> boxes;
 
 struct BoxButton {
   int id;
@@ -345,7 +329,7 @@ LRESULT CALLBACK boxProc(::HWND native, UINT message, WPARAM wParam, LPARAM lPar
 }
 
 void registerClasses() {
-  static bool done = false;
+  bool& done = win32Backend().classesRegistered;
   if (done) return;
   done = true;
   WNDCLASSEXW c = {};
@@ -376,7 +360,6 @@ void registerClasses() {
 // The mark of a data directory on our main window: a hash of its name, the same for every
 // spelling Windows treats as one (case, separators).
 const wchar_t* const kInstanceProperty = L"QuillmateDataDirectory";
-std::string instanceDirectory;
 
 HANDLE instanceMark(const std::string& directory) {
   uint32_t hash = 2166136261u;
@@ -392,6 +375,7 @@ HANDLE instanceMark(const std::string& directory) {
 void showDesktopNotices() {
   const std::vector<std::string> notices = desktop().takeNotices();
   if (notices.empty()) return;
+  NoticeBand& band = win32Backend().band;
   for (const std::string& notice : notices) {
     std::fprintf(stderr, "quillmate: %s\n", notice.c_str());
     if (!band.text.empty()) band.text += L"\r\n";
@@ -406,9 +390,9 @@ void showDesktopNotices() {
 }
 
 void setInstanceDirectory(const std::string& dataDirectory) {
-  instanceDirectory = dataDirectory;
+  win32Backend().instanceDirectory = dataDirectory;
   if (::HWND native = mainNative(mainWindow()))
-    SetPropW(native, kInstanceProperty, instanceMark(instanceDirectory));
+    SetPropW(native, kInstanceProperty, instanceMark(dataDirectory));
 }
 
 bool activateInstance(const std::string& dataDirectory) {
@@ -463,7 +447,8 @@ void Win32Presentation::windowCreated(HWND window) {
   if (!native) return;
   SetWindowLongPtrW(native, GWLP_USERDATA, static_cast<LONG_PTR>(windowId(window)));
   registerOwnWindow(window, native);
-  if (!instanceDirectory.empty()) SetPropW(native, kInstanceProperty, instanceMark(instanceDirectory));
+  const std::string& directory = win32Backend().instanceDirectory;
+  if (!directory.empty()) SetPropW(native, kInstanceProperty, instanceMark(directory));
   windowChanged(window);
 }
 
@@ -493,6 +478,7 @@ void Win32Presentation::windowDestroyed(HWND window) {
 
 void Win32Presentation::popupOpened(HMENU menu, int x, int y, UINT, HWND) {
   registerClasses();
+  Popup& popup = win32Backend().popup;
   popup.items.clear();
   popup.separators.clear();
   popup.headings.clear();
@@ -547,7 +533,7 @@ void Win32Presentation::popupOpened(HMENU menu, int x, int y, UINT, HWND) {
 }
 
 void Win32Presentation::popupClosed() {
-  if (popup.native) ShowWindow(popup.native, SW_HIDE);
+  if (::HWND native = win32Backend().popup.native) ShowWindow(native, SW_HIDE);
 }
 
 void Win32Presentation::messageBoxOpened(int box, HWND, const char* text, const char* caption,
@@ -603,13 +589,14 @@ void Win32Presentation::messageBoxOpened(int box, HWND, const char* text, const 
                                     instance(), nullptr);
     SendMessageW(button, WM_SETFONT, reinterpret_cast<WPARAM>(messageFont(dpi)), FALSE);
   }
-  boxes.push_back(b);
+  win32Backend().boxes.push_back(b);
   // Shown without taking the focus: the user may be typing elsewhere.
   SetWindowPos(b->native, reinterpret_cast<::HWND>(static_cast<intptr_t>(-1)), 0, 0, 0, 0,
                SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW);
 }
 
 void Win32Presentation::messageBoxClosed(int box) {
+  std::vector<BoxWindow*>& boxes = win32Backend().boxes;
   for (size_t i = 0; i < boxes.size(); ++i) {
     if (boxes[i]->box != box) continue;
     DestroyWindow(boxes[i]->native);
@@ -631,5 +618,26 @@ void Win32Presentation::dialogChanged(HWND dialog, HWND control) {
 void Win32Presentation::dialogClosed(HWND dialog, int) { closeDialogWindow(dialog); }
 
 void Win32Presentation::beep(UINT type) { MessageBeep(type); }
+
+void closeOwnWindows() {
+  Win32Backend& bd = win32Backend();
+  closeDialogWindows();
+  for (BoxWindow* box : bd.boxes) {
+    DestroyWindow(box->native);
+    delete box;
+  }
+  bd.boxes.clear();
+  if (bd.popup.native) DestroyWindow(bd.popup.native);
+  bd.popup.native = nullptr;
+  // The dialogs took their own off the list: the main windows are left.
+  while (!bd.ownWindows.empty()) {
+    auto* native = static_cast<::HWND>(bd.ownWindows.back().native);
+    bd.ownWindows.pop_back();
+    if (!native) continue;
+    SetWindowLongPtrW(native, GWLP_USERDATA, 0);
+    DestroyWindow(native);   // the band's label with it
+  }
+  bd.band.label = nullptr;
+}
 
 }  // namespace platform::win32

@@ -9,6 +9,7 @@
 #include "platform/win32/desktop.h"
 #include "platform/win32/program_files.h"
 #include "platform/win32/win32_backend.h"
+#include "platform/win32/win32_backend_state.h"
 #include "platform/win32/native.h"
 
 #include <commctrl.h>
@@ -27,6 +28,9 @@ namespace {
                                               : "the console's end");
   return TRUE;
 }
+
+// After the backend closed: the console's requests end nothing (they would, by default).
+::BOOL WINAPI ignoreConsoleControl(::DWORD) { return TRUE; }
 
 // A test run's own data directory (QM_WIN32_DATA_DIRECTORY, with QM_WIN32_TEST_COMMANDS
 // set), so that a check on a real Windows machine leaves the user's files alone.
@@ -55,15 +59,16 @@ class Win32ProgramHost : public ProgramHost {
     INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&controls);
     win32::desktop().open(why, whySize);
-    if (why[0]) notice_ = why;
+    if (why[0]) win32::win32Backend().startupNotice = why;
     return true;
   }
 
-  void close() override { win32::desktop().close(); }
+  void close() override { win32::closeWin32Backend(win32::win32Backend()); }
 
   std::vector<std::string> startupNotices() override {
-    if (notice_.empty()) return {};
-    return {notice_};
+    const std::string& notice = win32::win32Backend().startupNotice;
+    if (notice.empty()) return {};
+    return {notice};
   }
 
   std::string dataDirectory(std::string& error) override {
@@ -91,12 +96,16 @@ class Win32ProgramHost : public ProgramHost {
   void announceInstance(const std::string& dataDirectory) override {
     win32::setInstanceDirectory(dataDirectory);
   }
-
- private:
-  std::string notice_;
 };
 
 }  // namespace
+
+void win32::endQuitWatch(QuitWatch& watch) {
+  if (SetConsoleCtrlHandler(onConsoleControl, FALSE)) SetConsoleCtrlHandler(ignoreConsoleControl, TRUE);
+  if (watch.signal) CloseHandle(static_cast<HANDLE>(watch.signal));
+  watch.signal = nullptr;
+  watch.onQuitRequest = nullptr;
+}
 
 ProgramHost& programHost() {
   static Win32ProgramHost host;

@@ -1,6 +1,6 @@
+// The record first: the platform's headers come before the Windows headers.
+#include "platform/win32/win32_backend_state.h"
 #include "platform/win32/window_font.h"
-
-#include <map>
 
 namespace platform::win32 {
 
@@ -52,7 +52,7 @@ unsigned systemDpi() {
 }  // namespace
 
 ::HFONT messageFont(unsigned dpi, bool bold) {
-  static std::map<unsigned, ::HFONT> made;
+  MessageFonts& made = win32Backend().messageFonts;
   if (dpi == 0) dpi = kDefaultDpi;
   const unsigned key = dpi * 2 + (bold ? 1 : 0);
   if (::HFONT font = made[key]) return font;
@@ -77,6 +77,13 @@ unsigned systemDpi() {
   if (!font) font = static_cast<::HFONT>(GetStockObject(DEFAULT_GUI_FONT));
   made[key] = font;
   return font;
+}
+
+void deleteMessageFonts(MessageFonts& fonts) {
+  const ::HGDIOBJ stock = GetStockObject(DEFAULT_GUI_FONT);   // what stands in for a failed one
+  for (const auto& made : fonts)
+    if (made.second && made.second != stock) DeleteObject(made.second);
+  fonts.clear();
 }
 
 unsigned dpiOfWindow(::HWND window) {
