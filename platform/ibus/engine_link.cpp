@@ -3,6 +3,8 @@
 #include <sys/eventfd.h>
 #include <unistd.h>
 
+#include <chrono>
+
 namespace platform::ibus {
 
 EngineLink::EngineLink() : ring_(new EngineEvent[kCapacity]) {
@@ -39,6 +41,13 @@ PublishedKeys EngineLink::published() {
   return published_;
 }
 
+PublishedKeys EngineLink::publishedAfter(uint32_t sequence, int timeoutMs) {
+  std::unique_lock<std::mutex> guard(lock_);
+  publishedChanged_.wait_for(guard, std::chrono::milliseconds(timeoutMs),
+                             [&] { return published_.handledUpTo >= sequence; });
+  return published_;
+}
+
 void EngineLink::drain() {
   uint64_t count = 0;
   ssize_t ignored = read(wakeFd_, &count, sizeof count);
@@ -60,8 +69,11 @@ int EngineLink::dropped() {
 }
 
 void EngineLink::publish(const PublishedKeys& keys) {
-  std::lock_guard<std::mutex> guard(lock_);
-  published_ = keys;
+  {
+    std::lock_guard<std::mutex> guard(lock_);
+    published_ = keys;
+  }
+  publishedChanged_.notify_all();
 }
 
 }  // namespace platform::ibus

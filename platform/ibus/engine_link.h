@@ -9,6 +9,7 @@
 
 #include "platform/taken_keys.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 
@@ -62,6 +63,9 @@ class EngineLink {
   uint32_t push(EngineEvent event);
   // The last published table.
   PublishedKeys published();
+  // The table the program publishes once it has handled event `sequence`, or the last one
+  // published when that takes longer than `timeoutMs`.
+  PublishedKeys publishedAfter(uint32_t sequence, int timeoutMs);
 
   // --- The program thread ---
   // The descriptor that is readable while events wait; drain() empties it before reading.
@@ -80,6 +84,7 @@ class EngineLink {
   int head_ = 0, count_ = 0, dropped_ = 0;
   uint32_t nextSequence_ = 1;
   PublishedKeys published_;
+  std::condition_variable publishedChanged_;
   int wakeFd_ = -1;
 };
 

@@ -52,6 +52,10 @@ namespace {
 EngineThreadState* engineState = nullptr;
 
 constexpr int kMaxPageSize = 16;
+// How long a choice typed right after another key waits for the program to have handled that
+// key: it takes a millisecond or so; a program busy for longer has the key reach the
+// application, as every key does while it is busy.
+constexpr int kProgramAnswerMs = 200;
 constexpr const char* kStandInClient = "fake";
 
 // The library's warnings (a call answered with an error, such as "No global engine" at
@@ -197,10 +201,21 @@ gboolean key(IBusEngine* engine, guint keyval, guint keycode, guint state) {
   event.state = state;
   bool choice = false;
   if (!release) {
-    const PublishedKeys published = s.link->published();
-    const TakenKey* row = findTakenKey(
-        published.keys, virtualKey,
-        takenModifiers(controlHeld(input), altHeld(input), shiftHeld(input)));
+    const uint8_t modifiers = takenModifiers(controlHeld(input), altHeld(input), shiftHeld(input));
+    PublishedKeys published = s.link->published();
+    const TakenKey* row = findTakenKey(published.keys, virtualKey, modifiers);
+    // A key that chose from the table shown before the last key came: the program is about
+    // to show the table of that key (a letter typed at the popup, the longer prefix still
+    // matching) or none. The answer waits for it, a moment at most, so that Control+letter
+    // typed right after a letter chooses from the new table instead of reaching the
+    // application.
+    if (row && row->use == KeyUse::ChooseEntry && engine == s.focused &&
+        published.handledUpTo < s.invalidAfter) {
+      if (std::getenv("QM_IBUS_TRACE"))
+        std::fprintf(stderr, "quillmate: a choice waits for the table of the key before it\n");
+      published = s.link->publishedAfter(s.invalidAfter, kProgramAnswerMs);
+      row = findTakenKey(published.keys, virtualKey, modifiers);
+    }
     if (row && row->use == KeyUse::SelectApplication) {
       event.taken = true;
     } else if (row && row->use == KeyUse::ChooseEntry && engine == s.focused &&

@@ -2,7 +2,8 @@
 // The backend's own thread, which is the IBus engine: it connects to the IBus daemon, offers
 // the engine "quillmate" (a factory on the bus, the component registered), and answers every
 // key of the focused text field at once from the table the program published, never waiting
-// for the program. Each key goes on to the program through the link, with the answer given.
+// for the program, but for a choice typed right after another key: that waits a moment at
+// most for the table the program publishes once it has handled that key. Each key goes on to the program through the link, with the answer given.
 // A choice (a taken Control+letter, a click on a candidate) commits its text here, before
 // the answer, so that it lands before any key typed after it. The program thread asks it to
 // show or hide the candidate table and to commit text; those requests run on this thread.

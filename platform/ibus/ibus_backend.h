@@ -4,10 +4,11 @@
 //
 //   [X] Every key of the focused text field of any application, Wayland or X11, before the
 //       application: the engine thread answers "taken" for exactly the rows of the table
-//       the program published (a choice only while nothing has come since that could close
-//       the popup), "not mine" for every other key, lone modifiers included, never waiting
-//       for the program; each key then goes to the hook chain, told whether the application
-//       has it. Nothing is held back or replayed.
+//       the program published (a choice only from a table published after everything that
+//       could close the popup), "not mine" for every other key, lone modifiers included,
+//       never waiting for the program but for a choice typed right after another key (a
+//       moment at most, for the table of that key); each key then goes to the hook chain,
+//       told whether the application has it. Nothing is held back or replayed.
 //   [X] A completion is committed as text: the choice's text on the engine thread before the
 //       key is answered, so it lands before the keys typed after it; what else the program
 //       types goes out as text at the next wait. Any layout: the text is the word's own.

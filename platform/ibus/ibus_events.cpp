@@ -33,6 +33,8 @@ void noticesMayHaveChanged() {
 
 void IbusEventSource::wait() {
   InputMethod& method = inputMethod();
+  // A popup that closed and did not open again goes now.
+  method.settlePopup();
   bool delivered = method.deliverEvents();
   if (!delivered) {
     Fl::wait(1e20);  // no timeout: FLTK sleeps until a descriptor has input

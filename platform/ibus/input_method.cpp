@@ -336,12 +336,22 @@ void InputMethod::matchTyping(unsigned char c) {
 }
 
 void InputMethod::flushTyping() {
+  settlePopup();
   if (s_.pendingTyping.empty()) return;
   engine_.commit(utf8OfLatin1(s_.pendingTyping.c_str()));
   s_.pendingTyping.clear();
 }
 
 void InputMethod::setTakenKeys(const TakenKeys& keys) {
+  bool choosing = false;
+  for (int i = 0; i < keys.count; ++i) choosing |= keys.rows[i].use == KeyUse::ChooseEntry;
+  // The popup has closed, perhaps to open again at once: the keys that chose stay until it
+  // does or the program waits.
+  if (s_.popupClosing && !choosing) {
+    s_.keysAfterClose = keys;
+    return;
+  }
+  s_.takenNow = keys;
   PublishedKeys published;
   published.keys = keys;
   published.handledUpTo = s_.handledUpTo;
@@ -353,6 +363,8 @@ void InputMethod::showPopup(const std::vector<TableEntry>& entries, const std::s
     std::fprintf(stderr, "quillmate: table of %zu entries asked for, after event %u\n",
                  entries.size(), s_.handledUpTo);
   s_.popupHeading = !heading.empty();
+  // The table handed over for it (just before) stands; the shown one is replaced.
+  s_.popupClosing = false;
   TableRequest request;
   request.entries = entries;
   request.title = heading;
@@ -360,6 +372,22 @@ void InputMethod::showPopup(const std::vector<TableEntry>& entries, const std::s
   engine_.showTable(request);
 }
 
-void InputMethod::hidePopup() { engine_.hideTable(); }
+void InputMethod::hidePopup() {
+  settlePopup();
+  s_.popupClosing = true;
+  // Unless the program hands over another table meanwhile, the keys that select stay and
+  // those that choose go.
+  s_.keysAfterClose = {};
+  for (int i = 0; i < s_.takenNow.count; ++i)
+    if (s_.takenNow.rows[i].use != KeyUse::ChooseEntry)
+      s_.keysAfterClose.rows[s_.keysAfterClose.count++] = s_.takenNow.rows[i];
+}
+
+void InputMethod::settlePopup() {
+  if (!s_.popupClosing) return;
+  s_.popupClosing = false;
+  setTakenKeys(s_.keysAfterClose);
+  engine_.hideTable();
+}
 
 }  // namespace platform::ibus

@@ -82,7 +82,12 @@ class InputMethod {
   // The popup's entries as the candidate table ("A word": label and word); `heading`: the
   // title item, shown as the table's auxiliary text.
   void showPopup(const std::vector<TableEntry>& entries, const std::string& heading);
+  // Carried out when the program next waits or types (settlePopup): a popup shown again
+  // before that (a letter typed at it, the longer prefix still matching) keeps the keys that
+  // choose from both published throughout, so that the engine thread, which waits for the
+  // table of the key before a choice, never finds one without them in between.
   void hidePopup();
+  void settlePopup();
 
   // Called (inside the wait) when the connection to IBus goes: the program has no more use.
   void setLostHandler(void (*onLost)(const char* cause)) { onLost_ = onLost; }
@@ -134,6 +139,9 @@ class InputMethod {
     size_t committedAt = 0;
     std::string pendingTyping;   // the program's own typing, committed at the next flush
     bool popupHeading = false;   // the shown popup's first item is its title
+    bool popupClosing = false;   // hidden by the program, not yet on the desktop
+    TakenKeys keysAfterClose = {};   // the table handed over since it closed
+    TakenKeys takenNow = {};         // the table published last
   } s_;
 };
 

@@ -18,7 +18,9 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <iterator>
+#include <memory>
 #include <ostream>
 #include <string>
 #include <thread>
@@ -293,6 +295,133 @@ TEST_F(InputMethod, TheEndOfIbusEndsTheProgramWithItsWordsSaved) {
   EXPECT_NE(std::find(saved.begin(), saved.end(), "extraordinary"), saved.end());
 }
 
+// The test as an application's toolkit: an input context of its own on the daemon's bus,
+// selected with Control+Shift+F7 once open. Each key goes to the engine and is answered
+// before the next goes; what the engine commits is gathered.
+class ToolkitField {
+ public:
+  ~ToolkitField() { close(); }
+  bool open() {
+    ibus_init();
+    bus_ = ibus_bus_new();
+    if (!bus_ || !ibus_bus_is_connected(bus_)) return false;
+    field_ = ibus_bus_create_input_context(bus_, "test-toolkit:field");
+    if (!field_) return false;
+    ibus_input_context_set_capabilities(field_, IBUS_CAP_FOCUS);
+    g_signal_connect(field_, "commit-text", G_CALLBACK(onCommit), this);
+    ibus_input_context_focus_in(field_);
+    key(IBUS_KEY_F7, 65, IBUS_CONTROL_MASK | IBUS_SHIFT_MASK);
+    return true;
+  }
+  void close() {
+    if (field_) g_object_unref(field_);
+    if (bus_) g_object_unref(bus_);
+    field_ = nullptr;
+    bus_ = nullptr;
+  }
+  IBusInputContext* context() { return field_; }
+  // A press (the engine's answer: whether it kept the key from the application) or a release.
+  bool press(guint keyval, guint keycode, guint state) {
+    return ibus_input_context_process_key_event(field_, keyval, keycode, state);
+  }
+  void release(guint keyval, guint keycode, guint state) {
+    ibus_input_context_process_key_event(field_, keyval, keycode, state | IBUS_RELEASE_MASK);
+  }
+  // A press sent without waiting for its answer; waitAnswer(the number returned) waits for
+  // it: 1 taken, 0 not, -1 none came.
+  int pressLater(guint keyval, guint keycode, guint state) {
+    answers_.push_back(-1);
+    auto* place = new std::pair<ToolkitField*, size_t>(this, answers_.size() - 1);
+    ibus_input_context_process_key_event_async(
+        field_, keyval, keycode, state, -1, nullptr,
+        [](GObject* context, GAsyncResult* result, gpointer data) {
+          std::unique_ptr<std::pair<ToolkitField*, size_t>> place(
+              static_cast<std::pair<ToolkitField*, size_t>*>(data));
+          const gboolean taken = ibus_input_context_process_key_event_async_finish(
+              IBUS_INPUT_CONTEXT(context), result, nullptr);
+          place->first->answers_[place->second] = taken ? 1 : 0;
+        },
+        place);
+    return static_cast<int>(answers_.size() - 1);
+  }
+  int waitAnswer(int number) {
+    iterateUntil([&] { return answers_[static_cast<size_t>(number)] >= 0; });
+    return answers_[static_cast<size_t>(number)];
+  }
+  bool key(guint keyval, guint keycode, guint state) {
+    const bool taken = press(keyval, keycode, state);
+    release(keyval, keycode, state);
+    return taken;
+  }
+  void type(const char* word) {
+    for (const char* c = word; *c; ++c) key(static_cast<guint>(*c), 0, 0);
+  }
+  // Waits until the engine has committed `text` since the field opened.
+  bool waitCommitted(const std::string& text) {
+    return iterateUntil([&] { return committed_ == text; });
+  }
+  const std::string& committed() const { return committed_; }
+
+ private:
+  // Runs the bus's events until `done` holds (five seconds at most).
+  bool iterateUntil(const std::function<bool()>& done) {
+    bool late = false;
+    const guint timer = g_timeout_add(5000, [](gpointer late) {
+      *static_cast<bool*>(late) = true;
+      return G_SOURCE_REMOVE;
+    }, &late);
+    while (!done() && !late) g_main_context_iteration(nullptr, TRUE);
+    if (!late) g_source_remove(timer);
+    return done();
+  }
+  static void onCommit(IBusInputContext*, IBusText* text, gpointer self) {
+    static_cast<ToolkitField*>(self)->committed_ += ibus_text_get_text(text);
+  }
+  IBusBus* bus_ = nullptr;
+  IBusInputContext* field_ = nullptr;
+  std::string committed_;
+  std::vector<int> answers_;
+};
+
+// Control+A typed right after a letter at the popup (the longer prefix still matching),
+// before the program has handled the letter (its thread held by a tracer until the engine
+// has Control+A): the answer waits for the program's table of the longer prefix, so it
+// chooses from it (its completion committed, the key kept from the application) where it
+// reached the application, and no table without it is published in between.
+TEST_F(InputMethod, ControlLetterRightAfterALetterAtThePopupChooses) {
+  ASSERT_TRUE(session.start()) << session.why();
+  qmtest::DesktopSession& desktop = session.desktop();
+  ASSERT_TRUE(desktop.prepareData(kWords));
+  const std::string errors = desktop.tempPath("stderr.txt");
+  setenv("QM_IBUS_TRACE", "1", 1);
+  ASSERT_TRUE(session.startQuillmate(errors)) << session.why();
+  unsetenv("QM_IBUS_TRACE");
+  ToolkitField field;
+  ASSERT_TRUE(field.open());
+  field.type("inter");
+  ASSERT_TRUE(session.panel().waitCandidates({"international", "internationally"}));
+
+  const pid_t program = desktop.quillmatePid();
+  if (ptrace(PTRACE_SEIZE, program, nullptr, nullptr) != 0) {
+    GTEST_SKIP() << "the program's thread cannot be stopped here (ptrace)";
+  }
+  ASSERT_EQ(ptrace(PTRACE_INTERRUPT, program, nullptr, nullptr), 0);
+  int status = 0;
+  ASSERT_EQ(waitpid(program, &status, __WALL), program);
+  field.type("n");
+  field.press(IBUS_KEY_Control_L, 29, 0);
+  const int answer = field.pressLater(IBUS_KEY_a, 30, IBUS_CONTROL_MASK);
+  const bool waited = desktop.waitFileContains(errors, "a choice waits for the table of the key before it");
+  ASSERT_EQ(ptrace(PTRACE_DETACH, program, nullptr, nullptr), 0);
+  EXPECT_TRUE(waited) << "Control+A was answered without the program";
+  EXPECT_EQ(field.waitAnswer(answer), 1) << "Control+A reached the application";
+  field.release(IBUS_KEY_a, 30, IBUS_CONTROL_MASK);
+  field.release(IBUS_KEY_Control_L, 29, IBUS_CONTROL_MASK);
+  EXPECT_TRUE(field.waitCommitted("ational")) << "committed: \"" << field.committed() << "\"";
+  field.close();
+  EXPECT_EQ(desktop.stopQuillmate(), 0);
+}
+
 // A field that says its purpose is a password or a PIN (as a toolkit tells the input method)
 // is private: no table opens in it, and nothing typed there is learned; a field of another
 // purpose is assisted as usual. The test is the field's toolkit: an input context of its own.
@@ -300,20 +429,11 @@ TEST_F(InputMethod, AFieldForAPasswordOrPinIsPrivate) {
   ASSERT_TRUE(session.start()) << session.why();
   ASSERT_TRUE(session.desktop().prepareData(kWords));
   ASSERT_TRUE(session.startQuillmate()) << session.why();
-  ibus_init();
-  IBusBus* bus = ibus_bus_new();
-  ASSERT_TRUE(ibus_bus_is_connected(bus));
-  IBusInputContext* field = ibus_bus_create_input_context(bus, "test-toolkit:field");
-  ibus_input_context_set_capabilities(field, IBUS_CAP_FOCUS);
-  ibus_input_context_focus_in(field);
-  auto key = [&](guint keyval, guint keycode, guint state) {
-    ibus_input_context_process_key_event(field, keyval, keycode, state);
-    ibus_input_context_process_key_event(field, keyval, keycode, state | IBUS_RELEASE_MASK);
-  };
-  auto typeWord = [&](const char* word) {
-    for (const char* c = word; *c; ++c) key(static_cast<guint>(*c), 0, 0);
-  };
-  key(IBUS_KEY_F7, 65, IBUS_CONTROL_MASK | IBUS_SHIFT_MASK);   // selects the field
+  ToolkitField toolkit;
+  ASSERT_TRUE(toolkit.open());
+  IBusInputContext* field = toolkit.context();
+  auto key = [&](guint keyval, guint keycode, guint state) { toolkit.key(keyval, keycode, state); };
+  auto typeWord = [&](const char* word) { toolkit.type(word); };
   struct Case {
     const char* name;
     guint purpose;
@@ -344,8 +464,7 @@ TEST_F(InputMethod, AFieldForAPasswordOrPinIsPrivate) {
     const bool offered = std::find(since.begin(), since.end(), "configuration") != since.end();
     EXPECT_EQ(offered, !c.private_);
   }
-  g_object_unref(field);
-  g_object_unref(bus);
+  toolkit.close();
   EXPECT_EQ(session.desktop().stopQuillmate(), 0);
   const std::vector<std::string> saved =
       session.desktop().dictionaryWords(session.desktop().programDirectory() + "noname.qmd");
