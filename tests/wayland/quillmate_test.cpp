@@ -102,6 +102,33 @@ TEST_F(OnSway, ALetterAtThePopupKeepsItsSurfaceAndControlAChoosesRightAfter) {
   EXPECT_EQ(said[tablesBefore], " Control+A") << session.traceTail(12);
 }
 
+// A letter at the popup that leaves fewer entries: the same layer surface, drawn anew at its
+// new size where it stood, as the screenshot shows.
+TEST_F(OnSway, APopupChangedInPlaceTakesItsNewSize) {
+  startSelectedFoot();
+  ASSERT_TRUE(session.typeUntilPopup("wo"));
+  std::string corner;
+  int x = 0, y = 0, width = 0, twoEntries = 0, oneEntry = 0;
+  ASSERT_TRUE(session.lastPopup(&corner, &x, &y, &width, &twoEntries));
+  ASSERT_TRUE(session.keyboard().type("n"));
+  ASSERT_TRUE(session.waitPopupAfterKey(session.keyboard().presses()));
+  ASSERT_TRUE(session.lastPopup(&corner, &x, &y, &width, &oneEntry));
+  EXPECT_LT(oneEntry, twoEntries);
+  EXPECT_EQ(session.traceCount("layer surface created"), 1);
+  mkdir(QM_SCREENSHOT_DIR, 0755);
+  const std::string shot = std::string(QM_SCREENSHOT_DIR) + "/popup_changed_in_place.png";
+  ASSERT_TRUE(session.sway().connection().roundtrip());
+  ASSERT_TRUE(session.sway().screenshot(shot));
+  qmtest::Picture picture;
+  ASSERT_TRUE(qmtest::readPicture(shot, &picture));
+  const qmtest::Box box = qmtest::popupBox(picture, {0, 0, 640, 200});
+  EXPECT_EQ(box.x, x);
+  EXPECT_EQ(box.y, y);
+  EXPECT_EQ(box.width, width);
+  EXPECT_EQ(box.height, oneEntry);
+  ASSERT_TRUE(session.keyboard().keys("Escape"));
+}
+
 // The popup in the corner the rule chooses for the caret's stand-in, the output's centre: a
 // caret not left of the middle takes the upper-left corner. The screenshot shows it there with
 // its title and lettered entries.
