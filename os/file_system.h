@@ -66,6 +66,7 @@ std::string driveLetters();
 
 // The current directory, "" when it cannot be read.
 std::string currentDirectory();
-bool setCurrentDirectory(const char* path);
+// false when `path` cannot be made the current directory; `why`, when given, says why.
+bool setCurrentDirectory(const char* path, std::string* why = nullptr);
 
 }  // namespace os

@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <cstdio>
+#include <string>
 
 namespace os {
 
@@ -17,8 +18,9 @@ enum class OpenMode {
   kReadRegular,    // "rb", a regular file only: never waits for a pipe or device
 };
 
-// nullptr when the file cannot be opened so.
-std::FILE* openFile(const char* path, OpenMode mode);
+// nullptr when the file cannot be opened so; then `why`, when given, says why in the system's
+// words ("No such file or directory") or plainly ("not a regular file"), never empty.
+std::FILE* openFile(const char* path, OpenMode mode, std::string* why = nullptr);
 
 // Says whether the regular file at `target` holds what the caller keeps there (a dictionary,
 // a file no longer than its format allows); it may read the file.

@@ -1,7 +1,9 @@
 #include "os/file_system.h"
 
+#include "os/failure_reason.h"
 #include "os/posix/held_directory.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <dirent.h>
 #include <fnmatch.h>
@@ -76,6 +78,10 @@ std::string currentDirectory() {
   return buffer;
 }
 
-bool setCurrentDirectory(const char* path) { return chdir(path) == 0; }
+bool setCurrentDirectory(const char* path, std::string* why) {
+  if (path != nullptr && chdir(path) == 0) return true;
+  sayWhy(why, path == nullptr ? std::string("no path") : errnoReason(errno));
+  return false;
+}
 
 }  // namespace os

@@ -1,5 +1,6 @@
 #include "os/open_file.h"
 
+#include "os/failure_reason.h"
 #include "os/posix/held_directory.h"
 
 #include <fcntl.h>
@@ -16,18 +17,33 @@ namespace os {
 namespace {
 
 // A regular file opened for reading; O_NONBLOCK so that a pipe does not wait for a writer.
-std::FILE* openRegularFile(const char* path) {
+// Anything else is refused with errno EINVAL; `why` (when given) says why it was not opened.
+std::FILE* openRegularFile(const char* path, std::string* why) {
   int fd = open(path, O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return nullptr;
+  if (fd < 0) {
+    sayWhy(why, errnoReason(errno));
+    return nullptr;
+  }
   struct stat st;
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+  const bool examined = fstat(fd, &st) == 0;
+  if (!examined || !S_ISREG(st.st_mode)) {
+    sayWhy(why, examined ? std::string("not a regular file") : errnoReason(errno));
     close(fd);
     errno = EINVAL;
     return nullptr;
   }
   fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   std::FILE* stream = fdopen(fd, "rb");
-  if (stream == nullptr) close(fd);
+  if (stream == nullptr) {
+    sayWhy(why, errnoReason(errno));
+    close(fd);
+  }
+  return stream;
+}
+
+// The stream of the C library's open, or nullptr with `why` told the reason.
+std::FILE* saidStream(std::FILE* stream, std::string* why) {
+  if (stream == nullptr) sayWhy(why, errnoReason(errno));
   return stream;
 }
 
@@ -48,26 +64,33 @@ bool inChangedHeldDirectory(const char* path) {
 
 }  // namespace
 
-std::FILE* openFile(const char* path, OpenMode mode) {
-  if (path == nullptr) return nullptr;
+std::FILE* openFile(const char* path, OpenMode mode, std::string* why) {
+  if (path == nullptr) {
+    sayWhy(why, "no path");
+    return nullptr;
+  }
   if ((mode == OpenMode::kUpdate || mode == OpenMode::kCreatePrivate) &&
       inChangedHeldDirectory(path)) {
+    sayWhy(why, "its directory was moved, replaced or opened to others");
     return nullptr;
   }
   switch (mode) {
     case OpenMode::kRead:
-      return std::fopen(path, "rbe");   // "e": close-on-exec
+      return saidStream(std::fopen(path, "rbe"), why);   // "e": close-on-exec
     case OpenMode::kUpdate:
-      return std::fopen(path, "rb+e");
+      return saidStream(std::fopen(path, "rb+e"), why);
     case OpenMode::kCreatePrivate: {
       int fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-      if (fd < 0) return nullptr;
-      std::FILE* stream = fdopen(fd, "wb");
-      if (stream == nullptr) close(fd);
-      return stream;
+      std::FILE* stream = fd < 0 ? nullptr : fdopen(fd, "wb");
+      if (stream == nullptr && fd >= 0) {
+        const int error = errno;
+        close(fd);
+        errno = error;
+      }
+      return saidStream(stream, why);
     }
     case OpenMode::kReadRegular:
-      return openRegularFile(path);
+      return openRegularFile(path, why);
   }
   return nullptr;
 }
@@ -98,7 +121,7 @@ LinkTarget followLink(const char* path, char* target, size_t targetSize) {
 
 std::FILE* openDataFile(const char* path, TargetCheck check) {
   if (!followsOnlyToOurs(path, check)) return nullptr;
-  return openRegularFile(path);
+  return openRegularFile(path, nullptr);
 }
 
 bool fileStamp(std::FILE* file, FileStamp* stamp) {

@@ -46,7 +46,11 @@ bool isHeld(const struct stat& st) { return st.st_dev == held.device && st.st_in
 
 bool checkPrivateDirectory(const char* directory, std::string* why) {
   struct stat st;
-  if (directory == nullptr || stat(directory, &st) != 0) {
+  if (directory == nullptr) {
+    *why = "it cannot be read: no path";
+    return false;
+  }
+  if (stat(directory, &st) != 0) {
     *why = std::string("it cannot be read: ") + std::strerror(errno);
     return false;
   }

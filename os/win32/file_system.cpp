@@ -2,6 +2,7 @@
 // UTF-8 text, made UTF-16 (and long where they are long) at each call (wide_text.h).
 #include "os/file_system.h"
 
+#include "os/failure_reason.h"
 #include "os/win32/wide_text.h"
 
 #include <windows.h>
@@ -144,17 +145,27 @@ std::string currentDirectory() { return win32::utf8Of(win32::workingDirectory())
 
 // Windows' own current directory cannot be longer than 258 characters; a longer one is kept
 // here alone, for the relative names the program hands to os/.
-bool setCurrentDirectory(const char* path) {
-  if (path == nullptr || path[0] == 0) return false;
-  std::wstring full = win32::widePath(path);
+bool setCurrentDirectory(const char* path, std::string* why) {
+  std::wstring full = path == nullptr ? std::wstring() : win32::widePath(path);
+  if (full.empty()) {
+    sayWhy(why, "no usable path");
+    return false;
+  }
   const DWORD attributes = GetFileAttributesW(full.c_str());
-  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) return false;
+  if (attributes == INVALID_FILE_ATTRIBUTES || !(attributes & FILE_ATTRIBUTE_DIRECTORY)) {
+    sayWhy(why, attributes == INVALID_FILE_ATTRIBUTES ? win32::systemMessage(GetLastError())
+                                                      : std::string("not a directory"));
+    return false;
+  }
   if (full.compare(0, 8, L"\\\\?\\UNC\\") == 0) {
     full = L"\\\\" + full.substr(8);
   } else if (full.compare(0, 4, L"\\\\?\\") == 0) {
     full = full.substr(4);
   }
-  if (!SetCurrentDirectoryW(full.c_str()) && full.size() < MAX_PATH - 1) return false;
+  if (!SetCurrentDirectoryW(full.c_str()) && full.size() < MAX_PATH - 1) {
+    sayWhy(why, win32::systemMessage(GetLastError()));
+    return false;
+  }
   win32::setWorkingDirectory(full);
   return true;
 }

@@ -4,6 +4,7 @@
 // program), reached through a link only when the link leads to a file of the user's own.
 #include "os/open_file.h"
 
+#include "os/failure_reason.h"
 #include "os/win32/file_owner.h"
 #include "os/win32/wide_text.h"
 
@@ -11,6 +12,7 @@
 #include <io.h>
 #include <windows.h>
 
+#include <cerrno>
 #include <climits>
 #include <cstring>
 
@@ -18,46 +20,71 @@ namespace os {
 
 namespace {
 
-// A C stream over a new Win32 handle; closes the handle when that fails.
-std::FILE* streamOver(HANDLE handle, int flags, const char* mode) {
+// A C stream over a new Win32 handle; closes the handle when that fails, and `why` (when
+// given) says why: the C library's calls set errno, not the system's last error.
+std::FILE* streamOver(HANDLE handle, int flags, const char* mode, std::string* why) {
   if (handle == INVALID_HANDLE_VALUE) return nullptr;
   int fd = _open_osfhandle(reinterpret_cast<intptr_t>(handle), flags);
   if (fd < 0) {
+    sayWhy(why, errnoReason(errno));
     CloseHandle(handle);
     return nullptr;
   }
   std::FILE* stream = _fdopen(fd, mode);
-  if (stream == nullptr) _close(fd);
+  if (stream == nullptr) {
+    sayWhy(why, errnoReason(errno));
+    _close(fd);
+  }
   return stream;
 }
 
 // A file on a disk opened for reading; a pipe, a device or a directory is refused.
-std::FILE* openRegularFile(const char* path) {
-  HANDLE handle = CreateFileW(win32::widePath(path).c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (handle == INVALID_HANDLE_VALUE) return nullptr;
-  if (GetFileType(handle) != FILE_TYPE_DISK) {
-    CloseHandle(handle);
+// CreateFileW says why it failed in the system's last error, which errno never holds.
+std::FILE* openRegularFile(const char* path, std::string* why) {
+  const std::wstring wide = win32::widePath(path);
+  if (wide.empty()) {
+    sayWhy(why, "not a usable path");
     return nullptr;
   }
-  return streamOver(handle, _O_RDONLY | _O_BINARY, "rb");
+  HANDLE handle = CreateFileW(wide.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    sayWhy(why, win32::systemMessage(GetLastError()));
+    return nullptr;
+  }
+  if (GetFileType(handle) != FILE_TYPE_DISK) {
+    CloseHandle(handle);
+    sayWhy(why, "not a regular file");
+    return nullptr;
+  }
+  return streamOver(handle, _O_RDONLY | _O_BINARY, "rb", why);
+}
+
+// The stream of the C library's open, or nullptr with `why` told the reason (errno).
+std::FILE* saidStream(std::FILE* stream, std::string* why) {
+  if (stream == nullptr) sayWhy(why, errnoReason(errno));
+  return stream;
 }
 
 }  // namespace
 
-std::FILE* openFile(const char* path, OpenMode mode) {
-  if (path == nullptr || path[0] == 0) return nullptr;
+std::FILE* openFile(const char* path, OpenMode mode, std::string* why) {
+  if (path == nullptr || path[0] == 0) {
+    sayWhy(why, "no path");
+    return nullptr;
+  }
   const std::wstring wide = win32::widePath(path);
+  errno = 0;
   switch (mode) {
     case OpenMode::kRead:
-      return _wfopen(wide.c_str(), L"rbN");
+      return saidStream(_wfopen(wide.c_str(), L"rbN"), why);
     case OpenMode::kUpdate:
-      return _wfopen(wide.c_str(), L"rb+N");
+      return saidStream(_wfopen(wide.c_str(), L"rb+N"), why);
     case OpenMode::kCreatePrivate:
       // A new file takes the access rules of its directory (the user's own profile).
-      return _wfopen(wide.c_str(), L"wbN");
+      return saidStream(_wfopen(wide.c_str(), L"wbN"), why);
     case OpenMode::kReadRegular:
-      return openRegularFile(path);
+      return openRegularFile(path, why);
   }
   return nullptr;
 }
@@ -112,7 +139,7 @@ LinkTarget followLink(const char* path, char* target, size_t targetSize) {
 
 std::FILE* openDataFile(const char* path, TargetCheck check) {
   if (!followsOnlyToOurs(path, check)) return nullptr;
-  return openRegularFile(path);
+  return openRegularFile(path, nullptr);
 }
 
 bool fileStamp(std::FILE* file, FileStamp* stamp) {
@@ -148,7 +175,7 @@ std::FILE* openTemporaryFile() {
     HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, FILE_SHARE_DELETE, nullptr,
                                 CREATE_NEW, FILE_ATTRIBUTE_TEMPORARY | FILE_FLAG_DELETE_ON_CLOSE,
                                 nullptr);
-    if (handle != INVALID_HANDLE_VALUE) return streamOver(handle, _O_RDWR | _O_BINARY, "w+b");
+    if (handle != INVALID_HANDLE_VALUE) return streamOver(handle, _O_RDWR | _O_BINARY, "w+b", nullptr);
     if (GetLastError() != ERROR_FILE_EXISTS) return nullptr;
   }
   return nullptr;

@@ -187,6 +187,8 @@ std::wstring workingDirectory() {
 }
 
 std::string systemMessage(unsigned long error) {
+  // A failure whose call left no error: the system's text for 0 would read as success.
+  if (error == 0) return "the system gave no reason";
   wchar_t text[512] = L"";
   DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
                            error, 0, text, sizeof text / sizeof text[0], nullptr);

@@ -38,7 +38,8 @@ std::wstring widePath(std::wstring path);   // the same of a path in UTF-16
 void setWorkingDirectory(const std::wstring& fullPath);
 std::wstring workingDirectory();
 
-// The system's message for `error` (GetLastError), in UTF-8, without the line end.
+// The system's message for `error` (GetLastError after a failed call), in UTF-8, without the
+// line end; a plain reason for 0, which no failure should leave.
 std::string systemMessage(unsigned long error);
 
 }  // namespace os::win32

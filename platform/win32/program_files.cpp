@@ -7,13 +7,13 @@ namespace platform::win32 {
 
 bool madeDirectory(const std::string& directory, std::string* error) {
   const std::wstring wide = os::win32::widePath(directory.c_str());
-  if (!wide.empty() &&
-      (CreateDirectoryW(wide.c_str(), nullptr) || GetLastError() == ERROR_ALREADY_EXISTS)) {
-    return true;
-  }
+  const DWORD failure = wide.empty() ? ERROR_INVALID_NAME
+                        : CreateDirectoryW(wide.c_str(), nullptr) ? ERROR_SUCCESS
+                                                                  : GetLastError();
+  if (failure == ERROR_SUCCESS || failure == ERROR_ALREADY_EXISTS) return true;
   std::string made = directory;
   if (!made.empty() && made.back() == '\\') made.pop_back();
-  *error = "cannot make " + made + ": " + os::win32::systemMessage(GetLastError());
+  *error = "cannot make " + made + ": " + os::win32::systemMessage(failure);
   return false;
 }
 

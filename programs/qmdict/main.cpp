@@ -147,11 +147,10 @@ bool readableFile(const char* path) {
     complain("not a regular file:", path);
     return false;
   }
-  errno = 0;
-  std::FILE* stream = os::openFile(path, os::OpenMode::kReadRegular);
+  std::string why;
+  std::FILE* stream = os::openFile(path, os::OpenMode::kReadRegular, &why);
   if (stream == nullptr) {
-    const char* reason = errno == EINVAL ? "not a regular file" : std::strerror(errno);
-    std::fprintf(stderr, "qmdict: cannot read %s: %s\n", path, reason);
+    std::fprintf(stderr, "qmdict: cannot read %s: %s\n", path, why.c_str());
     return false;
   }
   std::fclose(stream);

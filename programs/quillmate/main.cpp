@@ -96,7 +96,9 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "quillmate: no windowsh.qmd to put in %s\n", directory.c_str());
   // Relative names resolve in the data directory too, in case its path is too long for the
   // program's 80-character paths.
-  if (!os::setCurrentDirectory(directory.c_str())) std::perror("quillmate: chdir");
+  if (!os::setCurrentDirectory(directory.c_str(), &refusal)) {
+    std::fprintf(stderr, "quillmate: cannot change to %s: %s\n", directory.c_str(), refusal.c_str());
+  }
   platform::setModuleFileName((directory + "quillmate").c_str());
 
   char why[256] = "";

@@ -106,6 +106,12 @@ void exerciseDirectory(const std::string& directory) {
   EXPECT_EQ(readAll(directory + "relative.txt"), "here");
   EXPECT_EQ(readAll(".\\relative.txt"), "here");
   EXPECT_TRUE(os::isRegularFile("relative.txt"));
+  // A refusal says why in the system's words, or plainly.
+  std::string refusal;
+  EXPECT_FALSE(os::setCurrentDirectory((directory + "missing").c_str(), &refusal));
+  EXPECT_EQ(refusal, os::win32::systemMessage(ERROR_FILE_NOT_FOUND));
+  EXPECT_FALSE(os::setCurrentDirectory("relative.txt", &refusal));
+  EXPECT_EQ(refusal, "not a directory");
   ASSERT_TRUE(os::setCurrentDirectory(before.c_str()));
 }
 
