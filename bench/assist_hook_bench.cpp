@@ -28,6 +28,7 @@
 #include "platform/platform.h"
 #include "platform/sim/sim_desktop.h"
 #include "bench/bench_word_list.h"
+#include "bench/engine_restore.h"
 #include "tests/word_list_text.h"
 
 namespace {
@@ -81,12 +82,7 @@ LRESULT mainWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) 
 }
 
 void restore() {
-  std::memcpy(qm::engineState.mainWordList->text, setup.snapshot->text,
-              sizeof setup.snapshot->text);
-  qm::engineState.mainWordList->textLength = setup.snapshot->textLength;
-  qm::textRewritten(qm::engineState.mainWordList);
-  qm::resetPrefixMatcherState(qm::engineState);
-  qm::engineState.bufferFullReported = 0;
+  bench::restoreEngine(*setup.snapshot);
   // The popup requests and repaints the hook posted: the stand-in main window never reads them.
   MSG message;
   while (PeekMessage(&message, setup.mainWindow, 0, 0, PM_REMOVE)) {

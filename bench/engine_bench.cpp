@@ -29,6 +29,7 @@
 #include "engine/prefix_matcher.h"
 #include "engine/word_tracker.h"
 #include "bench/bench_word_list.h"
+#include "bench/engine_restore.h"
 #include "tests/word_list_text.h"
 
 namespace {
@@ -117,14 +118,7 @@ struct Setup {
 };
 Setup setup;
 
-void restoreEngine() {
-  std::memcpy(qm::engineState.mainWordList->text, setup.snapshot->text,
-              sizeof setup.snapshot->text);
-  qm::engineState.mainWordList->textLength = setup.snapshot->textLength;
-  qm::textRewritten(qm::engineState.mainWordList);
-  qm::resetPrefixMatcherState(qm::engineState);
-  qm::engineState.bufferFullReported = 0;
-}
+void restoreEngine() { bench::restoreEngine(*setup.snapshot); }
 
 void restoreBaseline(SortedVectorTracker* t) {
   t->words = setup.listWords;

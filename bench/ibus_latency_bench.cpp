@@ -157,11 +157,7 @@ bool measure(IBusInputContext* context, qmtest::PanelStandIn& panel, Figures& fi
 }
 
 void print(const char* what, const std::vector<double>& ours, const std::vector<double>& minimal) {
-  const double p50 = percentile(ours, 0.5), p95 = percentile(ours, 0.95);
-  const double m50 = percentile(minimal, 0.5), m95 = percentile(minimal, 0.95);
-  std::printf("%-40s p50 %6.3f ms  p95 %6.3f ms   minimal engine p50 %6.3f ms  p95 %6.3f ms   "
-              "added at p95 %+.3f ms\n",
-              what, p50, p95, m50, m95, p95 - m95);
+  printAgainstReference(what, 40, ours, "minimal engine", minimal);
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
 // File: bench/latency_measures.h
 // What the latency benchmarks on a real desktop (Xvfb, Wine) measure with: the monotonic
 // clock, percentiles, pauses between trials, a file watched with inotify until it holds what
-// a trial typed, keys sent with XTEST, and a process's CPU time, memory and context switches.
+// a trial typed, keys sent with XTEST, a process's CPU time, memory and context switches, and
+// the line that sets a figure beside a reference's.
 #pragma once
 
 #include <X11/Xlib.h>
@@ -15,6 +16,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -35,6 +37,17 @@ inline double percentile(std::vector<double> values, double p) {
   std::sort(values.begin(), values.end());
   size_t at = static_cast<size_t>(p * double(values.size() - 1) + 0.5);
   return values[std::min(at, values.size() - 1)];
+}
+
+// One line of a table of latencies: what was measured (left in a column `width` wide), our
+// p50 and p95, those of `reference` measured in the same run, and what we add at p95.
+inline void printAgainstReference(const char* what, int width, const std::vector<double>& ours,
+                                  const char* reference, const std::vector<double>& theirs) {
+  const double p50 = percentile(ours, 0.5), p95 = percentile(ours, 0.95);
+  const double m50 = percentile(theirs, 0.5), m95 = percentile(theirs, 0.95);
+  std::printf("%-*s p50 %6.3f ms  p95 %6.3f ms   %s p50 %6.3f ms  p95 %6.3f ms   "
+              "added at p95 %+.3f ms\n",
+              width, what, p50, p95, reference, m50, m95, p95 - m95);
 }
 
 inline void pauseMs(int ms) {
