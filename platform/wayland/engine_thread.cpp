@@ -214,15 +214,32 @@ void EngineThread::grabKeymap(const std::string& text) {
   if (text == keymapText_) return;
   keymapText_ = text;
   keymap_.load(text);
+  group_ = keymap_.activeGroup();
   im::HandedEvent event;
   event.kind = im::HandedEvent::Kind::Keymap;
   event.text = text;
+  pushLayoutChange(std::move(event));
+}
+
+// Before the first key typed under the new layout: the program breaks the word typed under
+// the old one and closes its popup, and no key chooses from that popup meanwhile.
+void EngineThread::pushLayoutChange(im::HandedEvent event) {
+  event.layoutChange = ++layoutChanges_;
+  if (trace_) std::fprintf(stderr, "quillmate-trace: layout change %u\n", layoutChanges_);
   handoff_->push(std::move(event));
 }
 
 void EngineThread::grabModifiers(uint32_t depressed, uint32_t latched, uint32_t locked,
                                  uint32_t group) {
   keymap_.setModifiers(depressed, latched, locked, group);
+  // The group arrives with the modifiers, whatever switched it (a key, the compositor's
+  // command, another keyboard's state).
+  if (keymap_.activeGroup() != group_) {
+    group_ = keymap_.activeGroup();
+    im::HandedEvent event;
+    event.kind = im::HandedEvent::Kind::Layout;
+    pushLayoutChange(std::move(event));
+  }
   const uint32_t effective = depressed | latched | locked;
   controlDown_ = (effective & keymap_.controlMask()) != 0;
   altDown_ = (effective & keymap_.altMask()) != 0;
@@ -256,7 +273,7 @@ void EngineThread::grabKey(uint32_t time, uint32_t key, bool pressed) {
   // A press is the program's when the table has it; its release follows the press.
   bool taken = false;
   if (pressed) {
-    const TakenKeys keys = handoff_->takenKeys();
+    const TakenKeys keys = handoff_->takenKeys(layoutChanges_);
     if (const TakenKey* row = findTakenKey(keys, vk, takenModifiers(controlDown_, altDown_))) {
       taken = true;
       event.use = row->use;

@@ -131,6 +131,11 @@ class EngineThread : private InputMethodEvents {
   bool fieldPrivate_ = false;
   int fieldGrab_ = 0;
   void notePrivacy();
+  // The layout group the keys type now, and the changes of layout (group or keymap) pushed
+  // to the program so far.
+  uint32_t group_ = 0;
+  uint32_t layoutChanges_ = 0;
+  void pushLayoutChange(im::HandedEvent event);
 };
 
 }  // namespace platform::wayland

@@ -15,6 +15,8 @@
 //       output of the focused application; a click on an item chooses it
 //   [X] The application: the activated toplevel's app id as the class name, its title
 //   [X] Private typing: the purposes password and PIN, and a field showing only bullets
+//   [X] A change of layout (the group the keyboard grab's modifiers carry, a new keymap)
+//       before the next key: the word typed under the old one is no word, the popup closes
 //   [ ] The caret: sway sends no cursor rectangle; the centre of the output stands in for it
 //   [ ] Keys typed outside text fields (terminals without input-method support, XWayland
 //       applications) never come to an input method: there the program sees nothing

@@ -42,6 +42,15 @@ void deliverKey(WaylandBackend& b, const im::HandedEvent& e) {
   if (e.taken && !discarded && e.use != KeyUse::SelectApplication) b.engine.typeKey(e.hardwareKey, e.pressed);
 }
 
+// The keys type another layout from now on: a word begun under the old one is no word, and
+// the entries' letters would type something else, so the popup closes (the engine thread
+// answers no key that chooses until the program publishes a table after this).
+void layoutChanged(WaylandBackend& b, uint32_t change) {
+  keyboardLayoutChanged();
+  if (openPopupMenu()) dismissPopup();
+  b.handoff.layoutHandled(change);
+}
+
 // Everything handed over so far, in order, up to a taken key press: what follows it stays in
 // the hand-off until the program has answered it, as the engine thread holds it from the
 // application, so that the hook too sees the keys after a choice behind its completion.
@@ -59,6 +68,10 @@ bool deliverHanded(WaylandBackend& b) {
         break;
       case im::HandedEvent::Kind::Keymap:
         b.keymap.load(e.text);
+        layoutChanged(b, e.layoutChange);
+        break;
+      case im::HandedEvent::Kind::Layout:
+        layoutChanged(b, e.layoutChange);
         break;
       case im::HandedEvent::Kind::Field:
         b.fieldActive = e.active;

@@ -41,7 +41,7 @@ bool QuillmateSession::prepare(const std::vector<std::string>& words,
     why_ = sway_.why();
     return false;
   }
-  if (!keyboard_.create(sway_.connection())) {
+  if (!keyboard_.create(sway_.connection(), keyboardLayout_.c_str())) {
     why_ = "no virtual keyboard";
     return false;
   }

@@ -18,6 +18,8 @@ namespace qmtest {
 
 class QuillmateSession {
  public:
+  // The layouts of the test's keyboard ("us,ru": two groups), before start(); "us" unless set.
+  void setKeyboardLayout(const std::string& layout) { keyboardLayout_ = layout; }
   // prepare(), then startQuillmate().
   bool start(const std::vector<std::string>& words, const std::vector<std::string>& setUp = {},
              const std::vector<std::string>& extraEnv = {});
@@ -85,6 +87,7 @@ class QuillmateSession {
  private:
   SwaySession sway_;
   TestKeyboard keyboard_;
+  std::string keyboardLayout_ = "us";
   TestPointer pointer_;
   bool pointerMade_ = false;
   Launched quillmate_;

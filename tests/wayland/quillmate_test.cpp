@@ -23,6 +23,7 @@ const std::vector<std::string> kWords = {"quintessential", "wonderfully", "works
 class OnSway : public ::testing::Test {
  protected:
   void SetUp() override {
+    session.setKeyboardLayout(keyboardLayout());
     ASSERT_TRUE(session.start(kWords, setUp())) << session.why();
     file = session.sway().path("typed.txt");
   }
@@ -30,6 +31,7 @@ class OnSway : public ::testing::Test {
   // sway keeps Control+Alt+F7 for itself (it switches virtual terminals), so no input method
   // ever gets it: the applications are set up, foot's by its app id, zenity's by its title.
   virtual std::vector<std::string> setUp() { return {"qm-target", "Entry Target", "Secret Target"}; }
+  virtual std::string keyboardLayout() { return "us"; }
 
   // A foot terminal with the focus; the full stop is the first thing it gets, and shows that
   // its keys go through the input method by then.
@@ -190,6 +192,34 @@ TEST_F(OnSway, LongWordsAreLearnedAndPasswordsAreNot) {
   const std::vector<std::string> words = session.dictionaryWords();
   EXPECT_NE(std::find(words.begin(), words.end(), "remarkable"), words.end());
   EXPECT_EQ(std::find(words.begin(), words.end(), "supersecretword"), words.end());
+}
+
+// A keyboard of two layouts (US and Russian), switched as sway's xkb_switch_layout or a
+// panel does: the grab's modifiers carry the group.
+class TwoLayouts : public OnSway {
+  std::string keyboardLayout() override { return "us,ru"; }
+};
+
+// Switched while the popup is open: the popup closes (its letters would type Cyrillic ones
+// now) and Control plus the key of A chooses nothing. A word whose keys were typed under
+// both layouts is not learned, even when each of its keys typed a Latin letter.
+TEST_F(TwoLayouts, ASwitchClosesThePopupAndBreaksTheWord) {
+  startSelectedFoot();
+  ASSERT_TRUE(session.typeUntilPopup("wo"));
+  session.keyboard().switchGroup(1);
+  EXPECT_TRUE(session.waitPopupHides(1)) << session.traceTail(12);
+  ASSERT_TRUE(session.keyboard().keys("ctrl+a"));
+  session.keyboard().switchGroup(0);
+  ASSERT_TRUE(session.keyboard().type(" remar"));
+  session.keyboard().switchGroup(1);
+  session.keyboard().switchGroup(0);
+  ASSERT_TRUE(session.keyboard().type("kable learnedword "));
+  ASSERT_TRUE(session.waitFileEquals(file, ".wo\x01 remarkable learnedword ")) << session.readFile(file);
+  EXPECT_EQ(session.traceCount("text committed"), 0) << session.traceTail(12);
+  EXPECT_EQ(session.stopQuillmate(), 0);
+  const std::vector<std::string> words = session.dictionaryWords();
+  EXPECT_EQ(std::find(words.begin(), words.end(), "remarkable"), words.end());
+  EXPECT_NE(std::find(words.begin(), words.end(), "learnedword"), words.end());
 }
 
 // Set up by app id, an application is assisted whatever its title; another is not.

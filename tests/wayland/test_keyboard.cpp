@@ -37,7 +37,13 @@ void TestKeyboard::send(uint32_t evdevKey, bool down) {
                                                    : 0;
   if (mask == 0) return;
   depressed_ = down ? depressed_ | mask : depressed_ & ~mask;
-  keyboard_.modifiers(depressed_, 0, locked_, 0);
+  keyboard_.modifiers(depressed_, 0, locked_, group_);
+}
+
+void TestKeyboard::switchGroup(uint32_t group) {
+  group_ = group;
+  keyboard_.modifiers(depressed_, 0, locked_, group_);
+  connection_->roundtrip();
 }
 
 void TestKeyboard::pause(int ms) {

@@ -26,8 +26,12 @@ class TestKeyboard {
   // A combination such as "ctrl+b", "ctrl+shift+F7", "Escape", "Return": the modifiers
   // pressed, the key pressed and released, the modifiers released.
   bool keys(const std::string& combination);
-  // A key held down or let go, by its keysym name.
+  // A key held down or let go, by its keysym name (as the first layout group has it).
   bool press(const std::string& keysymName, bool down);
+  // The keys type layout group `group` of the keymap from now on, as after a layout switch:
+  // the compositor is told with the modifiers. Keys are still named as the first group has
+  // them.
+  void switchGroup(uint32_t group);
   // Key presses sent so far, modifiers included.
   int presses() const { return presses_; }
 
@@ -40,7 +44,7 @@ class TestKeyboard {
   platform::wayland::Keymap keymap_;
   platform::wayland::VirtualKeyboard keyboard_;
   uint32_t time_ = 1;
-  uint32_t depressed_ = 0, locked_ = 0;
+  uint32_t depressed_ = 0, locked_ = 0, group_ = 0;
   int presses_ = 0;
 };
 

@@ -21,9 +21,13 @@ void KeyHandoff::push(HandedEvent event) {
   (void)ignored;
 }
 
-TakenKeys KeyHandoff::takenKeys() const {
+TakenKeys KeyHandoff::takenKeys(uint32_t layoutChanges) const {
   std::lock_guard<std::mutex> hold(lock_);
-  return taken_;
+  if (takenLayout_ == layoutChanges) return taken_;
+  TakenKeys kept = {};
+  for (int i = 0; i < taken_.count; ++i)
+    if (taken_.rows[i].use != KeyUse::ChooseEntry) kept.rows[kept.count++] = taken_.rows[i];
+  return kept;
 }
 
 bool KeyHandoff::pop(HandedEvent* event) {
@@ -43,6 +47,12 @@ void KeyHandoff::drainWake() {
 void KeyHandoff::publishTakenKeys(const TakenKeys& keys) {
   std::lock_guard<std::mutex> hold(lock_);
   taken_ = keys;
+  takenLayout_ = layoutHandled_;
+}
+
+void KeyHandoff::layoutHandled(uint32_t change) {
+  std::lock_guard<std::mutex> hold(lock_);
+  layoutHandled_ = change;
 }
 
 }  // namespace platform::im

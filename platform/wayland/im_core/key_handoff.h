@@ -23,6 +23,7 @@ struct HandedEvent {
   enum class Kind : uint8_t {
     Key,        // a key of the focused field
     Keymap,     // the keyboard's layout changed (text: the new keymap)
+    Layout,     // the keys type another layout group of the keymap from now on
     Field,      // a field became active or inactive
     Lost,       // the connection to the desktop is gone
   };
@@ -42,6 +43,9 @@ struct HandedEvent {
   // Field: whether one is active now.
   bool active = false;
   std::string text;          // Keymap
+  // Keymap, Layout: the number of this change of layout, counted from 1 by the input
+  // method's thread.
+  uint32_t layoutChange = 0;
 };
 
 class KeyHandoff {
@@ -51,9 +55,12 @@ class KeyHandoff {
   KeyHandoff(const KeyHandoff&) = delete;
   KeyHandoff& operator=(const KeyHandoff&) = delete;
 
-  // The input method's thread.
+  // The input method's thread. takenKeys: the table the program last published, without
+  // the keys that choose when the program had not yet handled change of layout number
+  // `layoutChanges` (the last one pushed) as it published it: the popup it chose from was
+  // for the keys of the layout before, and closes.
   void push(HandedEvent event);
-  TakenKeys takenKeys() const;
+  TakenKeys takenKeys(uint32_t layoutChanges) const;
 
   // The program thread. pop() false when nothing waits. wakeFd() is readable while events
   // wait; drainWake() empties it before the queue is read.
@@ -61,11 +68,16 @@ class KeyHandoff {
   int wakeFd() const { return wake_; }
   void drainWake();
   void publishTakenKeys(const TakenKeys& keys);
+  // The program has handled the change of layout numbered `change`: what it publishes from
+  // now on is for the new layout.
+  void layoutHandled(uint32_t change);
 
  private:
   mutable std::mutex lock_;
   std::deque<HandedEvent> events_;
   TakenKeys taken_ = {};
+  uint32_t layoutHandled_ = 0;   // by the program, when it published taken_ ...
+  uint32_t takenLayout_ = 0;     // ... and as of taken_
   int wake_ = -1;   // an eventfd
 };
 
