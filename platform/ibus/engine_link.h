@@ -27,6 +27,7 @@ struct EngineEvent {
     Cursor,            // the context's cursor rectangle on the screen
     ContentType,       // the context's purpose and hints
     CandidateClicked,  // a click on entry `candidate` of the shown table
+    LayoutChanged,     // the keys come in another layout group from this event on
     Lost,              // the connection to IBus is gone
   };
   Kind kind = Kind::Key;

@@ -36,6 +36,7 @@ struct EngineThreadState {
   IBusLookupTable* table = nullptr;   // the one shown, ours
   bool tableShown = false;
   bool takenDown[256] = {};   // by evdev keycode: its press was taken, so is its release
+  uint32_t group = 0;         // the layout group of the last key
 
   // The start-up handshake with the program thread.
   std::mutex lock;
@@ -192,6 +193,16 @@ namespace handlers {
 
 gboolean key(IBusEngine* engine, guint keyval, guint keycode, guint state) {
   EngineThreadState& s = *engineState;
+  // An X11 client hands on the X server's state, whose bits 13 and 14 are the layout group
+  // the key was typed under, whatever switched it. The program hears of a change before the
+  // key, and no key chooses from the table shown before it (its letters were of the old
+  // layout) until the program has closed it.
+  const uint32_t group = (state >> 13) & 3;
+  if (group != s.group) {
+    s.group = group;
+    s.invalidAfter = s.link->push(eventOf(EngineEvent::Kind::LayoutChanged));
+    hideShownTable(s);
+  }
   const KeyInput input = {keyval, keycode, state};
   const bool release = isRelease(input);
   const uint8_t virtualKey = virtualKeyOf(input);

@@ -20,6 +20,11 @@
 //   [X] The application's names: the client's program on X11 ("gtk3-im:zenity" gives
 //       "Zenity"), the accessibility bus's application and window title where the
 //       compositor speaks for every field (GNOME under Wayland).
+//   [X] A change of layout group on an X11 client (bits 13 and 14 of its keys' state),
+//       told before the first key typed under it: the word in progress is no word, the
+//       table closes. [ ] Under GNOME a layout is an input source of its own: switching to
+//       it leaves this engine (the field loses it), and no key of that layout comes here;
+//       Wayland clients hand on no group.
 //   [ ] Other applications' windows, parents and titles beyond the focused field's: an
 //       input method sees fields, not windows. Every field is a top-level window of its own.
 //   [X] Our own windows are the X11 backend's FLTK windows (on XWayland under Wayland).

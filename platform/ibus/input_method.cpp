@@ -192,6 +192,12 @@ void InputMethod::handle(const EngineEvent& event) {
       if (event.text[0]) s_.committed.push_back(event.text);
       choosePopupItem(event.candidate + (s_.popupHeading ? 1 : 0));
       break;
+    case Kind::LayoutChanged:
+      // A word typed partly under the old layout is no word; the entries' letters would type
+      // something else now.
+      keyboardLayoutChanged();
+      if (openPopupMenu()) dismissPopup();
+      break;
     case Kind::Lost:
       s_.lost = true;
       s_.focused = 0;

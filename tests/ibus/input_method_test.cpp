@@ -353,8 +353,8 @@ class ToolkitField {
     release(keyval, keycode, state);
     return taken;
   }
-  void type(const char* word) {
-    for (const char* c = word; *c; ++c) key(static_cast<guint>(*c), 0, 0);
+  void type(const char* word, guint state = 0) {
+    for (const char* c = word; *c; ++c) key(static_cast<guint>(*c), 0, state);
   }
   // Waits until the engine has committed `text` since the field opened.
   bool waitCommitted(const std::string& text) {
@@ -420,6 +420,36 @@ TEST_F(InputMethod, ControlLetterRightAfterALetterAtThePopupChooses) {
   EXPECT_TRUE(field.waitCommitted("ational")) << "committed: \"" << field.committed() << "\"";
   field.close();
   EXPECT_EQ(desktop.stopQuillmate(), 0);
+}
+
+// An X11 client hands on the X server's key state, whose bits 13 and 14 are the layout group
+// the key was typed under. A key of another group closes the table, and Control plus the key
+// of A chooses nothing then (its letters were of the other layout); a word whose keys came
+// under two groups is not learned.
+TEST_F(InputMethod, AKeyOfAnotherLayoutGroupClosesTheTableAndBreaksTheWord) {
+  ASSERT_TRUE(session.start()) << session.why();
+  qmtest::DesktopSession& desktop = session.desktop();
+  ASSERT_TRUE(desktop.prepareData(kWords));
+  ASSERT_TRUE(session.startQuillmate()) << session.why();
+  ToolkitField field;
+  ASSERT_TRUE(field.open());
+  field.type("inter");
+  ASSERT_TRUE(session.panel().waitCandidates({"international", "internationally"}));
+  constexpr guint kSecondGroup = 1u << 13;
+  EXPECT_FALSE(field.press(IBUS_KEY_Control_L, 29, kSecondGroup));
+  EXPECT_FALSE(field.press(IBUS_KEY_a, 30, IBUS_CONTROL_MASK | kSecondGroup))
+      << "Control+A chose from the table of the other layout";
+  field.release(IBUS_KEY_a, 30, IBUS_CONTROL_MASK | kSecondGroup);
+  field.release(IBUS_KEY_Control_L, 29, IBUS_CONTROL_MASK | kSecondGroup);
+  EXPECT_TRUE(session.panel().waitHidden());
+  field.type(" remar");
+  field.type("kable learnedword ", kSecondGroup);
+  EXPECT_EQ(field.committed(), "");
+  field.close();
+  EXPECT_EQ(desktop.stopQuillmate(), 0);
+  const std::vector<std::string> saved = desktop.dictionaryWords(desktop.programDirectory() + "noname.qmd");
+  EXPECT_EQ(std::find(saved.begin(), saved.end(), "remarkable"), saved.end());
+  EXPECT_NE(std::find(saved.begin(), saved.end(), "learnedword"), saved.end());
 }
 
 // A field that says its purpose is a password or a PIN (as a toolkit tells the input method)
