@@ -128,7 +128,22 @@ bool Desktop::onLowLevelKey(unsigned vk, unsigned scan, unsigned flags, uintptr_
     return false;
   }
   QueuedKey key{static_cast<uint8_t>(vk), static_cast<uint16_t>(scan),
-                (flags & LLKHF_EXTENDED) != 0, release, false, false, false, false, {}};
+                (flags & LLKHF_EXTENDED) != 0, release, false, false, false, false, false, {}};
+  // Each key is typed under the layout of the foreground thread as it is then, whatever
+  // switched it (Alt+Shift, Windows+Space, the language bar). The first key under another
+  // one tells the program, and no key chooses from the popup shown before it: its letters
+  // were of the old layout, and the program closes it.
+  void* layout = foregroundLayout();
+  if (layout != keyLayout_) {
+    key.layoutChanged = keyLayout_ != nullptr;
+    keyLayout_ = layout;
+    if (key.layoutChanged) {
+      TakenKeys kept = {};
+      for (int i = 0; i < taken_.count; ++i)
+        if (taken_.rows[i].use != KeyUse::ChooseEntry) kept.rows[kept.count++] = taken_.rows[i];
+      taken_ = kept;
+    }
+  }
   if (isControl(vk)) liveControl_ = !release;
   if (isAlt(vk)) liveAlt_ = !release;
   if (vk < 256) {
@@ -288,6 +303,10 @@ bool Desktop::deliverQueued() {
 }
 
 void Desktop::deliver(const QueuedKey& key) {
+  if (key.layoutChanged) {
+    keyboardLayoutChanged();
+    if (openPopupMenu()) dismissPopup();
+  }
   const bool wasDown = (state_[key.virtualKey] & 0x80) != 0;
   apply(key);
   uint32_t data = 1u | (static_cast<uint32_t>(key.scanCode & 0xFF) << 16);

@@ -44,6 +44,7 @@ struct QueuedKey {
   bool swallowed;       // the application has not had it
   bool hotkey;          // a key that selects the application: the application never gets it
   bool stickyControl;   // Sticky Keys had Control latched or locked for it: it counts as held
+  bool layoutChanged;   // the first key typed under another keyboard layout than the key before
   // Not a key: the keyboard as it is at this point of the queue (after the foreground
   // changed or the input desktop came back), read by the hook thread; `state` holds it.
   bool snapshot;
@@ -136,6 +137,7 @@ class Desktop {
   mutable std::mutex lock_;
   std::vector<QueuedKey> queue_;
   TakenKeys taken_ = {};   // the program's table, as handed over last
+  void* keyLayout_ = nullptr;   // the foreground thread's keyboard layout at the last key
   // Whether each key's last press was swallowed (ForGood: a key that selects the
   // application, never given back), so that its release is too.
   enum class PressKept : uint8_t { No, Yes, ForGood };

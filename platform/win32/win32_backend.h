@@ -16,6 +16,10 @@
 //   [X] Other applications' windows: the focus from GetGUIThreadInfo, titles and window
 //       classes in UTF-8, the real caret; a password edit (ES_PASSWORD) has the focus:
 //       typing is private.
+//   [X] A change of the foreground thread's keyboard layout, seen at the first key typed
+//       under the new one (compared per key on the hook's thread): the word in progress is
+//       no word, the popup closes, and that key chooses nothing from it. Under Wine the
+//       layout never changes.
 //   [X] Text and paths are UTF-8 inside, UTF-16 at every Windows call (os/win32/wide_text.h).
 //   [ ] UI Automation's IsPassword is not asked: a password field that is no Edit control
 //       with ES_PASSWORD is not recognised.
