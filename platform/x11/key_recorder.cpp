@@ -1,5 +1,7 @@
 #include "platform/x11/key_recorder.h"
 
+#include "platform/x11/x_error_trap.h"
+
 #include <X11/Xproto.h>
 #include <X11/extensions/record.h>
 #include <X11/extensions/xtestproto.h>
@@ -33,6 +35,65 @@ int16_t readSigned16(const unsigned char* p) {
 
 }  // namespace
 
+unsigned long KeyRecorder::createContext(Display* control, Display* injector, bool ownApart) {
+  // Everyone's: the keys and clicks; other clients' keyboard grabs (the requests that begin
+  // and end one, the replies that say whether it began, the ends of clients, and what unmaps
+  // or destroys a grab window); and, when the focus is followed, the FocusOut and
+  // DestroyNotify events delivered.
+  XRecordRange everyone[5] = {};
+  int count = 0;
+  everyone[count].device_events = {KeyPress, ButtonPress};
+  ++count;
+  everyone[count].core_requests = {X_GrabKeyboard, X_UngrabKeyboard};
+  everyone[count].core_replies = {X_GrabKeyboard, X_GrabKeyboard};
+  everyone[count].client_died = True;
+  ++count;
+  everyone[count].core_requests = {X_DestroyWindow, X_DestroySubwindows};
+  ++count;
+  everyone[count].core_requests = {X_UnmapWindow, X_UnmapSubwindows};
+  if (followFocus_) everyone[count].delivered_events = {FocusOut, FocusOut};
+  ++count;
+  if (followFocus_) everyone[count++].delivered_events = {DestroyNotify, DestroyNotify};
+  // Ours: the keys we type (XTEST) and the mark after them (NoOperation), by which our own
+  // keys are told apart. Only from our own connection: every other client that types with
+  // XTEST (xdotool, a test) would otherwise wake us once more for each of its keys.
+  XRecordRange ours[3] = {};
+  int ownCount = 0;
+  ours[ownCount].ext_requests.ext_major = {static_cast<unsigned char>(xtestOpcode_),
+                                           static_cast<unsigned char>(xtestOpcode_)};
+  ours[ownCount].ext_requests.ext_minor = {X_XTestFakeInput, X_XTestFakeInput};
+  ours[ownCount].core_requests = {X_NoOperation, X_NoOperation};
+  ++ownCount;
+  if (followFocus_) {
+    ours[ownCount++].delivered_events = {FocusOut, FocusOut};
+    ours[ownCount++].delivered_events = {DestroyNotify, DestroyNotify};
+  }
+  if (!ownApart) {
+    // One set for everyone, ours included.
+    everyone[0].ext_requests = ours[0].ext_requests;
+    everyone[0].core_requests = ours[0].core_requests;
+  }
+  XRecordRange* pointers[5];
+  for (int i = 0; i < count; ++i) pointers[i] = &everyone[i];
+  XRecordClientSpec clients = XRecordAllClients;
+  ErrorTrap trap(control);
+  XRecordContext context = XRecordCreateContext(control, XRecordFromServerTime, &clients, 1,
+                                                pointers, count);
+  if (context && ownApart) {
+    // Registered again with its own ranges, our connection leaves the set of everyone.
+    XRecordClientSpec own = clientIdBase(injector);
+    for (int i = 0; i < ownCount; ++i) pointers[i] = &ours[i];
+    XRecordRegisterClients(control, context, XRecordFromServerTime, &own, 1, pointers, ownCount);
+  }
+  XSync(control, False);
+  if (context && trap.failed()) {
+    XRecordFreeContext(control, context);
+    XSync(control, False);
+    context = 0;
+  }
+  return context;
+}
+
 bool KeyRecorder::start(Display* control, Display* injector, int xtestOpcode, char* why,
                         int whySize) {
   stop();
@@ -46,46 +107,9 @@ bool KeyRecorder::start(Display* control, Display* injector, int xtestOpcode, ch
   foreignGrab_.addOwnClient(ownBase_);
   foreignGrab_.addOwnClient(clientIdBase(control));
 
-  XRecordRange* ranges[7] = {XRecordAllocRange(), XRecordAllocRange(), XRecordAllocRange(),
-                             XRecordAllocRange(), XRecordAllocRange(), XRecordAllocRange(),
-                             XRecordAllocRange()};
-  if (!ranges[0] || !ranges[1] || !ranges[2] || !ranges[3] || !ranges[4] || !ranges[5] ||
-      !ranges[6]) {
-    for (XRecordRange* r : ranges) XFree(r);
-    std::snprintf(why, whySize, "no memory for the RECORD ranges");
-    return false;
-  }
-  ranges[0]->device_events.first = KeyPress;
-  ranges[0]->device_events.last = ButtonPress;
-  ranges[1]->ext_requests.ext_major.first = static_cast<unsigned char>(xtestOpcode);
-  ranges[1]->ext_requests.ext_major.last = static_cast<unsigned char>(xtestOpcode);
-  ranges[1]->ext_requests.ext_minor.first = X_XTestFakeInput;
-  ranges[1]->ext_requests.ext_minor.last = X_XTestFakeInput;
-  ranges[2]->core_requests.first = X_NoOperation;
-  ranges[2]->core_requests.last = X_NoOperation;
-  // Other clients' keyboard grabs: the requests that begin and end one, the replies that
-  // say whether it began, the ends of clients, and what unmaps or destroys a grab window.
-  ranges[3]->core_requests.first = X_GrabKeyboard;
-  ranges[3]->core_requests.last = X_UngrabKeyboard;
-  ranges[3]->core_replies.first = X_GrabKeyboard;
-  ranges[3]->core_replies.last = X_GrabKeyboard;
-  ranges[3]->client_died = True;
-  ranges[4]->core_requests.first = X_DestroyWindow;
-  ranges[4]->core_requests.last = X_DestroySubwindows;
-  ranges[5]->core_requests.first = X_UnmapWindow;
-  ranges[5]->core_requests.last = X_UnmapSubwindows;
-  if (followFocus_) {
-    ranges[5]->delivered_events.first = FocusOut;
-    ranges[5]->delivered_events.last = FocusOut;
-    ranges[6]->delivered_events.first = DestroyNotify;
-    ranges[6]->delivered_events.last = DestroyNotify;
-  }
-
-  XRecordClientSpec clients = XRecordAllClients;
-  context_ = XRecordCreateContext(control, XRecordFromServerTime, &clients, 1, ranges,
-                                  followFocus_ ? 7 : 6);
-  for (XRecordRange* r : ranges) XFree(r);
-  XSync(control, False);
+  context_ = createContext(control, injector, true);
+  // A server that refuses a client of its own ranges records our requests among everyone's.
+  if (!context_) context_ = createContext(control, injector, false);
   if (!context_) {
     std::snprintf(why, whySize, "the X server refused a RECORD context");
     return false;
