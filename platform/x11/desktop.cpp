@@ -265,6 +265,9 @@ void Desktop::readInputConnection() {
       bringMainWindowToFront(ui_);
     } else if (monitors_->takeEvent(event)) {
       // the monitors are read again when next asked
+    } else if (event.type == ConfigureNotify || event.type == ReparentNotify ||
+               event.type == GravityNotify) {
+      appWindows().placeMayHaveChanged();   // a window we watch moved or changed its size
     } else if (event.type == MappingNotify) {
       XRefreshKeyboardMapping(&event.xmapping);
       if (event.xmapping.request != MappingPointer) reloadLayout();
@@ -481,11 +484,28 @@ void Desktop::followFocusChange(const DeviceEvent& event) {
 
 void Desktop::watchFocus(Window window) {
   if (window == focusWatched_) return;
-  ErrorsIgnored ignored(input_);  // either window may be gone already
-  if (focusWatched_) XSelectInput(input_, focusWatched_, NoEventMask);
+  const Window previous = focusWatched_;
   focusWatched_ = window;
   // Its FocusOut and DestroyNotify come to us, and so into the recorded stream.
-  if (window) XSelectInput(input_, window, FocusChangeMask | StructureNotifyMask);
+  selectWatched(previous);
+  selectWatched(window);
+}
+
+void Desktop::watchPlace(Window window) {
+  if (window == placeWatched_) return;
+  const Window previous = placeWatched_;
+  placeWatched_ = window;
+  selectWatched(previous);
+  selectWatched(window);
+}
+
+void Desktop::selectWatched(Window window) {
+  if (!window) return;
+  long mask = NoEventMask;
+  if (window == focusWatched_) mask |= FocusChangeMask | StructureNotifyMask;
+  if (window == placeWatched_) mask |= StructureNotifyMask;
+  ErrorsIgnored ignored(input_);  // the window may be gone already
+  XSelectInput(input_, window, mask);
 }
 
 void Desktop::setTakenKeys(const TakenKeys& keys) {
@@ -515,17 +535,18 @@ void Desktop::setTakenKeys(const TakenKeys& keys) {
   grabs_->take(keys, locks);
 }
 
-void Desktop::popupOpened(unsigned long window, int x, int y, int width, int height) {
+bool Desktop::popupOpened(unsigned long window, int x, int y, int width, int height) {
   if (closing_ && window && window == closingPopup_) {
     // Still mapped: it stays so, drawn anew in place, moved only when its place changed.
     closing_ = false;
     closingPopup_ = 0;
-    if (x != shownX_ || y != shownY_ || width != shownWidth_ || height != shownHeight_)
+    const bool moved = x != shownX_ || y != shownY_ || width != shownWidth_ || height != shownHeight_;
+    if (moved)
       XMoveResizeWindow(input_, window, x, y, static_cast<unsigned>(width),
                         static_cast<unsigned>(height));
     shownX_ = x, shownY_ = y, shownWidth_ = width, shownHeight_ = height;
     flushConnection(input_, inputFlushedUpTo_);
-    return;
+    return !moved;
   }
   settlePopup();
   shownX_ = x, shownY_ = y, shownWidth_ = width, shownHeight_ = height;
@@ -534,12 +555,13 @@ void Desktop::popupOpened(unsigned long window, int x, int y, int width, int hei
   // popup, with no round trip.
   if (!window) {
     XSync(input_, False);  // the window is still to be made on FLTK's connection
-    return;
+    return false;
   }
   XMoveResizeWindow(input_, window, x, y, static_cast<unsigned>(width),
                     static_cast<unsigned>(height));
   XMapRaised(input_, window);
   flushConnection(input_, inputFlushedUpTo_);
+  return false;
 }
 
 void Desktop::popupClosed(unsigned long window) {

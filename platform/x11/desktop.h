@@ -117,6 +117,10 @@ class Desktop {
   // again, so that no change is missed.
   void watchFocus(Window window);
   Window watchedFocus() const { return focusWatched_; }
+  // Follows the moves and size of the focused application's top-level window from now on:
+  // its structure events (and the window manager's for a move of its frame) tell
+  // X11AppWindows that its place is to be read again.
+  void watchPlace(Window window);
 
   // The popup's rectangle on the screen, to tell a click inside it from one beside it;
   // width 0 when no popup is shown.
@@ -132,8 +136,9 @@ class Desktop {
   // connection; on close it is unmapped there. A close is carried out only when the program
   // next waits or types (settlePopup): a popup that opens again before that (a key typed
   // at the popup, the next prefix still matching) stays mapped, is moved only where it must
-  // be, and keeps the grabs of the letters that still choose.
-  void popupOpened(unsigned long window, int x, int y, int width, int height);
+  // be, and keeps the grabs of the letters that still choose. Returns whether it stayed
+  // mapped where it was.
+  bool popupOpened(unsigned long window, int x, int y, int width, int height);
   void popupClosed(unsigned long window);
   // Carries out a close that is still to be done: the popup unmapped, the keys that chose
   // let go. Runs whenever the program waits, and before we type anything.
@@ -203,7 +208,10 @@ class Desktop {
   // tells in order with the keys: the focus is read again only after that, and an open popup
   // closes, key or no key.
   Window focusWatched_ = 0;
+  Window placeWatched_ = 0;   // the top-level window whose structure events we select
   void followFocusChange(const DeviceEvent& event);
+  // Selects on a window of another application what we follow of it (its focus, its place).
+  void selectWatched(Window window);
   bool groupChanged_ = false;   // the layout group changed since the last delivery
   int deliveredGroup_ = -1;     // the layout group of the last key handed to the hook
   // A popup closed but still mapped, with its grabs, until settlePopup or the next open.

@@ -208,6 +208,25 @@ bool ForeignWindows::toScreen(Window window, int& x, int& y) {
   return true;
 }
 
+bool ForeignWindows::placeOf(Window focused, Window topLevel, Place& place) {
+  if (!focused || !topLevel) return false;
+  Window root = 0;
+  int x = 0, y = 0;
+  unsigned width = 0, height = 0, border = 0, depth = 0;
+  ErrorTrap trap(display_);
+  if (!XGetGeometry(display_, topLevel, &root, &x, &y, &width, &height, &border, &depth))
+    return false;
+  Place found;
+  found.width = static_cast<int>(width);
+  found.height = static_cast<int>(height);
+  if (!toScreen(topLevel, found.left, found.top)) return false;
+  if (focused != topLevel && !toScreen(focused, found.focusLeft, found.focusTop)) return false;
+  if (focused == topLevel) found.focusLeft = found.left, found.focusTop = found.top;
+  if (trap.failed()) return false;
+  place = found;
+  return true;
+}
+
 bool ForeignWindows::exists(Window window) {
   if (!window) return false;
   XWindowAttributes attributes;

@@ -41,6 +41,14 @@ class ForeignWindows {
   // A point of the window's coordinates on the screen; false when the window is gone.
   bool toScreen(Window window, int& x, int& y);
 
+  // Where an application's top-level window and its focus window stand on the screen (three
+  // round trips); false when either is gone.
+  struct Place {
+    int left = 0, top = 0, width = 0, height = 0;   // the top-level window
+    int focusLeft = 0, focusTop = 0;                 // the focus window's origin
+  };
+  bool placeOf(Window focused, Window topLevel, Place& place);
+
   // Whether the window still exists.
   bool exists(Window window);
 

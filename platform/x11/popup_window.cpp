@@ -47,6 +47,8 @@ void PopupWindow::open(HMENU menu, int x, int y, const RECT& area) {
   const WindowFont& font = systemFont();
   fl_font(font.face, font.size);
   itemHeight_ = font.height + scaled(4);
+  const std::vector<Item> shownItems = std::move(items_);
+  const int shownHighlight = highlighted_;
   items_.clear();
   int width = scaled(40), height = 2 * frameWidth();
   MenuItemView view;
@@ -82,8 +84,10 @@ void PopupWindow::open(HMENU menu, int x, int y, const RECT& area) {
     // The window made for the first popup serves every later one: mapped and unmapped, never
     // destroyed, since each window FLTK destroys costs it a fresh look for an input method
     // (milliseconds of reading compose tables) while the user types on.
-    desktop().popupOpened(fl_xid(this), x, y, width, height);
-    redraw();
+    // Drawn anew only where it shows something else: a key that leaves the entries as they
+    // were (a longer prefix of the same words) changes nothing on the screen.
+    const bool inPlace = desktop().popupOpened(fl_xid(this), x, y, width, height);
+    if (!inPlace || items_ != shownItems || shownHighlight != -1) redraw();
   }
   desktop().setPopupRect(x, y, width, height);
   desktop().flush();

@@ -38,6 +38,10 @@ class PopupWindow : public Fl_Double_Window {
     bool separator;
     bool enabled;
     bool heading;   // MF_DEFAULT: bold, a line below it, never lit under the pointer
+    bool operator==(const Item& other) const {
+      return text == other.text && separator == other.separator && enabled == other.enabled &&
+             heading == other.heading;
+    }
   };
   int itemAt(int localY) const;
 

@@ -122,51 +122,56 @@ namespace {
 // How long the popup waits at most for an application to tell its caret.
 constexpr int kCaretPatienceMs = 100;
 
-// Whether the point of the screen lies inside `window`.
-bool caretInside(Window window, int screenX, int screenY) {
-  Display* input = desktop().input();
-  int x = 0, y = 0;
-  Window child = 0;
-  XWindowAttributes area;
-  ErrorTrap trap(input);
-  return window &&
-         XTranslateCoordinates(input, desktop().windows().root(), window, screenX, screenY, &x,
-                               &y, &child) &&
-         XGetWindowAttributes(input, window, &area) && !trap.failed() && x >= 0 && y >= 0 &&
-         x < area.width && y < area.height;
-}
-
 }  // namespace
 
+const ForeignWindows::Place* X11AppWindows::placeOf(Window focused, Window top) {
+  if (placeKnown_ && focused == placeFocused_ && top == placeTop_) return &place_;
+  placeKnown_ = false;
+  // Watched before it is read, so that a move in between is not missed.
+  desktop().watchPlace(top);
+  if (!desktop().windows().placeOf(focused, top, place_)) return nullptr;
+  placeFocused_ = focused;
+  placeTop_ = top;
+  placeKnown_ = true;
+  return &place_;
+}
+
+// The point is given in the focus window's coordinates from its origin as last known;
+// ClientToScreen adds the same origin back, so the point on the screen depends only on the
+// top-level window's place, which its structure events keep true (a window inside it that
+// moves tells no one).
 bool X11AppWindows::caretPos(POINT* point) {
   if (!point || !desktop().isOpen()) return false;
   int x = 0, y = 0;
   const Window focused = foreignFocus();
   const Window top = topLevelOf(focused);
-  // The caret the application tells, on the screen, put into the focus window's coordinates;
-  // a place outside the application's window (a toolkit's mistake) is not believed. It is
-  // asked again first (the window may have moved since), waiting briefly for the answer.
+  const ForeignWindows::Place* place = placeOf(focused, top);
+  if (!place) return false;
+  // The caret the application tells, on the screen; a place outside the application's window
+  // (a toolkit's mistake) is not believed. It is asked again first (the window may have
+  // moved since), waiting briefly for the answer.
   freedesktop::AccessibilityBus& bus = desktop().accessibility();
   bus.refreshCaret(focusProcess(), kCaretPatienceMs);
-  if (bus.caretOnScreen(focusProcess(), x, y) && caretInside(top, x, y)) {
-    Window child = 0;
-    ErrorTrap trap(desktop().input());
-    if (XTranslateCoordinates(desktop().input(), desktop().windows().root(), focused, x, y,
-                              &x, &y, &child) &&
-        !trap.failed()) {
-      point->x = x;
-      point->y = y;
-      return true;
-    }
+  const bool told = bus.caretOnScreen(focusProcess(), x, y) && x >= place->left &&
+                    y >= place->top && x < place->left + place->width &&
+                    y < place->top + place->height;
+  if (!told) {
+    // The centre of the top-level window stands in for it.
+    x = place->left + place->width / 2;
+    y = place->top + place->height / 2;
   }
-  if (!desktop().windows().caretStandIn(focused, top, x, y)) return false;
-  point->x = x;
-  point->y = y;
+  point->x = x - place->focusLeft;
+  point->y = y - place->focusTop;
   return true;
 }
 
 bool X11AppWindows::clientToScreen(HWND window, POINT* point) {
   if (!point || !desktop().isOpen()) return false;
+  if (placeKnown_ && xidOf(window) == placeFocused_) {
+    point->x += place_.focusLeft;
+    point->y += place_.focusTop;
+    return true;
+  }
   int x = point->x, y = point->y;
   if (!desktop().windows().toScreen(xidOf(window), x, y)) return false;
   point->x = x;

@@ -26,6 +26,7 @@
 #pragma once
 
 #include "platform/backend.h"
+#include "platform/x11/foreign_windows.h"
 
 #include <X11/Xlib.h>
 #include <sys/types.h>
@@ -51,7 +52,11 @@ class X11AppWindows : public AppWindows {
   void focusMayHaveChanged() {
     focusFresh_ = false;
     topLevelAsked_ = 0;
+    placeKnown_ = false;
   }
+  // A window we watch was moved, resized or reparented (its ConfigureNotify, or the window
+  // manager's for a move of its frame): where the focus stands is asked again when needed.
+  void placeMayHaveChanged() { placeKnown_ = false; }
   // New events are being read. A focus on a window we follow stays known until the recorded
   // stream says it left (no round trip per key); one under PointerRoot, which follows the
   // pointer, is asked again for each batch of events (one reply serves all its keys: the
@@ -67,6 +72,9 @@ class X11AppWindows : public AppWindows {
   Window foreignFocus();
   Window topLevelOf(Window window);
   pid_t focusProcess();
+  // Where the focus window and its top-level window stand, asked of the server once and then
+  // known until a structure event of either says otherwise; null when they are gone.
+  const ForeignWindows::Place* placeOf(Window focused, Window top);
 
   // The last raw focus read from the server and the application window it resolved to.
   Window rawFocus_ = 0;
@@ -78,6 +86,9 @@ class X11AppWindows : public AppWindows {
   Window processWindow_ = 0;
   pid_t process_ = 0;
   HWND capture_ = 0;
+  ForeignWindows::Place place_;
+  Window placeFocused_ = 0, placeTop_ = 0;
+  bool placeKnown_ = false;
 };
 
 // The backend's one AppWindows (in its record, x11_backend.h).

@@ -12,6 +12,7 @@
 #include "tests/x11/desktop_session.h"
 
 #include <ostream>
+#include <sstream>
 #include <string>
 
 namespace {
@@ -146,6 +147,66 @@ TEST_P(CaretStandIn, IsTheCentreOfTheApplicationsWindow) {
   ASSERT_TRUE(session.keys("Escape"));
   EXPECT_EQ(session.stopQuillmate(), 0);
 }
+
+// Where the window stands is read once and then followed by its structure events: moved
+// between two words (by the window manager, whose frame moves, or without one, the window
+// itself), the next popup takes the corner for its new place.
+struct MovedCase {
+  Application application;
+  bool windowManager;
+};
+
+void PrintTo(const MovedCase& c, std::ostream* out) {
+  *out << (c.application == Application::Xterm ? "Xterm" : "Mousepad")
+       << (c.windowManager ? "UnderOpenbox" : "WithoutWindowManager");
+}
+
+class MovedWindow : public ::testing::TestWithParam<MovedCase> {};
+
+TEST_P(MovedWindow, TheNextPopupTakesTheCornerForItsNewPlace) {
+  const MovedCase& c = GetParam();
+  DesktopSession session;
+  ASSERT_TRUE(session.start(c.windowManager)) << "the X server did not come up";
+  ASSERT_TRUE(session.prepareData({"wonderfully"}));
+  ASSERT_TRUE(session.startQuillmate()) << "quillmate did not show its window";
+  const std::string file = session.tempPath("typed.txt");
+  Window window = c.application == Application::Xterm ? session.startXterm("Moved", file)
+                                                      : session.startMousepad(file);
+  ASSERT_NE(window, 0u) << "the application did not come up";
+  const std::string id = std::to_string(window);
+  ASSERT_TRUE(session.focus(window));
+  ASSERT_EQ(qmtest::runProgram(session.display(), {"xdotool", "windowsize", "--sync", id, "800", "400"}), 0);
+  ASSERT_TRUE(session.focus(window));
+  ASSERT_TRUE(session.keys("ctrl+alt+F7"));
+  const struct {
+    int left;
+    bool popupOnTheLeft;
+  } places[] = {{20, false}, {400, true}, {20, false}};
+  for (const auto& place : places) {
+    SCOPED_TRACE(place.left);
+    ASSERT_EQ(qmtest::runProgram(session.display(), {"xdotool", "windowmove", "--sync", id,
+                                                     std::to_string(place.left), "100"}),
+              0);
+    ASSERT_TRUE(session.type(" wo"));
+    ASSERT_TRUE(session.waitPopupShown());
+    int x = 0, y = 0, width = 0, height = 0;
+    ASSERT_TRUE(session.popupGeometry(x, y, width, height));
+    EXPECT_EQ(x == 0, place.popupOnTheLeft) << "popup at x " << x;
+    ASSERT_TRUE(session.keys("Escape"));
+    ASSERT_TRUE(session.waitPopupHidden());
+  }
+  EXPECT_EQ(session.stopQuillmate(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Desktop, MovedWindow,
+                         ::testing::Values(MovedCase{Application::Xterm, true},
+                                           MovedCase{Application::Xterm, false},
+                                           MovedCase{Application::Mousepad, true}),
+                         [](const ::testing::TestParamInfo<MovedCase>& info) {
+                           std::ostringstream name;
+                           PrintTo(info.param, &name);
+                           return name.str();
+                         });
 
 // The window's centre at 420 (left of the middle) and at 800 (right of it, while the window's
 // left edge is left of the middle).
