@@ -121,7 +121,7 @@ int main() {
 
   qmtest::DesktopSession session;
   if (!session.start(false) ||
-      !session.prepareData({"quintessential", "wonderfully"}, "Bench Target", 0)) {
+      !session.prepareData({"quack", "quintessential", "wonderfully"}, "Bench Target", 0)) {
     std::fprintf(stderr, "qm_x11_bench: the X server did not come up\n");
     return 1;
   }
@@ -158,8 +158,8 @@ int main() {
   }
   if (!measurePopups(session, keyboard, file, "quillmate", ours)) return 1;
 
-  // The repaint in place: "qu" maps the popup, then "i": the popup, still mapped, is drawn
-  // anew for "qui". DAMAGE on the popup, on a connection of its own, tells when.
+  // The repaint in place: "qu" maps the popup (quack, quintessential), then "i": the popup,
+  // still mapped, is drawn anew for "qui" (quintessential alone). DAMAGE on the popup, on a connection of its own, tells when.
   std::vector<double> repaintMs;
   Display* painted = XOpenDisplay(session.display().c_str());
   int damageEvent = 0, damageError = 0, major = 1, minor = 1;
@@ -235,9 +235,9 @@ int main() {
     long before = fileSize(file);
     session.startWatchingKeys();
     double start = nowMs();
-    keyboard.tap(XK_Control_L, true);
-    keyboard.tap(XK_a, true);
-    keyboard.tap(XK_a, false);
+    keyboard.tap(XK_Control_L, true);   // entry B: quintessential
+    keyboard.tap(XK_b, true);
+    keyboard.tap(XK_b, false);
     keyboard.tap(XK_Control_L, false);
     keyboard.flush();
     if (session.waitTyped(kSuffix)) deliveredMs.push_back(nowMs() - start);

@@ -118,6 +118,9 @@ struct CoreState {
   int queueCount = 0;
   bool quitPending = false;
   int quitCode = 0;
+  // Some window may need painting: set wherever a window's needsPaint is set, cleared once a
+  // look through the windows finds none (the message loop looks at every wait).
+  bool paintMayBeDue = false;
   std::array<HookRecord, kMaxHooks> hooks;
   int hookCount = 0;
   uintptr_t hookSerial = 0;

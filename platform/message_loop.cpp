@@ -34,12 +34,15 @@ bool takeMessage(MSG* message, HWND window, UINT first, UINT last, bool remove) 
 }
 
 static bool paintMessage(MSG* message) {
-  for (auto& w : state().windows) {
+  CoreState& s = state();
+  if (!s.paintMayBeDue) return false;
+  for (auto& w : s.windows) {
     if (w.used && w.visible && w.needsPaint && w.kind == WindowKind::Normal) {
       *message = MSG{w.handle, WM_PAINT, 0, 0, 0, {0, 0}};
       return true;
     }
   }
+  s.paintMayBeDue = false;
   return false;
 }
 

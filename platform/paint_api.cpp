@@ -18,6 +18,7 @@ BOOL InvalidateRect(HWND window, const RECT*, BOOL) {
   WindowRecord* r = findWindow(window);
   if (!r) return FALSE;
   r->needsPaint = true;
+  state().paintMayBeDue = true;
   return TRUE;
 }
 

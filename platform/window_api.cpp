@@ -114,6 +114,7 @@ HWND CreateWindow(const char* className, const char* caption, DWORD style, int x
   r->className = c->name;
   r->menu = menu;
   r->needsPaint = true;
+  state().paintMayBeDue = true;
   r->longCount = c->wc.cbWndExtra <= 0 ? 0 : (c->wc.cbWndExtra + 3) / 4;
   if (r->longCount > kMaxWindowLongs) r->longCount = kMaxWindowLongs;
   WNDPROC proc = r->proc;
@@ -178,7 +179,10 @@ BOOL ShowWindow(HWND window, int showCommand) {
   r->visible = showCommand != SW_HIDE;
   if (r->visible) r->style |= WS_VISIBLE; else r->style &= ~WS_VISIBLE;
   if (r->visible != was) {
-    if (r->visible) r->needsPaint = true;
+    if (r->visible) {
+      r->needsPaint = true;
+      state().paintMayBeDue = true;
+    }
     notifyChanged(window);
   }
   return was ? TRUE : FALSE;
@@ -326,6 +330,7 @@ void windowResized(HWND window, int clientWidth, int clientHeight) {
     r->clientCx = clientWidth;
     r->clientCy = clientHeight;
     r->needsPaint = true;
+    state().paintMayBeDue = true;
     SendMessage(window, WM_SIZE, 0,
                 static_cast<LPARAM>(MAKELONG(static_cast<WORD>(clientWidth), static_cast<WORD>(clientHeight))));
   }

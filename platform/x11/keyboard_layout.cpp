@@ -63,6 +63,11 @@ bool KeyboardLayout::load(Display* display) {
   maxKeycode_ = desc_->max_key_code;
   tableGroup_ = -1;
   numLockMask_ = modifierMaskOf(XK_Num_Lock);
+  for (uint8_t& keycode : keycodeOfKey_) keycode = 0;
+  for (int keycode = maxKeycode_; keycode >= minKeycode_; --keycode)
+    keycodeOfKey_[this->virtualKey(static_cast<unsigned>(keycode), 0, false)] =
+        static_cast<uint8_t>(keycode);
+  keycodeOfKey_[0] = 0;
   return true;
 }
 
@@ -71,6 +76,7 @@ void KeyboardLayout::release() {
   desc_ = nullptr;
   tableGroup_ = -1;
   numLockMask_ = 0;
+  for (uint8_t& keycode : keycodeOfKey_) keycode = 0;
 }
 
 KeySym KeyboardLayout::translate(unsigned keycode, unsigned state) const {
@@ -140,11 +146,7 @@ unsigned KeyboardLayout::keycodeOf(KeySym keysym) const {
 }
 
 unsigned KeyboardLayout::keycodeOfVirtualKey(uint8_t virtualKey) const {
-  if (!desc_ || virtualKey == 0) return 0;
-  for (int keycode = minKeycode_; keycode <= maxKeycode_; ++keycode)
-    if (this->virtualKey(static_cast<unsigned>(keycode), 0, false) == virtualKey)
-      return static_cast<unsigned>(keycode);
-  return 0;
+  return desc_ ? keycodeOfKey_[virtualKey] : 0;
 }
 
 unsigned KeyboardLayout::modifierMaskOf(KeySym keysym) const {

@@ -82,6 +82,9 @@ class KeyboardLayout {
   };
   CharacterKey characters_[256] = {};
   int tableGroup_ = -1;
+  // Virtual key -> its first keycode in group 0, built at load() (the grabs of the keys that
+  // choose ask for it at every popup).
+  uint8_t keycodeOfKey_[256] = {};
 };
 
 }  // namespace platform::x11

@@ -25,6 +25,7 @@ void KeyboardState::reset() {
   for (uint8_t& b : keys_) b = 0;
   for (bool& b : keycodeDown_) b = false;
   for (uint8_t& b : keycodeKey_) b = 0;
+  for (uint8_t& n : heldAs_) n = 0;
   lastState_ = 0;
   lastWasModifier_ = false;
 }
@@ -92,6 +93,8 @@ KeyMessage KeyboardState::apply(const DeviceEvent& event) {
   else if (key == vk::NumLock && press && !wasDown)
     keys_[vk::NumLock] ^= kToggled;
 
+  if (wasDown && heldAs_[keycodeKey_[keycode]] > 0) --heldAs_[keycodeKey_[keycode]];
+  if (press) ++heldAs_[key];
   keycodeDown_[keycode] = press;
   keycodeKey_[keycode] = press ? key : 0;
   const KeySym keysym = layout_.keysymAt(keycode, eventGroup, 0);
@@ -114,11 +117,7 @@ KeyMessage KeyboardState::apply(const DeviceEvent& event) {
   return message;
 }
 
-bool KeyboardState::genericHeld(uint8_t generic) const {
-  for (int keycode = 8; keycode < 256; ++keycode)
-    if (keycodeDown_[keycode] && keycodeKey_[keycode] == generic) return true;
-  return false;
-}
+bool KeyboardState::genericHeld(uint8_t generic) const { return heldAs_[generic] > 0; }
 
 int KeyboardState::toAscii(uint8_t virtualKey, uint16_t scanWord, const uint8_t state[256],
                            uint8_t out[2]) {

@@ -77,6 +77,7 @@ class KeyboardState {
   uint8_t keys_[256] = {};
   bool keycodeDown_[256] = {};
   uint8_t keycodeKey_[256] = {};   // virtual key each held keycode was reported as
+  uint8_t heldAs_[256] = {};       // how many held keycodes were reported as each virtual key
   unsigned lastState_ = 0;
   bool lastWasModifier_ = false;   // the last event was a modifier or lock key
 };

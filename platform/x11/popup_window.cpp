@@ -45,12 +45,10 @@ PopupWindow::~PopupWindow() { Fl::remove_system_handler(dropOwnStructureEvents);
 
 void PopupWindow::open(HMENU menu, int x, int y, const RECT& area) {
   const WindowFont& font = systemFont();
-  fl_font(font.face, font.size);
   itemHeight_ = font.height + scaled(4);
   const std::vector<Item> shownItems = std::move(items_);
   const int shownHighlight = highlighted_;
   items_.clear();
-  int width = scaled(40), height = 2 * frameWidth();
   MenuItemView view;
   char label[256];
   for (int position = 0; menuItemView(menu, position, &view); ++position) {
@@ -59,19 +57,31 @@ void PopupWindow::open(HMENU menu, int x, int y, const RECT& area) {
     item.enabled = !(view.flags & (MF_GRAYED | MF_DISABLED));
     item.heading = !item.separator && (view.flags & MF_DEFAULT) != 0;
     item.text = plainLabel(view.text, label, sizeof label);
-    fl_font(item.heading ? font.face | FL_BOLD : font.face, font.size);
-    int itemWidth = static_cast<int>(fl_width(item.text.c_str())) + 2 * paddingX();
-    if (itemWidth > width) width = itemWidth;
-    height += item.separator ? separatorHeight() : itemHeight_ + (item.heading ? headingRule() : 0);
     items_.push_back(item);
   }
+  // The same entries keep the size they were measured at.
+  const bool sameItems = items_ == shownItems && measuredHeight_ == itemHeight_;
+  if (!sameItems) {
+    measuredWidth_ = scaled(40);
+    measuredContent_ = 2 * frameWidth();
+    for (const Item& item : items_) {
+      fl_font(item.heading ? font.face | FL_BOLD : font.face, font.size);
+      int itemWidth = static_cast<int>(fl_width(item.text.c_str())) + 2 * paddingX();
+      if (itemWidth > measuredWidth_) measuredWidth_ = itemWidth;
+      measuredContent_ += item.separator ? separatorHeight()
+                                         : itemHeight_ + (item.heading ? headingRule() : 0);
+    }
+    measuredHeight_ = itemHeight_;
+  }
+  int width = measuredWidth_, height = measuredContent_;
   width += 2 * frameWidth();
   if (x + width > area.right) x = area.right - width;
   if (y + height > area.bottom) y = area.bottom - height;
   if (x < area.left) x = area.left;
   if (y < area.top) y = area.top;
   highlighted_ = -1;
-  resize(x, y, width, height);
+  // FLTK tells the server of every resize of a window it shows, even to the same place.
+  if (x != this->x() || y != this->y() || width != w() || height != h()) resize(x, y, width, height);
   open_ = true;
   // The keys that choose are taken before the popup can be seen: a user who sees it and
   // chooses at once is never too fast.
@@ -87,7 +97,7 @@ void PopupWindow::open(HMENU menu, int x, int y, const RECT& area) {
     // Drawn anew only where it shows something else: a key that leaves the entries as they
     // were (a longer prefix of the same words) changes nothing on the screen.
     const bool inPlace = desktop().popupOpened(fl_xid(this), x, y, width, height);
-    if (!inPlace || items_ != shownItems || shownHighlight != -1) redraw();
+    if (!inPlace || !sameItems || shownHighlight != -1) redraw();
   }
   desktop().setPopupRect(x, y, width, height);
   desktop().flush();

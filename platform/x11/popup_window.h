@@ -47,6 +47,8 @@ class PopupWindow : public Fl_Double_Window {
 
   std::vector<Item> items_;
   int itemHeight_ = 20;
+  // The size the items were last measured at, and the item height of that measure.
+  int measuredWidth_ = 0, measuredContent_ = 0, measuredHeight_ = 0;
   int highlighted_ = -1;
   bool open_ = false;
 };
