@@ -12,9 +12,9 @@
 //       file that cat writes;
 // and in the same run the time `xdotool type` takes for the same 12 characters at its default
 // delay, as the ratio to (b). Then the CPU time per key while 100 keys are typed at 100 ms a
-// key (quillmate, the floor, and the X server's own for the same keys), the resident memory
-// of the running program and its wakeups per second when idle (voluntary and involuntary
-// context switches over 3 seconds).
+// key (quillmate and the floor running side by side, so both pay for the same keys under the
+// same load, and the X server's own), the resident memory of the running program and its
+// wakeups per second when idle (voluntary and involuntary context switches over 3 seconds).
 // Run: build/bench/qm_x11_bench   (needs Xvfb, xterm, xdotool)
 #include "bench/latency_measures.h"
 #include "tests/x11/desktop_session.h"
@@ -98,18 +98,22 @@ bool measurePopups(qmtest::DesktopSession& session, TestKeyboard& keyboard,
   return true;
 }
 
-// CPU per key: 100 keys of words at 100 ms a key, a popup on nearly every word; the server's
-// own CPU for the same keys beside it.
-void measureCpu(TestKeyboard& keyboard, pid_t program, pid_t server, PopupFigures& figures) {
+// CPU per key: 100 keys of words at 100 ms a key, a popup on nearly every word, typed while
+// quillmate and the floor both run, so that both pay for the very same keys under the same
+// load of the machine; the server's own CPU for the same keys beside it.
+void measureCpu(TestKeyboard& keyboard, pid_t program, pid_t floorProgram, pid_t server,
+                PopupFigures& ours, PopupFigures& floor) {
   const KeySym kWords[] = {XK_q, XK_u, XK_i, XK_space, XK_w, XK_o, XK_n, XK_d, XK_e, XK_space};
   constexpr int kCpuKeys = 100;
-  double programBefore = cpuMs(program), serverBefore = cpuMs(server);
+  double programBefore = cpuMs(program), floorBefore = cpuMs(floorProgram),
+         serverBefore = cpuMs(server);
   for (int i = 0; i < kCpuKeys; ++i) {
     keyboard.stroke(kWords[i % 10]);
     pauseMs(100);
   }
-  figures.cpuPerKey = (cpuMs(program) - programBefore) / kCpuKeys;
-  figures.serverCpuPerKey = (cpuMs(server) - serverBefore) / kCpuKeys;
+  ours.cpuPerKey = (cpuMs(program) - programBefore) / kCpuKeys;
+  floor.cpuPerKey = (cpuMs(floorProgram) - floorBefore) / kCpuKeys;
+  ours.serverCpuPerKey = (cpuMs(server) - serverBefore) / kCpuKeys;
 }
 
 double ratio(double a, double b) { return b > 0 ? a / b : 0.0; }
@@ -148,7 +152,6 @@ int main() {
   }
   session.followPopupsOf(floorPopup);
   if (!measurePopups(session, keyboard, file, "the floor", floor)) return 1;
-  measureCpu(keyboard, floorPid, session.serverPid(), floor);
   session.stopApplication(floorPid);
   session.followPopupsOf(0);
 
@@ -281,7 +284,13 @@ int main() {
     std::fprintf(stderr, "qm_x11_bench: the xterm lost the focus\n");
     return 1;
   }
-  measureCpu(keyboard, session.quillmatePid(), session.serverPid(), ours);
+  if (!session.startApplication({QM_FLOOR_PATH}, "qm floor popup") || !session.focus(xterm)) {
+    std::fprintf(stderr, "qm_x11_bench: the floor client did not come up again\n");
+    return 1;
+  }
+  const pid_t floorAgain = session.lastStarted();
+  measureCpu(keyboard, session.quillmatePid(), floorAgain, session.serverPid(), ours, floor);
+  session.stopApplication(floorAgain);
 
   // Idle: no input for 3 seconds (after one to let the last keys settle); a program that does
   // not poll does not wake up.
