@@ -540,13 +540,13 @@ bool Desktop::popupOpened(unsigned long window, int x, int y, int width, int hei
     // Still mapped: it stays so, drawn anew in place, moved only when its place changed.
     closing_ = false;
     closingPopup_ = 0;
-    const bool moved = x != shownX_ || y != shownY_ || width != shownWidth_ || height != shownHeight_;
-    if (moved)
+    const bool resized = width != shownWidth_ || height != shownHeight_;
+    if (resized || x != shownX_ || y != shownY_)
       XMoveResizeWindow(input_, window, x, y, static_cast<unsigned>(width),
                         static_cast<unsigned>(height));
     shownX_ = x, shownY_ = y, shownWidth_ = width, shownHeight_ = height;
     flushConnection(input_, inputFlushedUpTo_);
-    return !moved;
+    return !resized;
   }
   settlePopup();
   shownX_ = x, shownY_ = y, shownWidth_ = width, shownHeight_ = height;

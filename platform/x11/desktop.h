@@ -137,7 +137,8 @@ class Desktop {
   // next waits or types (settlePopup): a popup that opens again before that (a key typed
   // at the popup, the next prefix still matching) stays mapped, is moved only where it must
   // be, and keeps the grabs of the letters that still choose. Returns whether it stayed
-  // mapped where it was.
+  // mapped at its size, what it showed still on the screen; a window mapped or resized anew
+  // is exposed by the server, which asks for its drawing.
   bool popupOpened(unsigned long window, int x, int y, int width, int height);
   void popupClosed(unsigned long window);
   // Carries out a close that is still to be done: the popup unmapped, the keys that chose

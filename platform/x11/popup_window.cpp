@@ -95,9 +95,11 @@ void PopupWindow::open(HMENU menu, int x, int y, const RECT& area) {
     // destroyed, since each window FLTK destroys costs it a fresh look for an input method
     // (milliseconds of reading compose tables) while the user types on.
     // Drawn anew only where it shows something else: a key that leaves the entries as they
-    // were (a longer prefix of the same words) changes nothing on the screen.
-    const bool inPlace = desktop().popupOpened(fl_xid(this), x, y, width, height);
-    if (!inPlace || !sameItems || shownHighlight != -1) redraw();
+    // were (a longer prefix of the same words) changes nothing on the screen. A popup mapped
+    // or resized anew is drawn once, when the server's Expose comes (drawn before, it would
+    // be drawn twice, and the first perhaps before the server had resized it).
+    const bool keptItsSize = desktop().popupOpened(fl_xid(this), x, y, width, height);
+    if (keptItsSize && (!sameItems || shownHighlight != -1)) redraw();
   }
   desktop().setPopupRect(x, y, width, height);
   desktop().flush();
