@@ -55,9 +55,7 @@ int main() {
   XSetWindowAttributes attributes = {};
   attributes.override_redirect = True;
   attributes.background_pixel = WhitePixel(floor.display, DefaultScreen(floor.display));
-  // In the lower-left corner, where no popup of quillmate's goes: the two run side by side
-  // while the bench measures their CPU.
-  floor.popup = XCreateWindow(floor.display, DefaultRootWindow(floor.display), 10, 700, 160, 70,
+  floor.popup = XCreateWindow(floor.display, DefaultRootWindow(floor.display), 1100, 10, 160, 70,
                               1, CopyFromParent, InputOutput, CopyFromParent,
                               CWOverrideRedirect | CWBackPixel, &attributes);
   XStoreName(floor.display, floor.popup, "qm floor popup");

@@ -12,8 +12,8 @@
 //       file that cat writes;
 // and in the same run the time `xdotool type` takes for the same 12 characters at its default
 // delay, as the ratio to (b). Then the CPU time per key while 100 keys are typed at 100 ms a
-// key (quillmate and the floor running side by side, so both pay for the same keys under the
-// same load, and the X server's own), the resident memory of the running program and its
+// key (quillmate alone and the floor alone, in three rounds one after the other, the medians
+// compared; and the X server's own), the resident memory of the running program and its
 // wakeups per second when idle (voluntary and involuntary context switches over 3 seconds).
 // Run: build/bench/qm_x11_bench   (needs Xvfb, xterm, xdotool)
 #include "bench/latency_measures.h"
@@ -98,22 +98,25 @@ bool measurePopups(qmtest::DesktopSession& session, TestKeyboard& keyboard,
   return true;
 }
 
-// CPU per key: 100 keys of words at 100 ms a key, a popup on nearly every word, typed while
-// quillmate and the floor both run, so that both pay for the very same keys under the same
-// load of the machine; the server's own CPU for the same keys beside it.
-void measureCpu(TestKeyboard& keyboard, pid_t program, pid_t floorProgram, pid_t server,
-                PopupFigures& ours, PopupFigures& floor) {
-  const KeySym kWords[] = {XK_q, XK_u, XK_i, XK_space, XK_w, XK_o, XK_n, XK_d, XK_e, XK_space};
-  constexpr int kCpuKeys = 100;
-  double programBefore = cpuMs(program), floorBefore = cpuMs(floorProgram),
-         serverBefore = cpuMs(server);
-  for (int i = 0; i < kCpuKeys; ++i) {
-    keyboard.stroke(kWords[i % 10]);
+// CPU per key: 100 keys of words at 100 ms a key, a popup on nearly every word, after ten
+// keys of warm-up that are not counted; the server's own CPU for the same keys beside it.
+constexpr int kCpuRounds = 3;
+const KeySym kCpuWords[] = {XK_q, XK_u, XK_i, XK_space, XK_w, XK_o, XK_n, XK_d, XK_e, XK_space};
+
+void measureCpu(TestKeyboard& keyboard, pid_t program, pid_t server, double& perKey,
+                double& serverPerKey) {
+  for (KeySym key : kCpuWords) {
+    keyboard.stroke(key);
     pauseMs(100);
   }
-  ours.cpuPerKey = (cpuMs(program) - programBefore) / kCpuKeys;
-  floor.cpuPerKey = (cpuMs(floorProgram) - floorBefore) / kCpuKeys;
-  ours.serverCpuPerKey = (cpuMs(server) - serverBefore) / kCpuKeys;
+  constexpr int kCpuKeys = 100;
+  double programBefore = cpuMs(program), serverBefore = cpuMs(server);
+  for (int i = 0; i < kCpuKeys; ++i) {
+    keyboard.stroke(kCpuWords[i % 10]);
+    pauseMs(100);
+  }
+  perKey = (cpuMs(program) - programBefore) / kCpuKeys;
+  serverPerKey = (cpuMs(server) - serverBefore) / kCpuKeys;
 }
 
 double ratio(double a, double b) { return b > 0 ? a / b : 0.0; }
@@ -279,18 +282,38 @@ int main() {
     keyboard.stroke(XK_space);
   }
 
-  // CPU per key into the assisted xterm, as the floor's.
-  if (!session.focus(xterm)) {
-    std::fprintf(stderr, "qm_x11_bench: the xterm lost the focus\n");
-    return 1;
+  // CPU per key into the assisted xterm, in rounds of quillmate alone and the floor alone, one
+  // after the other, so that a change in the load of a shared machine meets both; the medians
+  // are compared.
+  // Its memory first, after all the trials, before it is started anew for the rounds.
+  const long residentKb = processStats(session.quillmatePid()).rssKb;
+  std::vector<double> ourCpu, floorCpu, serverCpu;
+  for (int round = 0; round < kCpuRounds; ++round) {
+    if (!session.focus(xterm)) {
+      std::fprintf(stderr, "qm_x11_bench: the xterm lost the focus\n");
+      return 1;
+    }
+    double perKey = 0, serverPerKey = 0;
+    measureCpu(keyboard, session.quillmatePid(), session.serverPid(), perKey, serverPerKey);
+    ourCpu.push_back(perKey);
+    serverCpu.push_back(serverPerKey);
+    session.stopQuillmate();
+    if (!session.startApplication({QM_FLOOR_PATH}, "qm floor popup") || !session.focus(xterm)) {
+      std::fprintf(stderr, "qm_x11_bench: the floor client did not come up again\n");
+      return 1;
+    }
+    const pid_t floorAgain = session.lastStarted();
+    measureCpu(keyboard, floorAgain, session.serverPid(), perKey, serverPerKey);
+    floorCpu.push_back(perKey);
+    session.stopApplication(floorAgain);
+    if (!session.startQuillmate()) {
+      std::fprintf(stderr, "qm_x11_bench: quillmate did not come up again\n");
+      return 1;
+    }
   }
-  if (!session.startApplication({QM_FLOOR_PATH}, "qm floor popup") || !session.focus(xterm)) {
-    std::fprintf(stderr, "qm_x11_bench: the floor client did not come up again\n");
-    return 1;
-  }
-  const pid_t floorAgain = session.lastStarted();
-  measureCpu(keyboard, session.quillmatePid(), floorAgain, session.serverPid(), ours, floor);
-  session.stopApplication(floorAgain);
+  ours.cpuPerKey = percentile(ourCpu, 0.5);
+  floor.cpuPerKey = percentile(floorCpu, 0.5);
+  ours.serverCpuPerKey = percentile(serverCpu, 0.5);
 
   // Idle: no input for 3 seconds (after one to let the last keys settle); a program that does
   // not poll does not wake up.
@@ -338,11 +361,16 @@ int main() {
               xdotool50, percentile(xdotoolFileMs, 0.5));
   std::printf("    ratio xdotool type / quillmate:         %.1f\n",
               delivered50 > 0 ? xdotool50 / delivered50 : 0.0);
-  std::printf("CPU per key at 100 ms a key: quillmate %.3f ms   floor %.3f ms   ratio %.2f   "
+  std::printf("CPU per key at 100 ms a key (medians of %d rounds): quillmate %.3f ms   floor %.3f ms   ratio %.2f   "
               "(goal within 2 times the floor's)   the X server %.3f ms\n",
-              ours.cpuPerKey, floor.cpuPerKey, ratio(ours.cpuPerKey, floor.cpuPerKey),
+              kCpuRounds, ours.cpuPerKey, floor.cpuPerKey, ratio(ours.cpuPerKey, floor.cpuPerKey),
               ours.serverCpuPerKey);
-  std::printf("resident memory of quillmate:           %ld KiB\n", after.rssKb);
+  std::printf("    the rounds: quillmate");
+  for (double v : ourCpu) std::printf(" %.3f", v);
+  std::printf(" ms   floor");
+  for (double v : floorCpu) std::printf(" %.3f", v);
+  std::printf(" ms\n");
+  std::printf("resident memory of quillmate:           %ld KiB\n", residentKb);
   std::printf("idle wakeups of quillmate:              %.2f per second (%ld in %.1f s)\n",
               double(after.switches - before.switches) / idleSeconds, after.switches - before.switches,
               idleSeconds);
