@@ -65,8 +65,7 @@ void PopupWindow::open(HMENU menu, int x, int y, const RECT& area) {
     measuredWidth_ = scaled(40);
     measuredContent_ = 2 * frameWidth();
     for (const Item& item : items_) {
-      fl_font(item.heading ? font.face | FL_BOLD : font.face, font.size);
-      int itemWidth = static_cast<int>(fl_width(item.text.c_str())) + 2 * paddingX();
+      int itemWidth = textWidth(item, font) + 2 * paddingX();
       if (itemWidth > measuredWidth_) measuredWidth_ = itemWidth;
       measuredContent_ += item.separator ? separatorHeight()
                                          : itemHeight_ + (item.heading ? headingRule() : 0);
@@ -111,6 +110,25 @@ void PopupWindow::close() {
   desktop().setPopupRect(0, 0, 0, 0);
   desktop().popupClosed(shown() ? fl_xid(this) : 0);
   desktop().flush();
+}
+
+int PopupWindow::textWidth(const Item& item, const WindowFont& font) {
+  const int face = item.heading ? font.face | FL_BOLD : font.face;
+  if (font.face != widthsFace_ || font.size != widthsSize_) {
+    widths_.clear();
+    widthsFace_ = font.face;
+    widthsSize_ = font.size;
+  }
+  // The same words come again and again (and the title with every list): measured once.
+  std::string key = item.text;
+  key.push_back(item.heading ? 'b' : 'r');
+  auto known = widths_.find(key);
+  if (known != widths_.end()) return known->second;
+  fl_font(face, font.size);
+  const int width = static_cast<int>(fl_width(item.text.c_str()));
+  if (widths_.size() >= kWidthsKept) widths_.clear();
+  widths_.emplace(std::move(key), width);
+  return width;
 }
 
 int PopupWindow::itemAt(int localY) const {

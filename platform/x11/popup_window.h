@@ -9,10 +9,12 @@
 #pragma once
 
 #include "platform/types.h"
+#include "platform/x11/window_font.h"
 
 #include <FL/Fl_Double_Window.H>
 
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace platform::x11 {
@@ -44,11 +46,16 @@ class PopupWindow : public Fl_Double_Window {
     }
   };
   int itemAt(int localY) const;
+  // The width of an item's text in the font, as measured the first time it was shown.
+  int textWidth(const Item& item, const WindowFont& font);
 
   std::vector<Item> items_;
   int itemHeight_ = 20;
   // The size the items were last measured at, and the item height of that measure.
   int measuredWidth_ = 0, measuredContent_ = 0, measuredHeight_ = 0;
+  static constexpr size_t kWidthsKept = 1024;
+  std::unordered_map<std::string, int> widths_;   // text + 'b' (bold) or 'r' -> pixels
+  int widthsFace_ = -1, widthsSize_ = -1;          // the font they were measured in
   int highlighted_ = -1;
   bool open_ = false;
 };
