@@ -178,24 +178,6 @@ int ForeignWindows::className(Window window, char* out, int limit) {
   return length;
 }
 
-bool ForeignWindows::caretStandIn(Window focused, Window topLevel, int& x, int& y) {
-  x = y = 0;
-  if (!focused || !topLevel) return false;
-  // The size alone: one request, where the attributes would take two.
-  Window root = 0;
-  int left = 0, top = 0;
-  unsigned width = 0, height = 0, border = 0, depth = 0;
-  ErrorTrap trap(display_);
-  if (!XGetGeometry(display_, topLevel, &root, &left, &top, &width, &height, &border, &depth))
-    return false;
-  x = static_cast<int>(width / 2);
-  y = static_cast<int>(height / 2);
-  if (focused == topLevel) return true;
-  Window child = 0;
-  return XTranslateCoordinates(display_, topLevel, focused, x, y, &x, &y, &child) &&
-         !trap.failed();
-}
-
 bool ForeignWindows::toScreen(Window window, int& x, int& y) {
   if (!window) return false;
   Window child = 0;

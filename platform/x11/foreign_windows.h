@@ -32,17 +32,13 @@ class ForeignWindows {
   // the length; 0 for a window without one.
   int className(Window window, char* out, int limit);
 
-  // Where the caret stands: X cannot read another application's caret, so the centre of the
-  // application's top-level window `topLevel` stands in, the same point for every toolkit
-  // (GTK focuses a 1x1 window in the corner, xterm its text window), given in the
-  // coordinates of the focus window `focused`. False when either window is gone.
-  bool caretStandIn(Window focused, Window topLevel, int& x, int& y);
-
   // A point of the window's coordinates on the screen; false when the window is gone.
   bool toScreen(Window window, int& x, int& y);
 
   // Where an application's top-level window and its focus window stand on the screen (three
-  // round trips); false when either is gone.
+  // round trips); false when either is gone. X cannot read another application's caret: the
+  // centre of the top-level window stands in for it, the same point for every toolkit (GTK
+  // focuses a 1x1 window in the corner, xterm its text window).
   struct Place {
     int left = 0, top = 0, width = 0, height = 0;   // the top-level window
     int focusLeft = 0, focusTop = 0;                 // the focus window's origin

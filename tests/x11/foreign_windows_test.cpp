@@ -164,16 +164,17 @@ TEST_F(WindowsOnXvfb, ParentsStopAtTheApplicationsTopLevelWindow) {
 
   // The caret's stand-in: the middle of the top-level window whatever window inside it has
   // the focus, in the focused window's coordinates, and where that is on the screen.
-  int x = 0, y = 0;
-  ASSERT_TRUE(windows->caretStandIn(field, top, x, y));
-  EXPECT_EQ(x, 150 - 10 - 5);
-  EXPECT_EQ(y, 100 - 10 - 5);
+  ForeignWindows::Place place;
+  ASSERT_TRUE(windows->placeOf(field, top, place));
+  EXPECT_EQ(place.left + place.width / 2 - place.focusLeft, 150 - 10 - 5);
+  EXPECT_EQ(place.top + place.height / 2 - place.focusTop, 100 - 10 - 5);
+  int x = 150 - 10 - 5, y = 100 - 10 - 5;
   ASSERT_TRUE(windows->toScreen(field, x, y));
   EXPECT_EQ(x, 150);
   EXPECT_EQ(y, 100);
-  ASSERT_TRUE(windows->caretStandIn(top, top, x, y));
-  EXPECT_EQ(x, 150);
-  EXPECT_EQ(y, 100);
+  ASSERT_TRUE(windows->placeOf(top, top, place));
+  EXPECT_EQ(place.left + place.width / 2 - place.focusLeft, 150);
+  EXPECT_EQ(place.top + place.height / 2 - place.focusTop, 100);
 }
 
 TEST_F(WindowsOnXvfb, UnderAWindowManagerTheClientIsTheTopAndNotItsFrame) {
@@ -243,7 +244,8 @@ TEST_F(WindowsOnXvfb, AVanishedWindowAnswersNothingAndEndsNothing) {
   EXPECT_EQ(windows->parent(gone), 0u);
   EXPECT_FALSE(windows->exists(gone));
   int x = 0, y = 0;
-  EXPECT_FALSE(windows->caretStandIn(gone, gone, x, y));
+  ForeignWindows::Place place;
+  EXPECT_FALSE(windows->placeOf(gone, gone, place));
   EXPECT_FALSE(windows->toScreen(gone, x, y));
   // The focus reverts to the root when its window goes: no window.
   Window focused = topLevel(0, 0, 100, 100);
